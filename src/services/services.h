@@ -1,0 +1,23 @@
+// Machine services: the one place where keldar reaches the platform.
+//
+//   surface.h          the cell grid, input, clock, speaker and program start of a back end
+//   terminal_surface.h the back end on a real terminal
+//   memory_surface.h   the back end in memory, for tests
+//   video.h            attribute bytes, text, attribute painting, rectangle copies, cursor
+//   input.h            key and mouse events, the mouse pointer, timer ticks, insert toggle
+//   speaker.h          warning tones and the bell
+//   dos_files.h        DOS file and directory services over the Linux file system
+//   far_strings.h      tables of fixed-length texts, their sort, trimming and fields
+//   program_start.h    starting another program in place of keldar
+//   cp437.h, pc_keys.h the PC's character set and keyboard codes
+#pragma once
+
+#include "services/cp437.h"
+#include "services/dos_files.h"
+#include "services/far_strings.h"
+#include "services/input.h"
+#include "services/pc_keys.h"
+#include "services/program_start.h"
+#include "services/speaker.h"
+#include "services/surface.h"
+#include "services/video.h"

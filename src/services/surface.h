@@ -1,0 +1,173 @@
+// The surface: the program's video memory (a grid of code page 437 cells) together with
+// the input, clock, speaker and program start of one back end. The terminal surface drives
+// a real terminal; the memory surface serves tests. The services reach the installed surface
+// through ActiveSurface().
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace keldar {
+
+struct Cell {
+  std::uint8_t ch = 32;
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// Rows by 80 columns of cells, row by row. Rows and columns count from 1.
+class CellGrid {
+ public:
+  static constexpr int kColumns = 80;
+
+  explicit CellGrid(int rows);
+
+  int Rows() const { return rows_; }
+  int CellCount() const { return rows_ * kColumns; }
+  bool Contains(int row, int col) const {
+    return row >= 1 && row <= rows_ && col >= 1 && col <= kColumns;
+  }
+  // Linear cell index (0-based) of a cell; may lie outside the grid.
+  static long IndexOf(int row, int col) { return (long(row) - 1) * kColumns + (col - 1); }
+
+  Cell& At(int row, int col) { return cells_[IndexOf(row, col)]; }
+  const Cell& At(int row, int col) const { return cells_[IndexOf(row, col)]; }
+  // Null when the index lies outside the grid: writes past the grid are clipped.
+  Cell* AtIndex(long index) {
+    return index >= 0 && index < CellCount() ? &cells_[index] : nullptr;
+  }
+  const std::vector<Cell>& Cells() const { return cells_; }
+
+ private:
+  int rows_;
+  std::vector<Cell> cells_;
+};
+
+enum class CursorShape { Underline, Block };
+
+struct CursorState {
+  int row = 1;
+  int col = 1;
+  bool visible = true;
+  CursorShape shape = CursorShape::Underline;
+};
+
+// One decoded input event of a back end, before the services turn it into the PC's
+// key and mouse event.
+struct InputEvent {
+  enum class Kind { Key, MousePress, MouseRelease, MouseMove };
+  Kind kind = Kind::Key;
+  int ch = 0;      // Key: character code (code page 437), 0 for keys without one
+  int scan = 0;    // Key: PC scan code
+  int button = 0;  // Mouse: 1 left, 2 middle, 3 right
+  int row = 0;     // Mouse: text cell, from 1
+  int col = 0;
+
+  static InputEvent Key(int ch, int scan) { return {Kind::Key, ch, scan, 0, 0, 0}; }
+  static InputEvent Press(int button, int row, int col) {
+    return {Kind::MousePress, 0, 0, button, row, col};
+  }
+  static InputEvent Release(int button, int row, int col) {
+    return {Kind::MouseRelease, 0, 0, button, row, col};
+  }
+  static InputEvent Move(int row, int col) { return {Kind::MouseMove, 0, 0, 0, row, col}; }
+  bool operator==(const InputEvent&) const = default;
+};
+
+// Thrown out of a wait for input (or out of a successful program start on a surface that
+// cannot replace the process) when the session cannot go on. It unwinds to the entry
+// point; nothing is written while it travels, because no file is open while the program
+// waits for input.
+class SessionEnded : public std::exception {
+ public:
+  enum class Reason {
+    Signal,           // a signal asked the program to end; Signal() holds its number
+    InputClosed,      // the terminal went away
+    ScriptEnded,      // a test script ran out while the program waited for input
+    ProcessReplaced,  // another program was started in place of this one
+  };
+  explicit SessionEnded(Reason reason, int signal = 0) : reason_(reason), signal_(signal) {}
+  Reason Why() const { return reason_; }
+  int Signal() const { return signal_; }
+  const char* what() const noexcept override { return "session ended"; }
+
+ private:
+  Reason reason_;
+  int signal_;
+};
+
+// Clock time is counted in nanoseconds from an arbitrary start.
+using Nanos = std::int64_t;
+
+class Surface {
+ public:
+  explicit Surface(int rows);
+  virtual ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  CellGrid& Grid() { return grid_; }
+  const CellGrid& Grid() const { return grid_; }
+  CursorState& Cursor() { return cursor_; }
+  const CursorState& Cursor() const { return cursor_; }
+
+  // false: attribute bit 7 is a bright background; true: it makes the character blink.
+  void SetBlinkMode(bool blink) { blink_ = blink; }
+  bool BlinkMode() const { return blink_; }
+
+  // --- input -------------------------------------------------------------------------
+  virtual bool HasMouse() const = 0;
+  // Sends pending screen changes, then waits until input arrives or the clock reaches
+  // the deadline, and hands every event that arrived to Deliver(). May throw SessionEnded.
+  virtual void AwaitInput(Nanos deadline) = 0;
+
+  // Keys delivered and not yet read, oldest first.
+  std::deque<InputEvent>& PendingKeys() { return keys_; }
+  // Button presses delivered since the counters were last read and cleared.
+  int& LeftPresses() { return left_presses_; }
+  int& RightPresses() { return right_presses_; }
+  // The tracked pointer cell and whether the program shows the pointer.
+  int PointerRow() const { return pointer_row_; }
+  int PointerCol() const { return pointer_col_; }
+  void MovePointer(int row, int col);
+  bool PointerVisible() const { return pointer_visible_; }
+  void SetPointerVisible(bool visible) { pointer_visible_ = visible; }
+
+  // --- clock, speaker, program start --------------------------------------------------
+  virtual Nanos Now() = 0;
+  // Sends pending screen changes, then waits until the clock reaches the given time.
+  virtual void SleepUntil(Nanos when) = 0;
+  // Sounds a tone and returns when it has ended.
+  virtual void Tone(double hertz, double ticks) = 0;
+  virtual void Bell() = 0;
+  // Replaces the running program by the one at the host path. Returns only when that
+  // failed, with the cause in report; a surface that cannot replace the process throws
+  // SessionEnded(ProcessReplaced) instead of returning.
+  virtual void ReplaceProcess(const std::string& host_path, std::string& report) = 0;
+  // Tells the user why the program could not be started.
+  virtual void ReportStartFailure(const std::string& report) = 0;
+
+ protected:
+  // Back ends call this for every decoded event.
+  void Deliver(const InputEvent& event);
+
+ private:
+  CellGrid grid_;
+  CursorState cursor_;
+  bool blink_ = false;
+  std::deque<InputEvent> keys_;
+  int left_presses_ = 0;
+  int right_presses_ = 0;
+  int pointer_row_ = 1;
+  int pointer_col_ = 1;
+  bool pointer_visible_ = false;
+};
+
+// The surface every service works on. Installing a null surface is not allowed.
+void InstallSurface(Surface& surface);
+Surface& ActiveSurface();
+
+}  // namespace keldar
