@@ -1,0 +1,31 @@
+// keldar's executable: the program on the terminal it was started from.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/main_program.h"
+#include "services/terminal_surface.h"
+
+int main() {
+  std::string error;
+  std::unique_ptr<keldar::TerminalSurface> terminal = keldar::TerminalSurface::Open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "keldar: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  try {
+    status = keldar::RunKeldar(*terminal);
+  } catch (const keldar::SessionEnded& ended) {
+    terminal.reset();  // restores the terminal before the signal takes its course
+    if (ended.Why() == keldar::SessionEnded::Reason::Signal) {
+      std::signal(ended.Signal(), SIG_DFL);
+      std::raise(ended.Signal());
+      return 128 + ended.Signal();
+    }
+    return 0;
+  }
+  terminal.reset();
+  return status;
+}

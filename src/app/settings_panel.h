@@ -1,0 +1,13 @@
+// The current-settings panel: the record beside the largest requirements, and the saved
+// screen that the menu puts back after each dialogue.
+#pragma once
+
+namespace keldar {
+
+// Reads the record and draws the panel, then saves the screen. false (after a tone) when
+// the record cannot be opened, and the program then ends.
+bool ShowCurrentSettings();
+void SaveScreen();
+void RestoreScreen();
+
+}  // namespace keldar
