@@ -12,7 +12,7 @@ namespace keldar {
 MemorySurface::MemorySurface(int rows, bool mouse) : Surface(rows), mouse_(mouse) {}
 
 MemorySurface& MemorySurface::Step(std::vector<InputEvent> events) {
-  script_.push_back({false, std::move(events)});
+  script_.push_back({false, std::move(events), nullptr});
   return *this;
 }
 
@@ -38,7 +38,12 @@ MemorySurface& MemorySurface::MoveTo(int row, int col) {
 }
 
 MemorySurface& MemorySurface::Idle(int waits) {
-  for (int i = 0; i < waits; ++i) script_.push_back({true, {}});
+  for (int i = 0; i < waits; ++i) script_.push_back({true, {}, nullptr});
+  return *this;
+}
+
+MemorySurface& MemorySurface::Do(std::function<void()> action) {
+  script_.push_back({true, {}, std::move(action)});
   return *this;
 }
 
@@ -79,6 +84,7 @@ void MemorySurface::AwaitInput(Nanos deadline) {
   if (script_.empty()) throw SessionEnded(SessionEnded::Reason::ScriptEnded);
   ScriptStep step = std::move(script_.front());
   script_.pop_front();
+  if (step.action) step.action();
   if (step.idle) now_ = std::max(now_, deadline);
   for (const InputEvent& e : step.events) Deliver(e);
 }

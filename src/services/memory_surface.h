@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class MemorySurface : public Surface {
   MemorySurface& MoveTo(int row, int col);
   // Waits that receive nothing; the clock runs to their deadline.
   MemorySurface& Idle(int waits = 1);
+  // A wait that receives nothing but runs an action first, such as changing a file while
+  // the program waits for the user.
+  MemorySurface& Do(std::function<void()> action);
   std::size_t StepsLeft() const { return script_.size(); }
 
   // --- records ----------------------------------------------------------------------------
@@ -70,6 +74,7 @@ class MemorySurface : public Surface {
   struct ScriptStep {
     bool idle = false;
     std::vector<InputEvent> events;
+    std::function<void()> action;
   };
 
   bool mouse_;
