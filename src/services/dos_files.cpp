@@ -154,9 +154,9 @@ void FileSeekRelative(const int& handle, const long& offset) {
 
 void FileSeekRecord(const int& handle, const int& record_length, const int& record_number) {
   // DOS multiplies two 16-bit words into a 32-bit offset.
-  const std::uint32_t offset =
-      static_cast<std::uint32_t>(static_cast<std::uint16_t>(record_number - 1)) *
-      static_cast<std::uint16_t>(record_length);
+  const std::uint32_t offset = static_cast<std::uint32_t>(static_cast<std::uint16_t>(
+                                   static_cast<unsigned>(record_number) - 1u)) *
+                               static_cast<std::uint16_t>(record_length);
   lseek(handle, static_cast<off_t>(offset), SEEK_SET);
 }
 
