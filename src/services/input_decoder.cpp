@@ -10,7 +10,6 @@
 // - A held ESC ESC becomes two Escape keys when no more bytes come.
 // - OSC, DCS and APC strings are swallowed up to BEL or ST; CAN and SUB end them, and an
 //   ESC that is no ST ends them and starts a new sequence.
-// - Mouse releases of the older report forms name no button and are dropped.
 //
 // Only held_ keeps state between calls: the held bytes are re-read together with the
 // next input. A sequence that reaches kMaxSequence bytes is kept cut at that length and
@@ -22,6 +21,7 @@
 #include <string_view>
 
 #include "services/cp437.h"
+#include "services/mouse_reports.h"
 #include "services/pc_keys.h"
 #include "services/terminal_keys.h"
 
@@ -31,7 +31,6 @@ namespace {
 
 constexpr unsigned char kEsc = 27;
 constexpr std::size_t kMaxSequence = 64;
-constexpr int kMaxCoordinate = 10000;
 
 using Bytes = std::span<const unsigned char>;
 
@@ -45,51 +44,20 @@ std::size_t KeepAll(Bytes in, std::vector<unsigned char>& keep) {
   return 0;
 }
 
-int ClampCoordinate(int value) { return std::min(value, kMaxCoordinate); }
-
-// A mouse report of the older forms: button code with 32 added in the protocol removed,
-// 1-based column and row. Wheel events and releases (which name no button) are dropped.
-void LegacyMouse(int code, int col, int row, std::vector<InputEvent>& out) {
-  if (col < 1 || row < 1 || (code & (64 | 128))) return;
-  if (code & 32) {
-    out.push_back(InputEvent::Move(ClampCoordinate(row), ClampCoordinate(col)));
-  } else if ((code & 3) != 3) {
-    out.push_back(InputEvent::Press((code & 3) + 1, ClampCoordinate(row), ClampCoordinate(col)));
-  }
-}
-
-// SGR report: ESC [ < code ; col ; row M (press or motion) or m (release).
-void SgrMouse(std::string_view params, unsigned char final, std::vector<InputEvent>& out) {
-  int n[3];
-  int count = 0;
-  if (!ParseNumbers(params, n, 3, count) || count != 3) return;
-  const int code = n[0], col = n[1], row = n[2];
-  if (col < 1 || row < 1 || (code & (64 | 128))) return;
-  if (code & 32) {
-    out.push_back(InputEvent::Move(ClampCoordinate(row), ClampCoordinate(col)));
-    return;
-  }
-  if ((code & 3) == 3) return;
-  const int button = (code & 3) + 1;
-  if (final == 'M') {
-    out.push_back(InputEvent::Press(button, ClampCoordinate(row), ClampCoordinate(col)));
-  } else {
-    out.push_back(InputEvent::Release(button, ClampCoordinate(row), ClampCoordinate(col)));
-  }
-}
-
 // A complete CSI sequence: its parameter and intermediate bytes and its final byte.
 // alt is set when an ESC came before it.
 void CompleteCsi(std::string_view params, unsigned char final, bool alt,
                  std::vector<InputEvent>& out) {
   if (!params.empty() && params[0] == '<') {
-    if (final == 'M' || final == 'm') SgrMouse(params.substr(1), final, out);
+    if (final == 'M' || final == 'm') SgrMouseReport(params.substr(1), final, out);
     return;
   }
   if (final == 'M') {  // rxvt's decimal mouse report: ESC [ code ; col ; row M
     int n[3];
     int count = 0;
-    if (ParseNumbers(params, n, 3, count) && count == 3) LegacyMouse(n[0] - 32, n[1], n[2], out);
+    if (ParseNumbers(params, n, 3, count) && count == 3) {
+      LegacyMouseReport(n[0] - 32, n[1], n[2], out);
+    }
     return;
   }
   InputEvent key;
@@ -109,7 +77,7 @@ std::size_t DecodeCsi(Bytes in, bool alt, std::vector<InputEvent>& out,
   }
   if (in[2] == 'M') {  // X10 mouse report: three raw bytes follow
     if (in.size() < 6) return KeepAll(in, keep);
-    LegacyMouse(in[3] - 32, in[4] - 32, in[5] - 32, out);
+    LegacyMouseReport(in[3] - 32, in[4] - 32, in[5] - 32, out);
     return 6;
   }
   bool only_digits = true;

@@ -233,6 +233,8 @@ const std::string kSwallowed[] = {
     "\x1b[<0;0;5M",                          // column 0
     "\x1b[M#*%",                             // X10 release, no button named
     "\x1b[M`*%",                             // X10 wheel
+    "\x1b[M\x05*%",                          // X10 button byte below 32
+    "\x1b[M  %",                             // X10 column 0
     "\xe2\x82\xac",                          // euro sign: no code page 437 form
     "\xe2\x98\xba",                          // smiley: its code page 437 form is a control code
     "\x80",                                  // stray continuation byte
