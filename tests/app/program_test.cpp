@@ -213,7 +213,9 @@ TEST(Program, RunPromptAnswers) {
     EXPECT_EQ(RunKeldar(s), c.status);
     EXPECT_EQ(s.Text(18, 20, 40), c.row18);
     EXPECT_EQ(s.Starts().size(), c.started ? 1u : 0u);
-    if (c.started) EXPECT_EQ(s.Starts()[0], dir.File("FS4.EXE"));
+    if (c.started) {
+      EXPECT_EQ(s.Starts()[0], dir.File("FS4.EXE"));
+    }
     EXPECT_EQ(dir.Read("CONFIG.AD1"), kEurope);
   }
 }
