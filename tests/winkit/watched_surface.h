@@ -2,6 +2,7 @@
 // input, so that tests see the state a user sees while a dialogue waits.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "services/memory_surface.h"
@@ -13,12 +14,15 @@ class WatchedSurface : public MemorySurface {
   struct Seen {
     CursorState cursor;
     bool pointer_shown;
+    std::string row_text;   // the watched row, when one is set
+    std::string row_attrs;
   };
 
   using MemorySurface::MemorySurface;
 
   void AwaitInput(Nanos deadline) override {
-    seen.push_back({Cursor(), PointerVisible()});
+    seen.push_back({Cursor(), PointerVisible(), watch_row > 0 ? Text(watch_row) : "",
+                    watch_row > 0 ? Attrs(watch_row) : ""});
     MemorySurface::AwaitInput(deadline);
   }
 
@@ -28,6 +32,7 @@ class WatchedSurface : public MemorySurface {
     return out;
   }
 
+  int watch_row = 0;
   std::vector<Seen> seen;
 };
 
