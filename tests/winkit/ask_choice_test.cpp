@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "services/memory_surface.h"
+#include "winkit/watched_surface.h"
 
 namespace keldar {
 namespace {
@@ -24,6 +26,8 @@ struct ChoiceCase {
   Script script;
   int answer;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class AskChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -105,17 +109,6 @@ TEST(AskChoiceScreen, LabelsByMode) {
   }
 }
 
-// Notes whether the pointer is shown each time the prompt waits for input.
-class WatchedSurface : public MemorySurface {
- public:
-  using MemorySurface::MemorySurface;
-  void AwaitInput(Nanos deadline) override {
-    shown_while_waiting.push_back(PointerVisible());
-    MemorySurface::AwaitInput(deadline);
-  }
-  std::vector<bool> shown_while_waiting;
-};
-
 TEST(AskChoiceScreen, PointerShownBelowTheLabelsAtColumn50WhileWaiting) {
   WatchedSurface screen;
   InstallSurface(screen);
@@ -124,7 +117,7 @@ TEST(AskChoiceScreen, PointerShownBelowTheLabelsAtColumn50WhileWaiting) {
   AskChoice(kRow, choice, kAttr);
   EXPECT_EQ(screen.PointerRow(), kRow + 1);
   EXPECT_EQ(screen.PointerCol(), 50);
-  EXPECT_EQ(screen.shown_while_waiting, (std::vector<bool>{true, true}));
+  EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{true, true}));
   EXPECT_FALSE(screen.PointerVisible());
 }
 
@@ -135,7 +128,7 @@ TEST(AskChoiceScreen, WithoutMouseThePointerIsNeverShown) {
   int choice = 27;
   AskChoice(kRow, choice, kAttr);
   EXPECT_EQ(choice, 1);
-  EXPECT_EQ(screen.shown_while_waiting, (std::vector<bool>{false, false}));
+  EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{false, false}));
   EXPECT_EQ(screen.PointerRow(), 1);
   EXPECT_EQ(screen.PointerCol(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "services/memory_surface.h"
@@ -75,6 +76,8 @@ struct StyleCase {
   const char* bottom;
 };
 
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << "style " << c.style; }
+
 class FrameStyleTest : public DrawWindowTest,
                        public ::testing::WithParamInterface<StyleCase> {};
 
@@ -108,6 +111,8 @@ struct ShadowCase {
   const char* rows[5];  // attributes of rows 4 to 8
   const char* row8;     // text of row 8, columns 1-20
 };
+
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << "shadow " << c.shadow; }
 
 class ShadowTest : public DrawWindowTest, public ::testing::WithParamInterface<ShadowCase> {};
 
@@ -165,6 +170,10 @@ struct TitleCase {
   const char* top;    // row 4, columns 9-20
   const char* attrs;  // row 4
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  *os << "title \"" << c.title << "\" colour " << c.colour;
+}
 
 class TitleTest : public DrawWindowTest, public ::testing::WithParamInterface<TitleCase> {};
 
