@@ -51,11 +51,14 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
   int used = 0;
   int exit_key = 0;
   PrintAt(prompt.text, prompt.row, kPromptColumn, attr, 0, 1);
-  for (;;) {
-    // The editor shows the field where the cursor stands, and leaves it where editing
-    // ended, so a correction starts from the field's first cell again.
+  for (bool correcting = false;; correcting = true) {
+    // The editor shows the field where the cursor stands and leaves the cursor where
+    // editing ended, so the field is placed again; a correction goes on from the end of
+    // the refused value, where the user stopped typing.
     PlaceCursor(prompt.row, kFieldColumn);
+    if (correcting) SetEditStart(used + 1, 0);
     EditField(text, used, kDigitsOnly, 0, attr, exit_key);
+    if (correcting) SetEditStart(0, 0);
     const std::string typed = text.substr(0, static_cast<std::size_t>(used));
     if (typed.empty() || exit_key == kEscape) return false;
     long value = 0;

@@ -194,17 +194,17 @@ TEST_F(EditMemoryTest, EnterOnTheEmptyFirstFieldEndsBeforeTheSecondPrompt) {
 }
 
 struct RefusedCase {
-  const char* keys;  // a refused value, then its correction in overwrite from the first cell
+  const char* keys;  // a refused value, then its correction from where the typing stopped
   std::string static_bytes;
   std::string field;  // the STATIC field as the screen finally shows it
 };
 
 TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
   const RefusedCase cases[] = {
-      {"0\r5\r", Bytes({0x05, 0x00}), "5____"},
-      {"00000\r1\r", Bytes({0x10, 0x27}), "10000"},
-      {"65537\r5\r", Bytes({0xF1, 0xD8}), "55537"},
-      {"99999\r1\r", Bytes({0x1F, 0x4E}), "19999"},
+      {"0\r\b5\r", Bytes({0x05, 0x00}), "5____"},
+      {"00000\r\b\b\b\b1\r", Bytes({0x01, 0x00}), "01___"},
+      {"65537\r\b6\r", Bytes({0x00, 0x00}), "65536"},
+      {"99999\r\b\b\b\b\r", Bytes({0x09, 0x00}), "9____"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -212,7 +212,6 @@ TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
     const int bells = surface_.Bells();
     Run(std::string(c.keys) + "2\r3\r");
     EXPECT_EQ(surface_.Bells() - bells, 1);
-    // The correction is edited in the same cells, not where the cursor was left.
     EXPECT_EQ(surface_.Text(19, 45, 7), " " + c.field + " ");
     EXPECT_EQ(RecordUnchanged, 0);
     EXPECT_EQ(ConfigBytes(),
