@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 
-.PHONY: all deps build test test-plain test-sanitize run bench clean
+.PHONY: all deps build test test-plain test-sanitize test-fuzz fuzz run bench clean
 
 all: build
 
@@ -14,8 +14,12 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The whole suite, once as built for users and once under ASan and UBSan.
-test: test-plain test-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 15
+
+# The whole suite, once as built for users and once under ASan and UBSan; then a short
+# run of each fuzz target where clang is there to build them.
+test: test-plain test-sanitize test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -26,9 +30,19 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
+test-fuzz: deps
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz; \
+	else echo "clang++ not found: fuzz targets not built"; fi
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_SANITIZE=ON -DKELDAR_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target decoder_fuzz record_fuzz
+	$(FUZZ_BUILD)/tests/decoder_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 2>&1 | tail -n 3
+	$(FUZZ_BUILD)/tests/record_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=70000 2>&1 | tail -n 3
+
 # Builds keldar and starts it in a fresh scratch copy of the sample simulator directory.
 run: build
 	@scripts/run-sample.sh $(BUILD)/keldar
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -119,7 +119,7 @@ Script Mixed(std::vector<int> keys) {
   };
 }
 constexpr int kLeft = -scan::kLeft, kRight = -scan::kRight, kHome = -scan::kHome;
-constexpr int kEnd = -scan::kEnd, kDel = -scan::kDel, kIns = -scan::kIns;
+constexpr int kEnd = -scan::kEnd, kDel = -scan::kDel;
 constexpr int kWordLeft = -scan::kCtrlLeft, kWordRight = -scan::kCtrlRight;
 constexpr int kCtrlEnd = -scan::kCtrlEnd, kUp = -scan::kUp, kPgDn = -scan::kPgDn;
 constexpr int kF1 = -scan::kF1, kShiftTab = -scan::kTab;
