@@ -37,8 +37,13 @@ test-fuzz: deps
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_SANITIZE=ON -DKELDAR_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target decoder_fuzz record_fuzz
-	$(FUZZ_BUILD)/tests/decoder_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 2>&1 | tail -n 3
-	$(FUZZ_BUILD)/tests/record_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=70000 2>&1 | tail -n 3
+	@for target in decoder_fuzz record_fuzz; do \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/tests/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=70000 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$target- >$(FUZZ_BUILD)/$$target.log 2>&1 \
+	    || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
+	  tail -n 1 $(FUZZ_BUILD)/$$target.log; \
+	done
 
 # Builds keldar and starts it in a fresh scratch copy of the sample simulator directory.
 run: build
