@@ -2,7 +2,9 @@
 // of keys and clicks, with the screen, the tones, the exit status and the files checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/main_program.h"
@@ -229,6 +231,33 @@ TEST(Program, AMissingSimulatorIsReportedAndEndsWithStatusOne) {
   ASSERT_EQ(s.StartFailures().size(), 1u);
   EXPECT_NE(s.StartFailures()[0].find("File not found"), std::string::npos);
   EXPECT_TRUE(s.Starts().empty());
+}
+
+TEST(Program, RandomRecordsOfAnyLengthAreShownAndEditedInPlace) {
+  std::mt19937 random(1991);
+  for (std::size_t length : {0ul, 5ul, 29ul, 30ul, 31ul, 4096ul, 1ul << 20}) {
+    SCOPED_TRACE(length);
+    std::string record(length, '\0');
+    for (char& c : record) c = static_cast<char>(random());
+    SimDir dir;
+    dir.Write("CONFIG.AD1", record);
+    {
+      MemorySurface s;
+      s.Key(27).Key(27);
+      EXPECT_EQ(RunKeldar(s), 0);
+      EXPECT_EQ(dir.Read("CONFIG.AD1"), record);
+    }
+    MemorySurface s;
+    Edit(s, "100", "200", "300").Key(27).Key(27);
+    EXPECT_EQ(RunKeldar(s), 0);
+    const std::string written = dir.Read("CONFIG.AD1");
+    ASSERT_EQ(written.size(), std::max<std::size_t>(length, 30));
+    EXPECT_EQ(written.substr(22, 8), std::string("\x64\0\xC8\0\x2C\x01\0\0", 8));
+    EXPECT_EQ(written.substr(0, std::min<std::size_t>(length, 22)),
+              record.substr(0, std::min<std::size_t>(length, 22)));
+    if (length > 30) EXPECT_EQ(written.substr(30), record.substr(30));
+    EXPECT_EQ(s.Text(12, 44, 16), "OBJECTS  300    ");
+  }
 }
 
 TEST(Program, AThousandEditCyclesRunAsALoop) {
