@@ -255,7 +255,9 @@ TEST(Program, RandomRecordsOfAnyLengthAreShownAndEditedInPlace) {
     EXPECT_EQ(written.substr(22, 8), std::string("\x64\0\xC8\0\x2C\x01\0\0", 8));
     EXPECT_EQ(written.substr(0, std::min<std::size_t>(length, 22)),
               record.substr(0, std::min<std::size_t>(length, 22)));
-    if (length > 30) EXPECT_EQ(written.substr(30), record.substr(30));
+    if (length > 30) {
+      EXPECT_EQ(written.substr(30), record.substr(30));
+    }
     EXPECT_EQ(s.Text(12, 44, 16), "OBJECTS  300    ");
   }
 }
