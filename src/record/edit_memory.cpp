@@ -1,0 +1,132 @@
+// EditMemorySettings and WriteMemorySettings: the three typed memory values and their
+// write into the record.
+#include "record/edit_memory.h"
+
+#include <string>
+
+#include "app/program_values.h"
+#include "app/text_format.h"
+#include "record/record_format.h"
+#include "services/dos_files.h"
+#include "services/speaker.h"
+#include "services/video.h"
+#include "winkit/edit_field.h"
+#include "winkit/pb_1.h"
+
+namespace keldar {
+namespace {
+
+constexpr int kPromptColumn = 22;
+constexpr int kFieldColumn = 46;
+constexpr int kFieldWidth = 5;
+constexpr int kDigitsOnly = 2;
+constexpr int kEscape = 27;
+constexpr int kWindowAttr = 0x9F;
+constexpr long kSmallestValue = 1;
+constexpr long kLargestValue = 65536;
+
+struct MemoryPrompt {
+  int row;
+  const char* text;
+  float& value;
+};
+
+// The typed digits as a value a memory word can hold; false for anything else, which
+// the user is asked to correct rather than have it wrap or saturate unseen.
+bool RecordValue(const std::string& digits, long& value) {
+  long v = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > kLargestValue) return false;
+  }
+  if (digits.empty() || v < kSmallestValue) return false;
+  value = v;
+  return true;
+}
+
+// One prompt and its field; false when the user cancelled.
+bool AskValue(const MemoryPrompt& prompt, const int& attr) {
+  std::string text(kFieldWidth, ' ');
+  int used = 0;
+  int exit_key = 0;
+  PrintAt(prompt.text, prompt.row, kPromptColumn, attr, 0, 1);
+  for (;;) {
+    // The editor shows the field where the cursor stands, and leaves it where editing
+    // ended, so a correction starts from the field's first cell again.
+    PlaceCursor(prompt.row, kFieldColumn);
+    EditField(text, used, kDigitsOnly, 0, attr, exit_key);
+    const std::string typed = text.substr(0, static_cast<std::size_t>(used));
+    if (typed.empty() || exit_key == kEscape) return false;
+    long value = 0;
+    if (RecordValue(typed, value)) {
+      prompt.value = static_cast<float>(value);
+      return true;
+    }
+    RingBell();
+  }
+}
+
+}  // namespace
+
+void EditMemorySettings() {
+  int frame_style = 2;
+  int explode = 0;
+  int shadow = -2;
+  std::string title;
+  DrawWindow(18, 20, 22, 60, frame_style, 15, 57, explode, shadow, 0, title, 0, 1);
+  SetEditOptions("_", 0, 1, 1, 1);
+
+  const MemoryPrompt prompts[] = {
+      {19, "Set STATIC memory to...", StaticMemory},
+      {20, "Set DYNAMIC memory to...", DynamicMemory},
+      {21, "Set OBJECTS active to...", ObjectsActive},
+  };
+  for (const MemoryPrompt& prompt : prompts) {
+    int attr = 0;
+    MakeAttr(15, 57, attr);
+    if (!AskValue(prompt, attr)) {
+      RecordUnchanged = 1;
+      return;
+    }
+  }
+  WriteMemorySettings();
+}
+
+void WriteMemorySettings() {
+  int handle = 0;
+  int error = 0;
+  FileOpen(ConfigFileName(), 2, 0, handle, error);
+  if (error != 0) {
+    SoundTone(60, 2);
+    RecordUnchanged = 1;
+    return;
+  }
+
+  // Each word is written as four bytes, so the ascending order of the writes decides
+  // what the file finally holds: the next write covers the upper half of the one before.
+  const struct {
+    long position;
+    float value;
+  } fields[] = {
+      {kStaticPosition, StaticMemory},
+      {kDynamicPosition, DynamicMemory},
+      {kObjectsPosition, ObjectsActive},
+  };
+  for (const auto& field : fields) {
+    int count = 0;
+    FileSeek(handle, field.position);
+    FileWrite(handle, MemoryBytes(field.value), count, error);
+    if (error != 0) {
+      SoundTone(1600, 1);
+      FileClose(handle);
+      // Only the first write's failure is reported on the screen.
+      if (field.position == kStaticPosition) CenterText(22, NumberText(error), kWindowAttr);
+      RecordUnchanged = 1;
+      return;
+    }
+  }
+  FileClose(handle);
+}
+
+}  // namespace keldar

@@ -1,0 +1,45 @@
+// The read and write rules of the record's 16-bit memory words, and the name field.
+#include "record/record_format.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/text_format.h"
+
+namespace keldar {
+namespace {
+
+constexpr long kSmallestValue = 1;
+constexpr long kLargestValue = 65536;
+constexpr unsigned char kBlank = 32;
+
+}  // namespace
+
+float ReadMemoryWord(const std::string& two_bytes) {
+  // A short buffer stands for a read past the end of the file, which leaves blanks.
+  const unsigned lo = two_bytes.size() > 0 ? static_cast<unsigned char>(two_bytes[0]) : kBlank;
+  const unsigned hi = two_bytes.size() > 1 ? static_cast<unsigned char>(two_bytes[1]) : kBlank;
+  const auto word = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  return static_cast<float>(word > 0 ? long{word} : long{word} + 65536);
+}
+
+std::string MemoryBytes(float value) {
+  // A word holds 1 to 65,536 (65,536 as 0x0000); anything outside is pulled to the nearer
+  // end instead of wrapping, so the add-on never sees a size the user did not mean.
+  // Clamping before rounding keeps huge values and NaN away from the integer conversion.
+  double v = std::isnan(value) ? 0.0 : static_cast<double>(value);
+  v = std::fmin(std::fmax(v, 0.0), static_cast<double>(kLargestValue) + 1);
+  long whole = RoundHalfEven(v);
+  if (whole < kSmallestValue) whole = kSmallestValue;
+  if (whole > kLargestValue) whole = kLargestValue;
+  const auto bits = static_cast<std::uint32_t>(whole);
+  std::string bytes(4, '\0');
+  for (int k = 0; k < 4; ++k) bytes[k] = static_cast<char>((bits >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+std::string NameField(const std::string& name) {
+  return (name + std::string(kNameLength, static_cast<char>(kBlank))).substr(0, kNameLength);
+}
+
+}  // namespace keldar
