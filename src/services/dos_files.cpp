@@ -39,10 +39,17 @@ int OpenDosName(const std::string& name, int access, int& fd) {
   if (dos_name.empty()) return dos::kPathNotFound;
   int flags = 0;
   switch (access & 3) {
-    case 0: flags = O_RDONLY; break;
-    case 1: flags = O_WRONLY; break;
-    case 2: flags = O_RDWR; break;
-    default: return dos::kInvalidAccess;
+    case 0:
+      flags = O_RDONLY;
+      break;
+    case 1:
+      flags = O_WRONLY;
+      break;
+    case 2:
+      flags = O_RDWR;
+      break;
+    default:
+      return dos::kInvalidAccess;
   }
   std::string host;
   const int error = dos::ResolvePath(dos_name, host);
@@ -147,7 +154,8 @@ void FileSeekRelative(const int& handle, const long& offset) {
 
 void FileSeekRecord(const int& handle, const int& record_length, const int& record_number) {
   // DOS multiplies two 16-bit words into a 32-bit offset.
-  const std::uint32_t offset = static_cast<std::uint32_t>(static_cast<std::uint16_t>(record_number - 1)) *
+  const std::uint32_t offset = static_cast<std::uint32_t>(static_cast<std::uint16_t>(
+                                   static_cast<unsigned>(record_number) - 1u)) *
                                static_cast<std::uint16_t>(record_length);
   lseek(handle, static_cast<off_t>(offset), SEEK_SET);
 }

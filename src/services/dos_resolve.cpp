@@ -138,7 +138,8 @@ int ResolvePath(std::string_view name, std::string& host) {
     // A part that is not there may be the first piece of a host name that holds a "\".
     for (; j < parts.size(); ++j) {
       if (j > i) {
-        const std::string_view gap = name.substr(parts[j - 1].end, parts[j].begin - parts[j - 1].end);
+        const std::string_view gap =
+            name.substr(parts[j - 1].end, parts[j].begin - parts[j - 1].end);
         if (gap.find('/') != std::string_view::npos) break;
         if (parts[j].end - parts[i].begin > NAME_MAX) break;
       }

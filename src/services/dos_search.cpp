@@ -67,7 +67,8 @@ void PackTime(time_t when, std::uint16_t& time_word, std::uint16_t& date_word) {
     return;
   }
   time_word = static_cast<std::uint16_t>((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
-  date_word = static_cast<std::uint16_t>(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
+  date_word =
+      static_cast<std::uint16_t>(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
 }
 
 // The next entry of the open search that matches its pattern and attribute mask.
@@ -93,7 +94,7 @@ int NextMatch(Search& search, FoundEntry& found) {
     if ((attribute & (kHidden | kSystem | kDirectory) & ~search.attributes) != 0) continue;
     found.name = name;
     found.attribute = attribute;
-    found.size = S_ISDIR(st.st_mode) ? 0
+    found.size = S_ISDIR(st.st_mode)      ? 0
                  : st.st_size > INT32_MAX ? static_cast<std::uint32_t>(INT32_MAX)
                                           : static_cast<std::uint32_t>(st.st_size);
     PackTime(st.st_mtime, found.time, found.date);

@@ -1,5 +1,9 @@
+#include "services/dos_files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "services/dos_files.h"
 #include "services/dos_temp_dir.h"
 
 namespace keldar {
@@ -50,7 +53,7 @@ TEST_F(DosFiles, ExistsOpensAndClosesAgain) {
   EXPECT_EQ(OpenFds(), before);
   dir_.MakeDir("SUB");
   for (const std::string& name : {std::string("MISSING.AD1"), std::string(""), std::string("SUB"),
-                                 std::string("C:\\CONFIG.AD1"), std::string("\0x", 2)}) {
+                                  std::string("C:\\CONFIG.AD1"), std::string("\0x", 2)}) {
     result = 7;
     FileExists(name, result);
     EXPECT_EQ(result, 0) << name;
@@ -66,9 +69,9 @@ TEST_F(DosFiles, OpenFailuresLeaveTheHandle) {
     int error;
   };
   const Case cases[] = {
-      {"MISSING.AD1", 0, 2},       {"NODIR\\CONFIG.AD1", 0, 3}, {"", 0, 3},
-      {"WORLD.SC1", 0, 5},         {"WORLD.SC1", 2, 5},         {"PIPE", 1, 5},
-      {"PIPE", 0, 5},              {"CONFIG.AD1", 3, 12},       {"Q:CONFIG.AD1", 0, 15},
+      {"MISSING.AD1", 0, 2}, {"NODIR\\CONFIG.AD1", 0, 3}, {"", 0, 3},
+      {"WORLD.SC1", 0, 5},   {"WORLD.SC1", 2, 5},         {"PIPE", 1, 5},
+      {"PIPE", 0, 5},        {"CONFIG.AD1", 3, 12},       {"Q:CONFIG.AD1", 0, 15},
   };
   for (const Case& c : cases) {
     int handle = 1234;
@@ -79,14 +82,35 @@ TEST_F(DosFiles, OpenFailuresLeaveTheHandle) {
   }
 }
 
+// Sets or clears the immutable flag, which stops even root from writing.
+bool SetImmutable(const std::filesystem::path& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
 TEST_F(DosFiles, ReadOnlyFileRefusesWriting) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  chmod((dir_.path() / "config.ad1").c_str(), 0444);
-  int handle = 1234;
-  int error = 0;
-  FileOpen("CONFIG.AD1", 2, 0, handle, error);
-  EXPECT_EQ(error, 5);
-  EXPECT_EQ(handle, 1234);
+  const auto path = dir_.path() / "config.ad1";
+  const bool root = geteuid() == 0;
+  if (root) {
+    if (!SetImmutable(path, true)) GTEST_SKIP() << "no immutable flag on this file system";
+  } else {
+    chmod(path.c_str(), 0444);
+  }
+  for (int access : {1, 2}) {
+    int handle = 1234;
+    int error = 0;
+    FileOpen("CONFIG.AD1", access, 0, handle, error);
+    EXPECT_EQ(error, 5) << access;
+    EXPECT_EQ(handle, 1234);
+  }
+  EXPECT_EQ(FileExists("CONFIG.AD1"), -1);
+  if (root) SetImmutable(path, false);
 }
 
 TEST_F(DosFiles, OpenedHandleBlocksAndIsClosedOnExec) {

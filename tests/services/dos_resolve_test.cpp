@@ -66,10 +66,14 @@ TEST_F(DosResolve, ReportsMissingPartsAndDrives) {
     int error;
   };
   const Case cases[] = {
-      {dir_.Dos("MISSING.AD1"), 2},   {dir_.Dos("NODIR\\CONFIG.AD1"), 3},
-      {dir_.Dos("FILE\\CONFIG.AD1"), 3}, {"C:\\CONFIG.AD1", 15},
-      {"a:CONFIG.AD1", 15},           {"", 3},
-      {std::string("\0CONFIG.AD1", 11), 3}, {std::string(5000, 'A'), 3},
+      {dir_.Dos("MISSING.AD1"), 2},
+      {dir_.Dos("NODIR\\CONFIG.AD1"), 3},
+      {dir_.Dos("FILE\\CONFIG.AD1"), 3},
+      {"C:\\CONFIG.AD1", 15},
+      {"a:CONFIG.AD1", 15},
+      {"", 3},
+      {std::string("\0CONFIG.AD1", 11), 3},
+      {std::string(5000, 'A'), 3},
   };
   for (const Case& c : cases) {
     int error = 0;
@@ -90,13 +94,18 @@ TEST_F(DosResolve, DriveAloneAndRootName) {
 }
 
 TEST_F(DosResolve, HostNamesInUtf8AndUnshowableCharacters) {
-  dir_.Write("caf\xc3\xa9.sc1", "x");         // "café": é is 82h in code page 437
-  dir_.Write("\xe2\x82\xac" "uro.sc1", "x");  // "€" has no code page 437 form
-  dir_.Write("bad\xff.sc1", "x");             // not UTF-8 at all
+  dir_.Write("caf\xc3\xa9.sc1", "x");  // "café": é is 82h in code page 437
+  dir_.Write(
+      "\xe2\x82\xac"
+      "uro.sc1",
+      "x");                        // "€" has no code page 437 form
+  dir_.Write("bad\xff.sc1", "x");  // not UTF-8 at all
   int error = -1;
   EXPECT_EQ(Resolve(dir_.Dos("CAF\x82.SC1"), error), "caf\xc3\xa9.sc1");
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(Resolve("?URO.SC1", error), "\xe2\x82\xac" "uro.sc1");
+  EXPECT_EQ(Resolve("?URO.SC1", error),
+            "\xe2\x82\xac"
+            "uro.sc1");
   EXPECT_EQ(error, 0);
   EXPECT_EQ(Resolve("bad?.sc1", error), "bad\xff.sc1");
   EXPECT_EQ(error, 0);

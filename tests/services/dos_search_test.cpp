@@ -42,13 +42,13 @@ class DosSearch : public ::testing::Test {
 };
 
 TEST_F(DosSearch, ShowsOnlyEightThreeNamesInUpperCase) {
-  for (const char* name : {"europe.sc1", "Alps.SC1", "config.ad1", "fs4.exe", "readme",
-                           "toolongname.sc1", "a b.sc1", "x.sc12", "two.dots.sc1",
-                           "caf\xc3\xa9.sc1", "\xe2\x82\xac.sc1", "bad\xff.sc1"}) {
+  for (const char* name :
+       {"europe.sc1", "Alps.SC1", "config.ad1", "fs4.exe", "readme", "toolongname.sc1", "a b.sc1",
+        "x.sc12", "two.dots.sc1", "caf\xc3\xa9.sc1", "\xe2\x82\xac.sc1", "bad\xff.sc1"}) {
     dir_.Write(name, "x");
   }
-  EXPECT_EQ(Search("*.*", 0), (Names{"EUROPE.SC1", "ALPS.SC1", "CONFIG.AD1", "FS4.EXE", "README",
-                                     "CAF\x82.SC1"}));
+  EXPECT_EQ(Search("*.*", 0),
+            (Names{"EUROPE.SC1", "ALPS.SC1", "CONFIG.AD1", "FS4.EXE", "README", "CAF\x82.SC1"}));
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "europe.sc1"));  // names are not changed
 }
 
@@ -67,8 +67,8 @@ TEST_F(DosSearch, FoundNamesResolveBack) {
 }
 
 TEST_F(DosSearch, WildcardsAsDosHasThem) {
-  for (const char* name : {"europe.sc1", "a.sc1", "ab.sc1", "abc.sc1", "europe.dy1", "fs4",
-                           "b", "ab", "config.ad1"}) {
+  for (const char* name :
+       {"europe.sc1", "a.sc1", "ab.sc1", "abc.sc1", "europe.dy1", "fs4", "b", "ab", "config.ad1"}) {
     dir_.Write(name, "x");
   }
   struct Case {
