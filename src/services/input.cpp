@@ -1,7 +1,6 @@
 #include "services/input.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -10,7 +9,6 @@
 namespace keldar {
 namespace {
 
-constexpr double kTickNanos = 1e9 / kTicksPerSecond;
 constexpr Nanos kLongWait = 10'000'000'000;  // a wait for a key wakes up this often at most
 
 bool insert_on = false;
@@ -18,8 +16,30 @@ struct Limits {
   int top = 1, left = 1, bottom = 1000, right = 1000;
 } limits;
 
-std::int64_t TickOf(Nanos t) { return static_cast<std::int64_t>(std::floor(t / kTickNanos)); }
-Nanos TickStart(std::int64_t tick) { return static_cast<Nanos>(std::ceil(tick * kTickNanos)); }
+// A tick lasts 10^13 / 182065 ns (18.2065 ticks per second). Ticks are counted in exact
+// integers, so that the tick a boundary starts is always the tick found at that time;
+// rounding in floating point would let a boundary fall into the tick before it.
+constexpr std::int64_t kNanosPerPeriod = 10'000'000'000'000;  // 182065 ticks
+constexpr std::int64_t kTicksPerPeriod = 182'065;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::int64_t TickOf(Nanos t) {
+  const std::int64_t periods = FloorDiv(t, kNanosPerPeriod);
+  const std::int64_t rest = t - periods * kNanosPerPeriod;
+  return periods * kTicksPerPeriod + rest * kTicksPerPeriod / kNanosPerPeriod;
+}
+
+// The first nanosecond of a tick.
+Nanos TickStart(std::int64_t tick) {
+  const std::int64_t periods = FloorDiv(tick, kTicksPerPeriod);
+  const std::int64_t rest = tick - periods * kTicksPerPeriod;
+  return periods * kNanosPerPeriod +
+         (rest * kNanosPerPeriod + kTicksPerPeriod - 1) / kTicksPerPeriod;
+}
 
 bool MouseOn(Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
 

@@ -28,7 +28,9 @@ void ForEachCell(const int& top, const int& left, const int& bottom, const int& 
 void SetBlink(const int& blink) { ActiveSurface().SetBlinkMode(blink != 0); }
 
 void MakeAttr(const int& foreground, const int& background, int& attribute) {
-  attribute = (background & 15) * 16 + (foreground & 16) * 8 + (foreground & 15);
+  // Bit 7 comes from either a background of 8-15 or a foreground of 16-31, so the parts
+  // are combined bit by bit: both together still give one byte.
+  attribute = ((background & 15) << 4) | ((foreground & 16) << 3) | (foreground & 15);
 }
 
 int MakeAttrValue(const int& foreground, const int& background) {
