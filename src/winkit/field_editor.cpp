@@ -135,6 +135,9 @@ class EditLoop {
     }
     field_.Char(pos_) = ch;
     ++pos_;
+    // Shown before an end when full can end the edit.
+    field_.Draw(used_);
+    field_.PlaceCursorAt(pos_);
   }
 
   void Delete() {

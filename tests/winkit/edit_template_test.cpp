@@ -1,0 +1,122 @@
+// EditTemplateField: literal cells between the input cells, the cursor skipping them, and
+// the filling and hand-over of the input cells at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/input.h"
+#include "services/pc_keys.h"
+#include "services/video.h"
+#include "winkit/edit_field.h"
+#include "winkit/watched_surface.h"
+
+namespace keldar {
+namespace {
+
+constexpr int kRow = 8, kCol = 30;
+constexpr int kLiteralAttr = 0x70, kAttr = 0x9F;
+
+class EditTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSurface(screen);
+    PlaceCursor(kRow, kCol);
+    SetEditOptions("_", 0, 1, 1, 1);
+  }
+  void TearDown() override {
+    SetEditOptions("_", 0, 0, 0, 0);
+    SetInsertState(false);
+  }
+
+  void Edit(const std::string& pattern, int allowed = 2, int must_fill = 0) {
+    EditTemplateField(text, used, pattern, output, allowed, must_fill, kLiteralAttr, kAttr,
+                      exit_key);
+  }
+
+  std::vector<int> CursorColumnsSeen() const {
+    std::vector<int> cols;
+    for (const auto& s : screen.seen) cols.push_back(s.cursor.col - kCol);
+    return cols;
+  }
+
+  WatchedSurface screen;
+  std::string text = "     ";
+  std::string output = "    ";
+  int used = 0;
+  int exit_key = -1;
+};
+
+TEST_F(EditTemplateTest, EmptyHashCellsReadZeroAndInputGoesToOutput) {
+  screen.Key('1').Key(13);
+  Edit("##/##");
+  EXPECT_EQ(text, "10/00");
+  EXPECT_EQ(output, "1000");
+  EXPECT_EQ(used, 5);
+  EXPECT_EQ(exit_key, 13);
+  EXPECT_EQ(screen.Text(kRow, kCol, 5), "10/00");
+  EXPECT_EQ(screen.Attrs(kRow), "07x29 9Fx2 70x1 9Fx2 07x46");
+}
+
+TEST_F(EditTemplateTest, FillShowsInInputCellsOnly) {
+  screen.watch_row = kRow;
+  screen.Key('7').Key(13);
+  Edit("##/##");
+  ASSERT_EQ(screen.seen.size(), 2u);
+  EXPECT_EQ(screen.seen[0].row_text.substr(kCol - 1, 5), "__/__");
+  EXPECT_EQ(screen.seen[1].row_text.substr(kCol - 1, 5), "7_/__");
+  EXPECT_EQ(screen.seen[1].row_attrs, "07x29 9Fx2 70x1 9Fx2 07x46");
+}
+
+TEST_F(EditTemplateTest, CursorSkipsTheLiteral) {
+  screen.Type("12").ExtKey(scan::kLeft).ExtKey(scan::kEnd).Key(13);
+  Edit("##/##");
+  EXPECT_EQ(CursorColumnsSeen(), (std::vector<int>{0, 1, 3, 1, 3}));
+  EXPECT_EQ(text, "12/00");
+  EXPECT_EQ(output, "1200");
+}
+
+TEST_F(EditTemplateTest, InsertMovesInputAcrossTheLiteral) {
+  screen.Type("123").ExtKey(scan::kHome).ExtKey(scan::kIns).Key('9').Key(13);
+  Edit("##/##");
+  EXPECT_EQ(text, "91/23");
+  EXPECT_EQ(output, "9123");
+}
+
+TEST_F(EditTemplateTest, BlankCellsAreClearedAndTheShorterStringSetsTheWidth) {
+  text = "abcdefg";
+  output = "xx";
+  screen.Type("ab").Key(27);
+  Edit("  -  ", 1);
+  EXPECT_EQ(text, "ab-  fg");
+  EXPECT_EQ(output, "ab");
+  EXPECT_EQ(used, 5);
+  EXPECT_EQ(exit_key, 27);
+}
+
+TEST_F(EditTemplateTest, UsedLengthCountsTheLiterals) {
+  text = "12/3 ";
+  used = 4;
+  screen.Key(13);
+  Edit("##/##");
+  EXPECT_EQ(text, "12/30");
+  EXPECT_EQ(output, "1230");
+}
+
+TEST_F(EditTemplateTest, MustFillWaitsForEveryInputCell) {
+  text = "   ";
+  screen.Key(13).Type("12").Key(13);
+  Edit("#-#", 2, 1);
+  EXPECT_EQ(text, "1-2");
+  EXPECT_EQ(screen.Bells(), 1);
+  EXPECT_EQ(exit_key, 13);
+}
+
+TEST_F(EditTemplateTest, EmptyTemplateReturnsAtOnce) {
+  Edit("");
+  EXPECT_EQ(exit_key, 0);
+  EXPECT_EQ(text, "     ");
+  EXPECT_TRUE(screen.seen.empty());
+}
+
+}  // namespace
+}  // namespace keldar
