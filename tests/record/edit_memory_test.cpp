@@ -1,0 +1,325 @@
+// The EDIT dialogue on a memory surface, writing a real CONFIG.AD1 in a temporary directory.
+#include "record/edit_memory.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/program_values.h"
+#include "services/input.h"
+#include "services/memory_surface.h"
+
+namespace keldar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecordSize = 40;
+
+// A record whose every byte differs, so any stray write shows.
+std::string OriginalRecord() {
+  std::string bytes;
+  for (int i = 0; i < kRecordSize; ++i) bytes += static_cast<char>(0x41 + i);
+  return bytes;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+// The record with bytes 23 to 30 replaced.
+std::string RecordWith(const std::string& memory_bytes) {
+  std::string bytes = OriginalRecord();
+  bytes.replace(22, memory_bytes.size(), memory_bytes);
+  return bytes;
+}
+
+class EditMemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "keldar-record-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    config_ = dir_ / "CONFIG.AD1";
+    WriteConfig(OriginalRecord());
+
+    ResetProgramValues();
+    DirPath = "Z:";
+    for (const char c : dir_.string()) DirPath += c == '/' ? '\\' : c;
+    DirPath += '\\';
+    StaticMemory = DynamicMemory = ObjectsActive = 777;
+    RecordUnchanged = 0;
+    SetInsertState(false);
+    InstallSurface(surface_);
+  }
+
+  void TearDown() override {
+    ResetProgramValues();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void WriteConfig(const std::string& bytes) {
+    std::ofstream out(config_, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  std::string ConfigBytes() const {
+    std::ifstream in(config_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs the dialogue on a script of typed characters; it must use the whole script.
+  void Run(const std::string& keys) {
+    surface_.Type(keys);
+    EditMemorySettings();
+    EXPECT_EQ(surface_.StepsLeft(), 0u);
+  }
+
+  fs::path dir_;
+  fs::path config_;
+  MemorySurface surface_;
+};
+
+TEST_F(EditMemoryTest, TwelveAtEveryPromptWritesOnlyTheThreeWords) {
+  Run("12\r12\r12\r");
+  EXPECT_EQ(ConfigBytes(), RecordWith(Bytes({0x0C, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x00, 0x00})));
+  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_EQ(StaticMemory, 12);
+  EXPECT_EQ(DynamicMemory, 12);
+  EXPECT_EQ(ObjectsActive, 12);
+  EXPECT_TRUE(surface_.Tones().empty());
+  EXPECT_EQ(surface_.Bells(), 0);
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST_F(EditMemoryTest, DrawsTheWindowPromptsAndFields) {
+  Run("12\r345\r6\r");
+  // The interior spans rows 18 to 22 and columns 20 to 60; the double frame lies around it.
+  EXPECT_EQ(surface_.Text(17, 19, 43), "╔" + Repeat("═", 41) + "╗");
+  EXPECT_EQ(surface_.Text(23, 19, 43), "╚" + Repeat("═", 41) + "╝");
+  const struct {
+    int row;
+    std::string prompt;
+    std::string field;
+  } rows[] = {
+      {19, "Set STATIC memory to... ", "12___"},
+      {20, "Set DYNAMIC memory to...", "345__"},
+      {21, "Set OBJECTS active to...", "6____"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(surface_.Text(r.row, 19, 43),
+              "║  " + r.prompt + r.field + std::string(10, ' ') + "║");
+  }
+  for (const int row : {18, 22}) {
+    EXPECT_EQ(surface_.Text(row, 19, 43), "║" + std::string(41, ' ') + "║");
+  }
+  // Frame and body in bright white on light blue, the shadow dark grey to the lower left.
+  EXPECT_EQ(surface_.Attrs(17), "07x18 9Fx43 07x19");
+  for (int row = 18; row <= 23; ++row) {
+    EXPECT_EQ(surface_.Attrs(row), "07x16 08x2 9Fx43 07x19") << "row " << row;
+  }
+  EXPECT_EQ(surface_.Attrs(24), "07x16 08x43 07x21");
+  EXPECT_EQ(ConfigBytes(), RecordWith(Bytes({0x0C, 0x00, 0x59, 0x01, 0x06, 0x00, 0x00, 0x00})));
+}
+
+struct AcceptedCase {
+  const char* keys;
+  std::string memory_bytes;  // bytes 23 to 30 afterwards
+};
+
+TEST_F(EditMemoryTest, WritesTheWholeRangeOfAcceptedValues) {
+  const AcceptedCase cases[] = {
+      {"1\r40000\r20\r", Bytes({0x01, 0x00, 0x40, 0x9C, 0x14, 0x00, 0x00, 0x00})},
+      {"00001\r65535\r65536\r", Bytes({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00})},
+      // A sixth digit is refused with a bell; the five before it stand.
+      {"123456\r2000\r20\r", Bytes({0x39, 0x30, 0xD0, 0x07, 0x14, 0x00, 0x00, 0x00})},
+  };
+  for (const AcceptedCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteConfig(OriginalRecord());
+    RecordUnchanged = 0;
+    Run(c.keys);
+    EXPECT_EQ(ConfigBytes(), RecordWith(c.memory_bytes));
+    EXPECT_EQ(RecordUnchanged, 0);
+  }
+  EXPECT_EQ(surface_.Bells(), 1);
+}
+
+struct CancelCase {
+  const char* keys;
+  float static_memory;
+  float dynamic_memory;
+};
+
+TEST_F(EditMemoryTest, CancelWritesNothingAndKeepsWhatWasTyped) {
+  const CancelCase cases[] = {
+      {"\r", 777, 777},                 // Enter on the empty first field
+      {"\x1b", 777, 777},               // Escape at the first prompt
+      {"55\x1b", 777, 777},             // Escape after typing
+      {"12\r\r", 12, 777},              // Enter on the empty second field
+      {"12\r34\r56\x1b", 12, 34},       // Escape at the third prompt
+  };
+  for (const CancelCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StaticMemory = DynamicMemory = ObjectsActive = 777;
+    RecordUnchanged = 0;
+    Run(c.keys);
+    EXPECT_EQ(RecordUnchanged, 1);
+    EXPECT_EQ(ConfigBytes(), OriginalRecord());
+    EXPECT_EQ(StaticMemory, c.static_memory);
+    EXPECT_EQ(DynamicMemory, c.dynamic_memory);
+    EXPECT_EQ(ObjectsActive, 777);
+  }
+  EXPECT_TRUE(surface_.Tones().empty());
+}
+
+TEST_F(EditMemoryTest, EnterOnTheEmptyFirstFieldEndsBeforeTheSecondPrompt) {
+  Run("\r");
+  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(surface_.Text(20, 22, 24), std::string(24, ' '));
+}
+
+struct RefusedCase {
+  const char* keys;  // a refused value, then its correction in overwrite from the first cell
+  std::string static_bytes;
+  std::string field;  // the STATIC field as the screen finally shows it
+};
+
+TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
+  const RefusedCase cases[] = {
+      {"0\r5\r", Bytes({0x05, 0x00}), "5____"},
+      {"00000\r1\r", Bytes({0x10, 0x27}), "10000"},
+      {"65537\r5\r", Bytes({0xF1, 0xD8}), "55537"},
+      {"99999\r1\r", Bytes({0x1F, 0x4E}), "19999"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteConfig(OriginalRecord());
+    const int bells = surface_.Bells();
+    Run(std::string(c.keys) + "2\r3\r");
+    EXPECT_EQ(surface_.Bells() - bells, 1);
+    // The correction is edited in the same cells, not where the cursor was left.
+    EXPECT_EQ(surface_.Text(19, 45, 7), " " + c.field + " ");
+    EXPECT_EQ(RecordUnchanged, 0);
+    EXPECT_EQ(ConfigBytes(),
+              RecordWith(c.static_bytes + Bytes({0x02, 0x00, 0x03, 0x00, 0x00, 0x00})));
+  }
+}
+
+TEST_F(EditMemoryTest, RefusedValueCanStillBeCancelled) {
+  Run("99999\r\x1b");
+  EXPECT_EQ(surface_.Bells(), 1);
+  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(ConfigBytes(), OriginalRecord());
+}
+
+TEST_F(EditMemoryTest, RefusesALetterAndOtherSigns) {
+  Run("1a-. 2\r7\r8\r");
+  EXPECT_EQ(surface_.Bells(), 4);
+  EXPECT_EQ(ConfigBytes(), RecordWith(Bytes({0x0C, 0x00, 0x07, 0x00, 0x08, 0x00, 0x00, 0x00})));
+}
+
+TEST_F(EditMemoryTest, ShortRecordIsLengthenedByTheWrites) {
+  WriteConfig("SHORT");
+  Run("1000\r2000\r20\r");
+  const std::string bytes = ConfigBytes();
+  ASSERT_EQ(bytes.size(), 30u);
+  EXPECT_EQ(bytes.substr(0, 5), "SHORT");
+  EXPECT_EQ(bytes.substr(22), Bytes({0xE8, 0x03, 0xD0, 0x07, 0x14, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(RecordUnchanged, 0);
+}
+
+TEST_F(EditMemoryTest, RecordThatCannotBeOpenedGivesTheLowTone) {
+  for (const bool as_directory : {false, true}) {
+    SCOPED_TRACE(as_directory ? "CONFIG.AD1 is a directory" : "CONFIG.AD1 is missing");
+    fs::remove_all(config_);
+    if (as_directory) fs::create_directory(config_);
+    RecordUnchanged = 0;
+    const std::size_t tones = surface_.Tones().size();
+    Run("12\r12\r12\r");
+    EXPECT_EQ(RecordUnchanged, 1);
+    ASSERT_EQ(surface_.Tones().size(), tones + 1);
+    EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{60, 2}));
+    EXPECT_EQ(fs::is_directory(config_), as_directory);
+    EXPECT_EQ(fs::exists(config_), as_directory);
+  }
+}
+
+TEST_F(EditMemoryTest, FailedStaticWriteShowsTheErrorNumber) {
+  fs::remove(config_);
+  fs::create_symlink("/dev/full", config_);
+  Run("12\r12\r12\r");
+  EXPECT_EQ(RecordUnchanged, 1);
+  ASSERT_EQ(surface_.Tones().size(), 1u);
+  EXPECT_EQ(surface_.Tones()[0], (MemorySurface::ToneRecord{1600, 1}));
+  EXPECT_EQ(surface_.Text(22, 38, 4), " -1 ");
+  EXPECT_EQ(surface_.AttrAt(22, 39), 0x9F);
+  EXPECT_EQ(surface_.AttrAt(22, 40), 0x9F);
+}
+
+// Bounds the size of every file this process writes, so a write past the bound comes up
+// short the way a full disk makes it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+
+TEST_F(EditMemoryTest, FailedLaterWriteKeepsTheWritesBeforeAndShowsNoNumber) {
+  const struct {
+    rlim_t limit;
+    std::string memory_bytes;  // bytes 23 to 30 afterwards
+  } cases[] = {
+      // DYNAMIC gets only its first two bytes in; OBJECTS is never written.
+      {26, Bytes({0x0C, 0x00, 0x22, 0x00}) + OriginalRecord().substr(26, 4)},
+      {28, Bytes({0x0C, 0x00, 0x22, 0x00, 0x38, 0x00}) + OriginalRecord().substr(28, 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    WriteConfig(OriginalRecord());
+    RecordUnchanged = 0;
+    const std::size_t tones = surface_.Tones().size();
+    {
+      FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.Ok());
+      Run("12\r34\r56\r");
+    }
+    EXPECT_EQ(ConfigBytes(), RecordWith(c.memory_bytes));
+    EXPECT_EQ(RecordUnchanged, 1);
+    ASSERT_EQ(surface_.Tones().size(), tones + 1);
+    EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{1600, 1}));
+    EXPECT_EQ(surface_.Text(22, 20, 41), std::string(41, ' '));
+  }
+}
+
+}  // namespace
+}  // namespace keldar
