@@ -1,0 +1,226 @@
+// Whole LOAD dialogues on a real directory: the bytes written into CONFIG.AD1, the
+// dynamic value kept when a scenery has none, and every way of writing nothing.
+#include "record/load_scenery.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/program_values.h"
+#include "record/record_format.h"
+#include "scenery/picker_test_support.h"
+#include "services/input.h"
+
+namespace keldar {
+namespace {
+
+using namespace testing;  // the scenery directory fixture and the key constants
+
+// The top row of a double frame around an interior of that width.
+std::string TopEdge(int width) {
+  std::string row = "╔";
+  for (int i = 0; i < width; ++i) row += "═";
+  return row + "╗";
+}
+
+// A record of 40 bytes, each distinct, so that any stray write shows.
+std::string OriginalRecord() {
+  std::string bytes(40, '\0');
+  for (int i = 0; i < 40; ++i) bytes[i] = static_cast<char>(0x41 + i * 3);
+  return bytes;
+}
+
+class LoadSceneryTest : public PickerTest {
+ protected:
+  LoadSceneryTest() { WriteRecord(OriginalRecord()); }
+
+  void WriteRecord(const std::string& bytes) {
+    dir_.Write("CONFIG.AD1", bytes);
+    // As the panel leaves it after reading the record.
+    CurrentDynamic = ReadMemoryWord(bytes.substr(24, 2));
+    ObjectsActive = ReadMemoryWord(bytes.substr(26, 2));
+    RecordUnchanged = 0;
+  }
+  std::string Record() const { return dir_.Read("CONFIG.AD1"); }
+
+  // Runs the dialogue; false when the script ran out while it waited for input.
+  bool Load() {
+    try {
+      LoadScenery();
+      return true;
+    } catch (const SessionEnded&) {
+      return false;
+    }
+  }
+
+  // The record as a load writes it over the original bytes.
+  static std::string Expected(const std::string& name, long static_value, long dynamic_value) {
+    std::string bytes = OriginalRecord();
+    bytes.replace(0, 12, NameField(name));
+    bytes.replace(22, 4, MemoryBytes(static_cast<float>(static_value)));
+    bytes.replace(24, 4, MemoryBytes(static_cast<float>(dynamic_value)));
+    bytes.replace(26, 4, MemoryBytes(20));
+    return bytes;
+  }
+};
+
+TEST_F(LoadSceneryTest, EuropeWritesNameRaisedSizesAndTwentyObjects) {
+  dir_.WithText("EUROPE.SC1", "Europe", 20000);
+  dir_.Sized("EUROPE.DY1", 5000);
+  dir_.Sized("ASIA.SC1", 10);
+  Keys({kDown, kEnter});
+  ASSERT_TRUE(Load());
+
+  const std::string record = Record();
+  ASSERT_EQ(record.size(), 40u);
+  EXPECT_EQ(record.substr(0, 12), "EUROPE.SC1  ");
+  EXPECT_EQ(record.substr(22, 8), std::string("\xF0\x55\x7C\x15\x14\x00\x00\x00", 8));
+  EXPECT_EQ(record.substr(12, 10), OriginalRecord().substr(12, 10));
+  EXPECT_EQ(record.substr(30), OriginalRecord().substr(30));
+  EXPECT_EQ(StaticMemory, 22000.0f);
+  EXPECT_EQ(DynamicMemory, 5500.0f);
+  EXPECT_EQ(ObjectsActive, 20.0f);
+  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_TRUE(screen_.Tones().empty());
+  // The details window was drawn around the picker's detail rows.
+  EXPECT_EQ(screen_.Text(10, 9, 37), TopEdge(35));
+  EXPECT_EQ(screen_.Text(11, 9, 1), "║");
+  EXPECT_EQ(screen_.Text(11, 45, 1), "║");
+}
+
+struct RaiseCase {
+  std::string label;
+  long static_size;
+  long dynamic_size;
+  std::string stored;  // bytes 23 to 26
+};
+
+class LoadRaiseTest : public LoadSceneryTest,
+                      public ::testing::WithParamInterface<RaiseCase> {};
+
+TEST_P(LoadRaiseTest, SizesAreRaisedByTenPerCent) {
+  const RaiseCase& c = GetParam();
+  dir_.Sized("X.SC1", c.static_size);
+  dir_.Sized("X.DY1", c.dynamic_size);
+  Keys({kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Record().substr(22, 4), c.stored);
+  EXPECT_EQ(RecordUnchanged, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LoadRaiseTest,
+    ::testing::Values(
+        RaiseCase{"FifteenAndThirtyFive", 15, 35, std::string("\x11\x00\x27\x00", 4)},
+        RaiseCase{"EmptyFilesStoreTheSmallestWord", 0, 0, std::string("\x01\x00\x01\x00", 4)},
+        RaiseCase{"JustTheLargestWord", 59578, 1, std::string("\x00\x00\x01\x00", 4)},
+        // 66,000 does not fit a word: the largest one is stored instead of its low bits.
+        RaiseCase{"AboveTheLargestWord", 60000, 40000, std::string("\x00\x00\xE0\xAB", 4)}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
+  std::string record = OriginalRecord();
+  record[24] = 0;
+  record[25] = 0;
+  WriteRecord(record);
+  dir_.Sized("ALPS.SC1", 1000);
+  Keys({kEnter});
+  const Nanos before = screen_.Now();
+  ASSERT_TRUE(Load());
+  const double ticks = (screen_.Now() - before) * kTicksPerSecond / 1e9;
+
+  std::string expected = OriginalRecord();
+  expected.replace(0, 12, "ALPS.SC1    ");
+  expected.replace(22, 8, std::string("\x4C\x04\x00\x00\x14\x00\x00\x00", 8));
+  EXPECT_EQ(Record(), expected);
+  EXPECT_EQ(DynamicMemory, 65536.0f);
+  EXPECT_EQ(RecordUnchanged, 0);
+  ASSERT_EQ(screen_.Tones().size(), 1u);
+  EXPECT_EQ(screen_.Tones()[0].hertz, 1600);
+  EXPECT_DOUBLE_EQ(screen_.Tones()[0].ticks, 0.6);
+  EXPECT_GE(ticks, 8.6);
+  EXPECT_LT(ticks, 10.6);
+  EXPECT_EQ(screen_.Text(12, 20, 25), " Dynamics left unchanged ");
+  for (int c = 20; c <= 44; ++c) EXPECT_EQ(screen_.AttrAt(12, c), 0xA0) << c;
+  EXPECT_EQ(screen_.Text(11, 19, 27), TopEdge(25));
+}
+
+TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {
+  std::filesystem::remove(dir_.path() / "CONFIG.AD1");
+  dir_.MakeDir("CONFIG.AD1");
+  dir_.Sized("X.SC1", 100);
+  Keys({kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{600, 1}}));
+  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "CONFIG.AD1"));
+}
+
+TEST_F(LoadSceneryTest, FailedNameWriteLetsTheMenuReadAgain) {
+  std::filesystem::remove(dir_.path() / "CONFIG.AD1");
+  std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
+  dir_.Sized("X.SC1", 100);
+  Keys({kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
+  EXPECT_EQ(RecordUnchanged, 0);
+}
+
+struct NothingCase {
+  std::string label;
+  std::vector<Pc> keys;
+  int right_clicks;
+};
+
+class LoadNothingTest : public LoadSceneryTest,
+                        public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(LoadNothingTest, GivingUpWritesNothing) {
+  dir_.Sized("X.SC1", 100);
+  dir_.Sized("Y.SC1", 200);
+  Keys(GetParam().keys);
+  for (int i = 0; i < GetParam().right_clicks; ++i) screen_.Click(kListTop, 55, 3);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Record(), OriginalRecord());
+  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_TRUE(screen_.Tones().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancel, LoadNothingTest,
+                         ::testing::Values(NothingCase{"Escape", {kDown, kEscape}, 0},
+                                           NothingCase{"RightButton", {kDown}, 1}),
+                         [](const auto& info) { return info.param.label; });
+
+TEST_F(LoadSceneryTest, EmptyDirectoryReturnsAtOnce) {
+  dir_.Sized("X.DY1", 100);
+  ASSERT_TRUE(Load());  // with an empty script: no wait for input happened
+  EXPECT_EQ(Record(), OriginalRecord());
+  EXPECT_EQ(RecordUnchanged, 1);
+}
+
+TEST_F(LoadSceneryTest, UnreadableSceneryIsNeverWritten) {
+  dir_.WithText("A.SC1", "Readable A", 100);
+  dir_.Sized("A.DY1", 50);
+  dir_.Fifo("B.SC1");
+  dir_.Sized("B.DY1", 9000);
+  Keys({kDown, kEnter});
+  EXPECT_FALSE(Load());  // the picker stayed open
+  EXPECT_EQ(screen_.Bells(), 1);
+  EXPECT_EQ(Record(), OriginalRecord());
+}
+
+TEST_F(LoadSceneryTest, ReadableNeighbourOfAnUnreadableSceneryWritesItsOwnSizes) {
+  dir_.WithText("A.SC1", "Readable A", 100);
+  dir_.Sized("A.DY1", 50);
+  dir_.Fifo("B.SC1");
+  dir_.Sized("B.DY1", 9000);
+  Keys({kDown, kEnter, kUp, kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(screen_.Bells(), 1);
+  EXPECT_EQ(Record(), Expected("A.SC1", 110, 55));
+}
+
+}  // namespace
+}  // namespace keldar

@@ -1,0 +1,178 @@
+// The picker's list window and the details of the highlighted scenery: its text, its
+// sizes with their raised values, the missing dynamic file, and sceneries whose static
+// file cannot be read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/program_values.h"
+#include "scenery/picker_test_support.h"
+#include "services/video.h"
+
+namespace keldar {
+namespace {
+
+using namespace testing;  // the picker fixture and the key constants
+
+TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
+  dir_.WithText("B.SC1", "Scenery B", 200);
+  dir_.WithText("A.SC1", "Alpine valleys and lakes of A.", 300);
+  dir_.WithText("C.SC1", "Scenery C", 400);
+  dir_.Sized("A.DY1", 1234);
+  Keys({kEscape});
+  EXPECT_EQ(Pick().result, "");
+
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"A.SC1", "B.SC1", "C.SC1", "", "", "", "",
+                                                   "", "", "", "", "", ""}));
+  EXPECT_EQ(HighlightedListRow(), 1);
+  // The frame lies around the 14-column list.
+  EXPECT_EQ(screen_.Text(kListTop - 1, kListLeft - 1, 16), "╔══════════════╗");
+  EXPECT_EQ(screen_.Text(18 + 1, kListLeft - 1, 16), "╚══════════════╝");
+
+  EXPECT_EQ(screen_.Text(11, 11, 30), "Alpine valleys and lakes of A.");
+  for (int c = 11; c <= 40; ++c) EXPECT_EQ(screen_.AttrAt(11, c), 0x9B) << c;
+  EXPECT_EQ(Details(12), Padded("STATIC SIZE  = 300   330  "));
+  EXPECT_EQ(Details(13), Padded("DYNAMIC SIZE = 1234   1357  "));
+  for (int c = 11; c <= 44; ++c) {
+    EXPECT_EQ(screen_.AttrAt(12, c), 0x9F) << c;
+    EXPECT_EQ(screen_.AttrAt(13, c), 0x9F) << c;
+  }
+  EXPECT_EQ(StaticMemory, 300.0f);
+  EXPECT_EQ(DynamicMemory, 1234.0f);
+}
+
+struct SizeCase {
+  std::string label;
+  long static_size;
+  long dynamic_size;  // -1: no dynamic file
+  std::string static_line;
+  std::string dynamic_line;
+};
+
+class PickerSizeTest : public PickerTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
+  const SizeCase& c = GetParam();
+  dir_.Sized("X.SC1", c.static_size);
+  if (c.dynamic_size >= 0) dir_.Sized("X.DY1", c.dynamic_size);
+  DynamicMemory = 999;
+  Keys({kEnter});
+  EXPECT_EQ(Pick().result, "X.SC1");
+  EXPECT_EQ(Details(12), Padded(c.static_line));
+  EXPECT_EQ(Details(13), Padded(c.dynamic_line));
+  EXPECT_EQ(StaticMemory, static_cast<float>(c.static_size));
+  EXPECT_EQ(DynamicMemory, static_cast<float>(c.dynamic_size < 0 ? 0 : c.dynamic_size));
+  const int dynamic_attr = c.dynamic_size < 0 ? 0x91 : 0x9F;
+  for (int col = 11; col < 11 + static_cast<int>(c.dynamic_line.size()); ++col) {
+    EXPECT_EQ(screen_.AttrAt(13, col), dynamic_attr) << col;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PickerSizeTest,
+    ::testing::Values(
+        SizeCase{"FifteenRaisedUp", 15, 35, "STATIC SIZE  = 15   17  ",
+                 "DYNAMIC SIZE = 35   39  "},
+        SizeCase{"Europe", 20000, 5000, "STATIC SIZE  = 20000   22000  ",
+                 "DYNAMIC SIZE = 5000   5500  "},
+        SizeCase{"Empty", 0, 0, "STATIC SIZE  = 0   0  ", "DYNAMIC SIZE = 0   0  "},
+        SizeCase{"NoDynamicFile", 60000, -1, "STATIC SIZE  = 60000   66000  ",
+                 "DYNAMIC SIZE = No File       "},
+        // Too long for the window: cut at its right edge.
+        SizeCase{"CutAtTheWindowEdge", 9500000, 1, "STATIC SIZE  = 9500000   10450000 ",
+                 "DYNAMIC SIZE = 1   1  "}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
+  dir_.WithText("A.SC1", "A long text of thirty letters!", 1234567);
+  dir_.Sized("A.DY1", 987654);
+  dir_.WithText("B.SC1", "B", 43);
+  PrintAt("#", 12, 45, 0x1E, 0, 1);
+  PrintAt("#", 13, 45, 0x1E, 0, 1);
+  Keys({kDown, kEnter});
+  EXPECT_EQ(Pick().result, "B.SC1");
+  // The text of a short file keeps blanks where it has no bytes.
+  EXPECT_EQ(screen_.Text(11, 11, 30), "B" + std::string(29, ' '));
+  EXPECT_EQ(Details(12), Padded("STATIC SIZE  = 43   47  "));
+  EXPECT_EQ(Details(13), Padded("DYNAMIC SIZE = No File       "));
+  for (int c = 40; c <= 44; ++c) EXPECT_EQ(screen_.AttrAt(13, c), 0x9F) << c;
+  EXPECT_EQ(screen_.Text(12, 45, 1), "#");
+  EXPECT_EQ(screen_.Text(13, 45, 1), "#");
+  EXPECT_EQ(DynamicMemory, 0.0f);
+}
+
+TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
+  dir_.Sized("SCENE.SC2", 10);
+  dir_.MakeDir("WORLD.SC1");
+  StaticMemory = 77;
+  const PickOutcome out = Pick();  // an empty script: any wait for input would end it
+  EXPECT_FALSE(out.still_open);
+  EXPECT_EQ(out.result, "");
+  for (int r = kListTop; r < kListTop + kListRows; ++r) {
+    EXPECT_EQ(screen_.Text(r, kListLeft, 14), std::string(14, ' '));
+    for (int c = kListLeft; c < kListLeft + 14; ++c) EXPECT_EQ(screen_.AttrAt(r, c), kRowAttr);
+  }
+  EXPECT_EQ(Details(12), std::string(34, ' '));
+  EXPECT_EQ(StaticMemory, 77.0f);
+}
+
+// B.SC1 is listed but cannot be opened: its details stay A's, so it may not be chosen.
+struct UnreadableCase {
+  std::string label;
+  std::vector<Pc> keys;
+  int left_clicks;
+  bool still_open;
+  std::string result;
+  int bells;
+};
+
+class PickerUnreadableTest : public PickerTest,
+                             public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  void SetUp() override {
+    dir_.WithText("A.SC1", "Readable A", 100);
+    dir_.Sized("A.DY1", 50);
+    dir_.Fifo("B.SC1");
+    dir_.Sized("B.DY1", 7777);
+    dir_.WithText("C.SC1", "Readable C", 300);
+  }
+};
+
+TEST_P(PickerUnreadableTest, ChoosingItIsRefused) {
+  const UnreadableCase& c = GetParam();
+  Keys(c.keys);
+  for (int i = 0; i < c.left_clicks; ++i) screen_.Click(kListTop + 1, 55);
+  const PickOutcome out = Pick();
+  EXPECT_EQ(out.still_open, c.still_open);
+  EXPECT_EQ(out.result, c.result);
+  EXPECT_EQ(screen_.Bells(), c.bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusal, PickerUnreadableTest,
+    ::testing::Values(
+        UnreadableCase{"EnterStaysOpen", {kDown, kEnter}, 0, true, "", 1},
+        UnreadableCase{"SecondClickStaysOpen", {kDown}, 2, true, "", 1},
+        UnreadableCase{"EscapeStillCancels", {kDown, kEnter, kEscape}, 0, false, "", 1},
+        UnreadableCase{"ReadableNeighbourAbove", {kDown, kEnter, kUp, kEnter}, 0, false,
+                       "A.SC1", 1},
+        UnreadableCase{"ReadableNeighbourBelow", {kDown, kDown, kEnter}, 0, false, "C.SC1", 0},
+        UnreadableCase{"HomeAndEndStillMove", {kDown, kEnd, kDown, kEnter, kHome, kEnter}, 0, false,
+                       "A.SC1", 1}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(PickerTest, UnreadableSceneryKeepsThePreviousDetails) {
+  dir_.WithText("A.SC1", "Readable A", 100);
+  dir_.Sized("A.DY1", 50);
+  dir_.Fifo("B.SC1");
+  Keys({kDown});
+  EXPECT_TRUE(Pick().still_open);
+  EXPECT_EQ(HighlightedListRow(), 2);
+  EXPECT_EQ(screen_.Text(11, 11, 10), "Readable A");
+  EXPECT_EQ(Details(12), Padded("STATIC SIZE  = 100   110  "));
+  EXPECT_EQ(StaticMemory, 100.0f);
+  EXPECT_EQ(DynamicMemory, 50.0f);
+}
+
+}  // namespace
+}  // namespace keldar

@@ -1,0 +1,87 @@
+// The start-up survey of the largest .SC1 and .DY1 files.
+#include "scenery/size_survey.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_values.h"
+#include "scenery/scenery_test_dir.h"
+
+namespace keldar {
+namespace {
+
+enum class Kind { File, Directory, Fifo };
+
+struct Entry {
+  std::string name;
+  long size;
+  Kind kind = Kind::File;
+};
+
+struct SurveyCase {
+  std::string label;
+  std::vector<Entry> entries;
+  std::string static_text;
+  std::string dynamic_text;
+};
+
+class SurveyTest : public testing::SceneryTest,
+                   public ::testing::WithParamInterface<SurveyCase> {};
+
+TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
+  for (const Entry& e : GetParam().entries) {
+    switch (e.kind) {
+      case Kind::File: dir_.Sized(e.name, e.size); break;
+      case Kind::Directory: dir_.MakeDir(e.name); break;
+      case Kind::Fifo: dir_.Fifo(e.name); break;
+    }
+  }
+  StaticMemory = 123;
+  DynamicMemory = 456;
+  SurveySceneryFiles();
+  EXPECT_EQ(LargestStaticText, GetParam().static_text);
+  EXPECT_EQ(LargestDynamicText, GetParam().dynamic_text);
+  EXPECT_EQ(StaticMemory, std::stof(GetParam().static_text));
+  EXPECT_EQ(DynamicMemory, std::stof(GetParam().dynamic_text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, SurveyTest,
+    ::testing::Values(
+        SurveyCase{"NoFiles", {}, "0", "0"},
+        SurveyCase{"SmallerFirst", {{"A.SC1", 40000}, {"B.SC1", 52300}}, "52300", "0"},
+        SurveyCase{"LargerFirst", {{"A.SC1", 52300}, {"B.SC1", 40000}}, "52300", "0"},
+        SurveyCase{"KindsApart",
+                   {{"A.SC1", 100}, {"A.DY1", 7000}, {"B.DY1", 6999}, {"C.SC1", 99}},
+                   "100",
+                   "7000"},
+        SurveyCase{"EqualLargest", {{"A.DY1", 5000}, {"B.DY1", 5000}}, "0", "5000"},
+        SurveyCase{"OnlyNormalFilesOfTheExtension",
+                   {{"WORLD.SC1", 0, Kind::Directory},
+                    {".SC1", 90000},
+                    {"SCENE.SC2", 80000},
+                    {"SCENE.SC1", 10}},
+                   "10",
+                   "0"},
+        SurveyCase{"LowerCaseNameCounts", {{"europe.sc1", 321}}, "321", "0"},
+        SurveyCase{"AboveTheWordLimit", {{"BIG.SC1", 70000}}, "70000", "0"},
+        SurveyCase{"AboveSingleExactness", {{"HUGE.DY1", 16777216}}, "0", "16777216"},
+        SurveyCase{"EmptyFileAlone", {{"NULL.SC1", 0}}, "0", "0"},
+        SurveyCase{"FifoCountsAsEmpty", {{"PIPE.SC1", 0, Kind::Fifo}, {"A.SC1", 5}}, "5",
+                   "0"}),
+    [](const auto& info) { return info.param.label; });
+
+using SurveyPathTest = testing::SceneryTest;
+
+TEST_F(SurveyPathTest, MissingDirectoryGivesZero) {
+  dir_.Sized("A.SC1", 500);
+  DirPath = dir_.Dos("GONE\\");
+  SurveySceneryFiles();
+  EXPECT_EQ(LargestStaticText, "0");
+  EXPECT_EQ(StaticMemory, 0.0f);
+}
+
+}  // namespace
+}  // namespace keldar
