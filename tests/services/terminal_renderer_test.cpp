@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "services/cp437.h"
@@ -120,7 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{0x9F, false, "0;97;104"}, ColourCase{0xE0, false, "0;30;103"},
                       ColourCase{0xC7, false, "0;37;101"}, ColourCase{0xF0, false, "0;30;107"},
                       ColourCase{0x9F, true, "0;97;44;5"}, ColourCase{0xE0, true, "0;30;43;5"},
-                      ColourCase{0x1E, true, "0;93;44"}));
+                      ColourCase{0x1E, true, "0;93;44"}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Attr%02X%s", info.param.attr,
+                    info.param.blink ? "Blinking" : "Bright");
+      return std::string(name);
+    });
 
 TEST_F(TerminalRendererTest, CharactersAreCodePage437AsUtf8) {
   const unsigned char codes[] = {201, 205, 187, 186, 200, 188, 206, 225, 176, 1, 127, 0, 'A'};
