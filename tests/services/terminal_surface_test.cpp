@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,9 +60,15 @@ class TerminalSurfaceTest : public ::testing::Test {
     term = std::make_unique<PtyTerminal>(options);
     ASSERT_TRUE(term->Started());
   }
+  // Waits for the whole first screen: the cursor is placed after every cell is sent.
+  bool WaitForScreen() {
+    return term->WaitUntil([&] {
+      return term->ScreenHas("ready") && term->CursorRow() == 10 && term->CursorCol() == 5;
+    });
+  }
   void StartReady(int rows = 30, int cols = 80) {
     Start(rows, cols);
-    ASSERT_TRUE(term->WaitForText("ready")) << term->ScreenText();
+    ASSERT_TRUE(WaitForScreen()) << term->ScreenText();
   }
   bool WaitForEvent(const std::string& text) {
     return term->WaitForText("event " + text);
@@ -119,8 +126,12 @@ TEST_F(TerminalSurfaceTest, ChoosesTheLargestRowCountThatFits) {
   for (const auto& [terminal_rows, grid_rows] : cases) {
     SCOPED_TRACE(terminal_rows);
     Start(terminal_rows, 80);
-    EXPECT_TRUE(term->WaitForText("rows " + std::to_string(grid_rows) + " "));
+    ASSERT_TRUE(WaitForScreen());
+    EXPECT_TRUE(term->ScreenHas("rows " + std::to_string(grid_rows) + " "));
     EXPECT_EQ(term->CharAt(grid_rows, 1), U'\u255A');
+    if (grid_rows < terminal_rows) {
+      EXPECT_EQ(term->RowText(grid_rows + 1), std::string(80, ' '));
+    }
   }
 }
 
@@ -258,9 +269,10 @@ TEST_F(TerminalSurfaceTest, NoticeWhileTooSmallAndRepaintWhenBigAgain) {
   term->Resize(30, 100);
   EXPECT_TRUE(term->WaitUntil([&] {
     return term->CharAt(1, 1) == U'\u2554' && !term->ScreenHas(notice) &&
-           term->ScreenHas("event 97/30");
+           term->ScreenHas("event 97/30") && term->CursorRow() == 10;
   })) << term->ScreenText();
   EXPECT_EQ(term->CharAt(3, 3), U'\u256C');
+  EXPECT_EQ(term->CharAt(25, 80), U'\u255D');
   EXPECT_TRUE(term->CursorVisible());
   // Narrower than 80 is too small as well.
   term->Resize(30, 60);
@@ -294,6 +306,60 @@ TEST_F(TerminalSurfaceTest, StopAndContinueComeBackToRawModeAndRepaint) {
   EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u);
   term->Send("a");
   EXPECT_TRUE(WaitForEvent("97/30")) << term->RowText(20);
+}
+
+class TerminalSurfaceStartProgramTest : public TerminalSurfaceTest {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/keldar-start-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    std::filesystem::create_directories(root + "/bin");
+  }
+  void TearDown() override {
+    term.reset();
+    std::filesystem::remove_all(root);
+  }
+  std::string root;
+};
+
+TEST_F(TerminalSurfaceStartProgramTest, EmulatorReplacesTheProgramOnTheGivenBackTerminal) {
+  const std::string emulator = root + "/bin/dosbox";
+  std::ofstream(emulator) << "#!/bin/sh\necho \"emulator got $1 $2\"\nexit 3\n";
+  std::filesystem::permissions(emulator, std::filesystem::perms::owner_all);
+  const std::string game = root + "/FS4.EXE";
+  Start(30, 200, {game}, {{"PATH", root + "/bin"}});
+  ASSERT_TRUE(WaitForScreen());
+  term->Send("x");
+  int status = 0;
+  ASSERT_TRUE(term->WaitExit(status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  // The emulator wrote below the program's last screen.
+  EXPECT_EQ(term->RowText(26).rfind("emulator got " + game + " -exit", 0), 0u)
+      << term->ScreenText();
+  EXPECT_EQ(term->CharAt(1, 1), U'\u2554');
+  const std::string& out = term->Output();
+  EXPECT_LT(out.rfind("\x1b[?1003l"), out.find("emulator got"));
+  ExpectGivenBack(*term);
+}
+
+TEST_F(TerminalSurfaceStartProgramTest, FailedStartIsReportedBelowTheScreen) {
+  const std::string game = root + "/FS4.EXE";
+  Start(30, 200, {game}, {{"PATH", root + "/bin"}});
+  ASSERT_TRUE(WaitForScreen());
+  term->Send("x");
+  int status = 0;
+  ASSERT_TRUE(term->WaitExit(status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(term->RowText(26).rfind("keldar: " + game +
+                                        ": No such file or directory (install a DOS "
+                                        "emulator such as dosbox to run DOS programs)",
+                                    0),
+            0u)
+      << term->ScreenText();
+  ExpectGivenBack(*term);
 }
 
 long CpuTicks(pid_t pid) {
