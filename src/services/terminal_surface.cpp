@@ -101,6 +101,8 @@ void TerminalSurface::DeliverAll(std::vector<InputEvent>& events) {
 void TerminalSurface::AwaitInput(Nanos deadline) {
   RenderAndFlush();
   std::vector<InputEvent> events;
+  // Input already there is read even when the deadline has passed.
+  bool looked = false;
   for (;;) {
     const Nanos now = Now();
     if (decoder_.Pending() && now >= escape_deadline_) decoder_.Timeout(events);
@@ -108,7 +110,8 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
       DeliverAll(events);
       return;
     }
-    if (now >= deadline) return;
+    if (looked && now >= deadline) return;
+    looked = true;
 
     const Nanos wake = decoder_.Pending() ? std::min(deadline, escape_deadline_) : deadline;
     const Nanos wait = std::max<Nanos>(wake - now, 0);
