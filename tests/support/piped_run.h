@@ -1,0 +1,22 @@
+// A program run with its standard input from /dev/null or a pipe and its output and error
+// output captured: for starts without a terminal. Bounded by a timeout.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace keldar::testing {
+
+struct PipedRun {
+  bool finished = false;  // false: killed after the timeout
+  int status = 0;         // as waitpid reports it
+  std::string out;
+  std::string err;
+};
+
+enum class StdinFrom { DevNull, Pipe };
+
+PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+}  // namespace keldar::testing

@@ -1,0 +1,101 @@
+// A program run in a pseudo-terminal whose output drives a libvterm screen, for end-to-end
+// tests of what a terminal shows. Every wait is bounded by a timeout, and the destructor
+// kills a child that is still running, so that a test never hangs.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace keldar::testing {
+
+class PtyTerminal {
+ public:
+  struct Options {
+    std::string program;
+    std::vector<std::string> args;  // after the program name
+    std::vector<std::pair<std::string, std::string>> env;  // added to this process's
+    std::string cwd;                // empty: this process's
+    int rows = 30;
+    int cols = 80;
+  };
+  using Millis = std::chrono::milliseconds;
+
+  explicit PtyTerminal(const Options& options);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+
+  // Reads what the program sent (and answers the terminal's replies) for about this long.
+  void Pump(Millis time);
+  // Pumps until the predicate holds or the timeout passes; returns the predicate's value.
+  bool WaitUntil(const std::function<bool()>& ready, Millis timeout = Millis(3000));
+  bool WaitForText(const std::string& text, Millis timeout = Millis(3000));
+
+  // Row (from 1) as UTF-8, all columns, blanks included.
+  std::string RowText(int row) const;
+  std::string ScreenText() const;  // rows joined by "\n"
+  bool ScreenHas(const std::string& text) const;
+  // Cell (from 1): character, colour indexes (-1 for the terminal's default) and blink.
+  char32_t CharAt(int row, int col) const;
+  int FgAt(int row, int col) const;
+  int BgAt(int row, int col) const;
+  bool BlinkAt(int row, int col) const;
+  int CursorRow() const { return cursor_row_ + 1; }
+  int CursorCol() const { return cursor_col_ + 1; }
+  bool CursorVisible() const { return cursor_visible_; }
+  int CursorShape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
+  int MouseMode() const { return mouse_mode_; }      // VTERM_PROP_MOUSE_*
+  bool AltScreen() const { return alt_screen_; }
+  int Bells() const { return bells_; }
+  // Lines pushed off the top into the scrollback.
+  int ScrolledLines() const { return scrolled_; }
+  // All bytes the program sent.
+  const std::string& Output() const { return output_; }
+
+  void Send(const std::string& bytes);
+  void Resize(int rows, int cols);
+  void Signal(int signo);
+  // Waits for the child's end (pumping its output); false on timeout. status as waitpid.
+  bool WaitExit(int& status, Millis timeout = Millis(5000));
+  // The terminal's modes as the program left them; valid after the end.
+  bool Modes(termios& modes) const;
+  // Sets the terminal's modes from outside, as another program on it would.
+  bool SetModes(const termios& modes);
+
+ private:
+  friend struct PtyCallbacks;
+  void Feed(const char* data, std::size_t size);
+  bool Reap(bool wait);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int rows_;
+  int cols_;
+  int cursor_row_ = 0;
+  int cursor_col_ = 0;
+  bool cursor_visible_ = true;
+  int cursor_shape_ = 0;
+  int mouse_mode_ = 0;
+  bool alt_screen_ = false;
+  int bells_ = 0;
+  int scrolled_ = 0;
+  std::string output_;
+};
+
+}  // namespace keldar::testing
