@@ -224,6 +224,46 @@ TEST_F(KeldarTerminal, SignalsFromOutsideGiveTheTerminalBackAndLeaveTheRecord) {
   }
 }
 
+TEST_F(KeldarTerminal, AResizeRepaintsAndTooSmallShowsTheNotice) {
+  dir.Write("CONFIG.AD1", kEurope);
+  StartAtMenu();
+  term->Resize(24, 80);
+  ASSERT_TRUE(term->WaitForText("keldar needs a terminal of at least 80 x 25"))
+      << term->ScreenText();
+  EXPECT_FALSE(term->ScreenHas(kMenu));
+  term->Resize(25, 80);
+  ASSERT_TRUE(term->WaitForText(kMenu)) << term->ScreenText();
+  EXPECT_EQ(term->CharAt(1, 1), U'\u256C');
+  EXPECT_TRUE(term->ScreenHas("KELDAR"));
+  EXPECT_TRUE(term->ScreenHas("STATIC   65536"));
+  // A resize that still fits sends the whole screen again as well.
+  term->Resize(30, 100);
+  term->Pump(PtyTerminal::Millis(200));
+  EXPECT_TRUE(term->ScreenHas(kMenu));
+  term->Send("\x1b\x1b");
+  ExpectEnd(0, "RUN Flight Simulator");
+}
+
+TEST_F(KeldarTerminal, ABurstOfAThousandKeysLosesAndDoublesNone) {
+  dir.Write("CONFIG.AD1", kEurope);
+  StartAtMenu();
+  SendAndWait("e", "Set STATIC memory to...");
+  // Any key lost or doubled rings the bell: a sixth digit in the full field, or a
+  // Backspace at its start.
+  std::string burst;
+  for (int i = 0; i < 100; ++i) burst += "12345\x7f\x7f\x7f\x7f\x7f";
+  term->Send(burst + "42\r");
+  SendAndWait("7\r", "Set OBJECTS active to...");
+  SendAndWait("9\r", kMenu);
+  EXPECT_EQ(term->Bells(), 0);
+  term->Send("\x1b\x1b");
+  ExpectEnd(0, "RUN Flight Simulator");
+  const std::string record = dir.Read("CONFIG.AD1");
+  EXPECT_EQ(WordAt(record, 23), 42);
+  EXPECT_EQ(WordAt(record, 25), 7);
+  EXPECT_EQ(WordAt(record, 27), 9);
+}
+
 TEST_F(KeldarTerminal, WithoutATerminalOneLineAndStatusOne) {
   dir.Write("CONFIG.AD1", kEurope);
   for (StdinFrom input : {StdinFrom::DevNull, StdinFrom::Pipe}) {
