@@ -26,7 +26,7 @@ class KeldarTerminal : public ::testing::Test {
   void Start(int rows = 25, int cols = 80) {
     PtyTerminal::Options options;
     options.program = kKeldar;
-    options.cwd = dir.Path();
+    options.cwd = dir.path().string();
     options.rows = rows;
     options.cols = cols;
     options.env = {{"PATH", "/nonexistent"}};

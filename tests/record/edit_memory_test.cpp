@@ -14,6 +14,7 @@
 #include "app/program_values.h"
 #include "services/input.h"
 #include "services/memory_surface.h"
+#include "support/temp_dir.h"
 
 namespace keldar {
 namespace {
@@ -45,16 +46,11 @@ std::string RecordWith(const std::string& memory_bytes) {
 class EditMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "keldar-record-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    config_ = dir_ / "CONFIG.AD1";
+    config_ = dir_.path() / "CONFIG.AD1";
     WriteConfig(OriginalRecord());
 
     ResetProgramValues();
-    DirPath = "Z:";
-    for (const char c : dir_.string()) DirPath += c == '/' ? '\\' : c;
-    DirPath += '\\';
+    DirPath = dir_.Dos();
     StaticMemory = DynamicMemory = ObjectsActive = 777;
     RecordUnchanged = 0;
     SetInsertState(false);
@@ -63,8 +59,6 @@ class EditMemoryTest : public ::testing::Test {
 
   void TearDown() override {
     ResetProgramValues();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   void WriteConfig(const std::string& bytes) {
@@ -84,7 +78,7 @@ class EditMemoryTest : public ::testing::Test {
     EXPECT_EQ(surface_.StepsLeft(), 0u);
   }
 
-  fs::path dir_;
+  testing::TempDir dir_;
   fs::path config_;
   MemorySurface surface_;
 };

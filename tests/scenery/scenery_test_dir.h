@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/program_values.h"
-#include "services/dos_temp_dir.h"
+#include "support/temp_dir.h"
 #include "services/memory_surface.h"
 
 namespace keldar::testing {

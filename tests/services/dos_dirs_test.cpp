@@ -5,7 +5,7 @@
 #include <string>
 
 #include "services/dos_files.h"
-#include "services/dos_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace keldar {
 namespace {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "services/dos_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace keldar {
 namespace {

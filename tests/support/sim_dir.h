@@ -1,35 +1,25 @@
 // A simulator directory for tests: a fresh temporary directory that the test process
-// works in while the object lives, with helpers to make and read its files.
+// works in while the object lives, with helpers to make and read scenery and record files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace keldar::testing {
 
-class SimDir {
+class SimDir : public TempDir {
  public:
-  SimDir();
-  ~SimDir();
-  SimDir(const SimDir&) = delete;
-  SimDir& operator=(const SimDir&) = delete;
-
-  const std::string& Path() const { return path_; }
   // The directory as keldar names it: "Z:\tmp\...\".
-  std::string DosPath() const;
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string DosPath() const { return Dos(); }
+  std::string File(const std::string& name) const { return (path() / name).string(); }
 
-  void Write(const std::string& name, const std::string& bytes) const;
   // A file of the given size (sparse beyond what is written) with text at byte offset 42.
   void WriteScenery(const std::string& name, long size, const std::string& text = "") const;
-  std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   // Names in the directory, sorted.
   std::vector<std::string> Listing() const;
-
- private:
-  std::string path_;
-  std::string old_cwd_;
 };
 
 // A record of CONFIG.AD1: the 12 name bytes, 10 other bytes, three memory words, two

@@ -1,4 +1,4 @@
-// A real temporary directory for the DOS file tests: made fresh, entered as the working
+// A real temporary directory for tests: made fresh, entered as the working
 // directory, and removed with everything in it afterwards.
 #pragma once
 
@@ -16,7 +16,7 @@ class TempDir {
  public:
   TempDir() {
     old_cwd_ = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "keldar-dos-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "keldar-test-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
     path_ = std::filesystem::canonical(tmpl);
     std::filesystem::current_path(path_);
