@@ -2,10 +2,9 @@
 // integers: character code, scan code, left and right button presses since the last read.
 #pragma once
 
-namespace keldar {
+#include "services/ticks.h"
 
-// One tick of the PC's clock: 1/18.2065 of a second.
-inline constexpr double kTicksPerSecond = 18.2065;
+namespace keldar {
 
 void WaitTicks(const int& ticks);
 void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right);

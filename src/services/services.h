@@ -10,6 +10,7 @@
 //   far_strings.h      tables of fixed-length texts, their sort, trimming and fields
 //   program_start.h    starting another program in place of keldar
 //   cp437.h, pc_keys.h the PC's character set and keyboard codes
+//   ticks.h            the clock tick of every wait and tone
 #pragma once
 
 #include "services/cp437.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "services/ticks.h"
+
 namespace keldar {
 
-// The BIOS timer ticks 1193182 / 65536 times a second.
-inline constexpr double kTicksPerSecond = 18.2065;
 // Longest tone ever played; longer requests are cut to it so a bad duration cannot stall.
 inline constexpr double kMaxToneSeconds = 10.0;
 // Peak sample value: loud enough to notice, well clear of full scale.
