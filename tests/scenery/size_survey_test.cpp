@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct SurveyCase {
   std::string static_text;
   std::string dynamic_text;
 };
+
+// Test names and failure messages show a case by its label.
+void PrintTo(const SurveyCase& c, std::ostream* os) { *os << c.label; }
 
 class SurveyTest : public testing::SceneryTest,
                    public ::testing::WithParamInterface<SurveyCase> {};
