@@ -8,7 +8,7 @@ root=$(realpath "$(dirname "$0")/..")
 out="$root/docs/pictures"
 cd "$root"
 
-scripts/install-deps.sh xvfb xterm xdotool imagemagick fonts-dejavu-core
+scripts/install-deps.sh xvfb xterm xdotool imagemagick fonts-dejavu-core x11-utils
 make --no-print-directory build
 keldar="$root/build/keldar"
 
