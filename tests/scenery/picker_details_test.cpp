@@ -3,6 +3,7 @@
 // file cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/program_values.h"
@@ -56,9 +57,12 @@ TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
   dir_.Sized("X.SC1", c.static_size);
   if (c.dynamic_size >= 0) dir_.Sized("X.DY1", c.dynamic_size);
   DynamicMemory = 999;
+  PrintAt("#", 12, 45, 0x1E, 0, 1);  // where the details window has its frame
   Keys({kEnter});
   EXPECT_EQ(Pick().result, "X.SC1");
-  EXPECT_EQ(Details(12), Padded(c.static_line));
+  // A line longer than the window runs on over its frame.
+  const int static_width = std::max(34, static_cast<int>(c.static_line.size()));
+  EXPECT_EQ(screen_.Text(12, 11, static_width), Padded(c.static_line, static_width));
   EXPECT_EQ(Details(13), Padded(c.dynamic_line));
   EXPECT_EQ(StaticMemory, static_cast<float>(c.static_size));
   EXPECT_EQ(DynamicMemory, static_cast<float>(c.dynamic_size < 0 ? 0 : c.dynamic_size));
@@ -78,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"Empty", 0, 0, "STATIC SIZE  = 0   0  ", "DYNAMIC SIZE = 0   0  "},
         SizeCase{"NoDynamicFile", 60000, -1, "STATIC SIZE  = 60000   66000  ",
                  "DYNAMIC SIZE = No File       "},
-        // Too long for the window: cut at its right edge.
-        SizeCase{"CutAtTheWindowEdge", 9500000, 1, "STATIC SIZE  = 9500000   10450000 ",
+        // One cell too long for the window: its last blank lands on the frame.
+        SizeCase{"WiderThanTheWindow", 9500000, 1, "STATIC SIZE  = 9500000   10450000  ",
                  "DYNAMIC SIZE = 1   1  "}),
     [](const auto& info) { return info.param.label; });
 
