@@ -16,8 +16,10 @@ namespace {
 
 bool IsRefusedType(mode_t mode) { return S_ISDIR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
-// Opens a resolved host path as a DOS handle: regular files and character devices only.
-// O_NONBLOCK keeps the open itself from waiting on a device; reads and writes block again.
+// Opens a resolved host path as a DOS handle: regular files and devices only.
+// O_NONBLOCK keeps the open itself from waiting on a device. Files block again for their
+// reads and writes; a character device stays non-blocking, so that a name leading to a
+// terminal or a similar device can never make the program wait for its input.
 int OpenHost(const std::string& host, int flags, int& fd) {
   struct stat st;
   if (stat(host.c_str(), &st) == 0 && IsRefusedType(st.st_mode)) return dos::kAccessDenied;
@@ -28,7 +30,7 @@ int OpenHost(const std::string& host, int flags, int& fd) {
     return dos::kAccessDenied;
   }
   const int status = fcntl(opened, F_GETFL);
-  if (status >= 0) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
+  if (status >= 0 && !S_ISCHR(st.st_mode)) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
   fd = opened;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -254,6 +255,25 @@ TEST_F(DosFiles, NullDeviceReadsNothing) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(buffer, "keep");
   FileClose(handle);
+}
+
+TEST_F(DosFiles, ATerminalBehindANameNeverWaitsForInput) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  char slave_name[64] = {};
+  ASSERT_EQ(ttyname_r(slave, slave_name, sizeof slave_name), 0);
+  std::filesystem::create_symlink(slave_name, dir_.path() / "tty.sc1");
+  const int handle = Open("TTY.SC1", 0);
+  std::string buffer(30, ' ');
+  int count = 9;
+  int error = 0;
+  // Nothing was typed: the read comes back at once instead of waiting.
+  FileRead(handle, buffer, count, error);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(buffer, std::string(30, ' '));
+  FileClose(handle);
+  close(slave);
+  close(master);
 }
 
 TEST_F(DosFiles, SocketIsRefused) {
