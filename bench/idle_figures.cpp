@@ -12,6 +12,8 @@ namespace {
 constexpr double kTimeoutMs = 5000;
 constexpr double kWaitMs = 3000;
 constexpr double kMaxCpuPercent = 1.0;
+// Lenient: only a gross growth, such as a screen copy kept per window, should trip it.
+constexpr double kMaxMemoryRatio = 2.0;
 
 }  // namespace
 
@@ -56,10 +58,11 @@ void IdleFigures(const Programs& programs, Report& report) {
     report.Fail("peak memory at the prompt: /proc could not be read");
     return;
   }
-  report.Info(Format("peak memory at the prompt (VmHWM): keldar %ld KiB, dialog %ld KiB, "
-                     "ratio %.2f",
-                     keldar_kb, dialog_kb,
-                     static_cast<double>(keldar_kb) / static_cast<double>(dialog_kb)));
+  const double ratio = static_cast<double>(keldar_kb) / static_cast<double>(dialog_kb);
+  report.Check(ratio <= kMaxMemoryRatio,
+               Format("peak memory at the prompt (VmHWM): keldar %ld KiB, dialog %ld KiB, "
+                      "ratio %.2f (bound <= %.0f)",
+                      keldar_kb, dialog_kb, ratio, kMaxMemoryRatio));
 }
 
 }  // namespace keldar::bench

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -52,14 +53,15 @@ void LargeDirectoryFigures(const Programs& programs, Report& report) {
   dir.MakeSceneries(kFiles);
   report.Info(Format("made %d sparse .SC1 files in %.0f ms", kFiles, NowMs() - made));
 
-  const std::string survey = "find '" + dir.Path() +
-                             "' -maxdepth 1 -name '*.SC1' -printf '%s\\n' | sort -n | tail -1";
+  const std::string survey =
+      "find '" + dir.Path() + "' -maxdepth 1 -name '*.SC1' -printf '%s\\n' | sort -n | tail -1";
   std::vector<double> keldar, find;
   // The first round of each only warms the directory cache and is not counted.
   for (int run = 0; run <= kRuns; ++run) {
     const double forked = NowMs();
     const auto term = StartKeldar(programs, dir.Path());
-    const double shown = WaitFor(*term, [&] { return KeldarMenuShown(*term); }, kTimeoutMs);
+    const auto menu_shown = [&] { return KeldarMenuShown(*term); };
+    const double shown = term->Started() ? WaitFor(*term, menu_shown, kTimeoutMs) : -1;
     const double pipeline = TimePipeline(survey);
     if (!term->Started() || shown < 0 || pipeline < 0) {
       report.Fail(Format("start-up with %d sceneries: %s", kFiles,

@@ -18,7 +18,8 @@ constexpr std::size_t kOneCellBytes = 32;
 long BytesFor(PtyTerminal& term, const std::string& keys) {
   const std::size_t before = term.Output().size();
   term.Send(keys);
-  if (WaitFor(term, [&] { return term.Output().size() > before; }, kTimeoutMs) < 0) return -1;
+  const auto came = [&] { return term.Output().size() > before; };
+  if (WaitFor(term, came, kTimeoutMs) < 0) return -1;
   WaitIdle(term, kQuietMs, kTimeoutMs);
   return static_cast<long>(term.Output().size() - before);
 }
@@ -30,19 +31,22 @@ void OutputFigures(const Programs& programs, Report& report) {
   dir.CopyFrom(programs.sample);
   const auto term = StartKeldar(programs, dir.Path());
   const Snapshot blank = Snap(*term, kRows, kCols);
-  if (!term->Started() || WaitFor(*term, [&] { return KeldarMenuShown(*term); }, kTimeoutMs) < 0) {
+  const auto menu_shown = [&] { return KeldarMenuShown(*term); };
+  if (!term->Started() || WaitFor(*term, menu_shown, kTimeoutMs) < 0) {
     report.Fail("bytes for the start-up screen: the menu never showed");
     return;
   }
   const std::size_t startup_bytes = term->Output().size();
   const Snapshot first = Snap(*term, kRows, kCols);
-  report.Info(Format("bytes for the start-up screen: %zu bytes, %d cells changed", startup_bytes,
-                     ChangedCells(blank, first)));
+  report.Info(
+      Format("bytes for the start-up screen (until the menu is whole): %zu bytes, %d cells changed",
+             startup_bytes, ChangedCells(blank, first)));
   WaitIdle(*term, kQuietMs, kTimeoutMs);
   const Snapshot menu = Snap(*term, kRows, kCols);
 
   term->Send("e");
-  if (WaitFor(*term, [&] { return term->ScreenHas("Set STATIC memory to..."); }, kTimeoutMs) < 0) {
+  const auto field_shown = [&] { return term->ScreenHas("Set STATIC memory to..."); };
+  if (WaitFor(*term, field_shown, kTimeoutMs) < 0) {
     report.Fail("bytes for one keystroke in EDIT: the first field never showed");
     return;
   }
@@ -66,10 +70,11 @@ void OutputFigures(const Programs& programs, Report& report) {
     report.Fail("bytes for EDIT cancelled with Escape: nothing was redrawn");
     return;
   }
-  report.Info(Format("bytes for EDIT cancelled with Escape: %ld bytes, %d cells changed, "
-                     "menu screen %s",
-                     escape_bytes, ChangedCells(typed, restored),
-                     restored == menu ? "restored exactly" : "differs from before EDIT"));
+  report.Info(
+      Format("bytes for EDIT cancelled with Escape: %ld bytes, %d cells changed, "
+             "menu screen %s",
+             escape_bytes, ChangedCells(typed, restored),
+             restored == menu ? "restored exactly" : "differs from before EDIT"));
 }
 
 }  // namespace keldar::bench

@@ -29,6 +29,9 @@ void CatchInterrupts() {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  // A reader that goes away early (bench | head) ends the bench the same orderly way.
+  // Caught rather than ignored, so that the programs started keep their default.
+  sigaction(SIGPIPE, &sa, nullptr);
 }
 
 void ThrowIfInterrupted() {

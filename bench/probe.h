@@ -18,8 +18,8 @@ using testing::PtyTerminal;
 // Milliseconds on CLOCK_MONOTONIC.
 double NowMs();
 
-// Thrown by the waits once SIGINT or SIGTERM reached the bench, so that every scratch
-// directory and child is cleaned up on the way out.
+// Thrown by the waits once SIGINT, SIGTERM, SIGHUP or SIGPIPE reached the bench, so that
+// every scratch directory and child is cleaned up on the way out.
 struct Interrupted {};
 void CatchInterrupts();
 void ThrowIfInterrupted();

@@ -7,8 +7,8 @@ namespace {
 
 const char* const kQuestion = "Do you want to EDIT or LOAD ?";
 
-std::unique_ptr<PtyTerminal> Start(const std::string& program,
-                                   const std::vector<std::string>& args, const std::string& cwd) {
+std::unique_ptr<PtyTerminal> Start(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& cwd) {
   PtyTerminal::Options options;
   options.program = program;
   options.args = args;

@@ -44,7 +44,8 @@ void Scratch::MakeSceneries(int count) const {
     if (fd < 0) throw std::runtime_error("cannot create " + file);
     // Sizes spread over 1 .. 60,000 bytes by a multiplicative step, so that they vary
     // without a pattern keldar could profit from.
-    const off_t size = 1 + static_cast<off_t>((static_cast<unsigned long>(i) * 2654435761UL) % 60000UL);
+    const off_t size =
+        1 + static_cast<off_t>((static_cast<unsigned long>(i) * 2654435761UL) % 60000UL);
     const bool sized = ftruncate(fd, size) == 0;
     close(fd);
     if (!sized) throw std::runtime_error("cannot size " + file);
