@@ -49,5 +49,11 @@ fuzz: deps
 run: build
 	@scripts/run-sample.sh $(BUILD)/keldar
 
+# Speed figures of keldar, each beside dialog or find measured in the same run; fails when
+# a bound is missed. Not part of the tests: the figures depend on the machine.
+bench: build
+	@scripts/install-deps.sh dialog
+	$(BUILD)/bench/keldar_bench
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,54 @@
+// Measuring a program in a pseudo-terminal: a monotonic clock, waits that look at the
+// screen as soon as output arrives, screen snapshots compared cell by cell, and the
+// CPU time and peak memory the kernel reports for a process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/pty_terminal.h"
+
+namespace keldar::bench {
+
+using testing::PtyTerminal;
+
+// Milliseconds on CLOCK_MONOTONIC.
+double NowMs();
+
+// Thrown by the waits once SIGINT, SIGTERM, SIGHUP or SIGPIPE reached the bench, so that
+// every scratch directory and child is cleaned up on the way out.
+struct Interrupted {};
+void CatchInterrupts();
+void ThrowIfInterrupted();
+
+// Pumps in steps of about a millisecond until ready() holds; the predicate is looked at
+// again only when new output came. Returns the time it first held, or a negative value
+// when the timeout passed first.
+double WaitFor(PtyTerminal& term, const std::function<bool()>& ready, double timeout_ms);
+
+// Pumps until no output came for quiet_ms (or the timeout passed); true when quiet.
+bool WaitIdle(PtyTerminal& term, double quiet_ms, double timeout_ms);
+
+// Every cell of the screen: character, colours and blink.
+struct Cell {
+  char32_t ch;
+  int fg;
+  int bg;
+  bool blink;
+  bool operator==(const Cell&) const = default;
+};
+using Snapshot = std::vector<Cell>;
+Snapshot Snap(const PtyTerminal& term, int rows, int cols);
+int ChangedCells(const Snapshot& before, const Snapshot& after);
+
+// utime + stime of a process in clock ticks; negative when it cannot be read.
+long CpuTicks(pid_t pid);
+// VmHWM of a process in KiB; negative when it cannot be read.
+long PeakKb(pid_t pid);
+
+double Median(std::vector<double> values);
+
+}  // namespace keldar::bench
