@@ -4,6 +4,19 @@
 #include "services/surface.h"
 
 namespace keldar {
+namespace {
+
+std::string ErrorName(int error) {
+  switch (error) {
+    case 2: return "File not found";
+    case 3: return "Path not found";
+    case 5: return "Access denied";
+    case 15: return "Invalid drive";
+    default: return "DOS error " + std::to_string(error);
+  }
+}
+
+}  // namespace
 
 void StartInPlace(const std::string& dos_name) {
   Surface& s = ActiveSurface();
@@ -13,7 +26,7 @@ void StartInPlace(const std::string& dos_name) {
   std::string shown = dos_name.substr(0, dos_name.find('\0'));
   std::string report;
   if (error != 0) {
-    report = shown + ": " + (error == 2 ? "File not found" : "Path not found");
+    report = shown + ": " + ErrorName(error);
   } else {
     s.ReplaceProcess(host_path, report);
   }
