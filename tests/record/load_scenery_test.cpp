@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/program_values.h"
@@ -96,6 +97,7 @@ struct RaiseCase {
   long dynamic_size;
   std::string stored;  // bytes 23 to 26
 };
+void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.label; }
 
 class LoadRaiseTest : public LoadSceneryTest,
                       public ::testing::WithParamInterface<RaiseCase> {};
@@ -173,6 +175,7 @@ struct NothingCase {
   std::vector<Pc> keys;
   int right_clicks;
 };
+void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.label; }
 
 class LoadNothingTest : public LoadSceneryTest,
                         public ::testing::WithParamInterface<NothingCase> {};

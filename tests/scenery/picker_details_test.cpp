@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "app/program_values.h"
@@ -49,6 +50,7 @@ struct SizeCase {
   std::string static_line;
   std::string dynamic_line;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.label; }
 
 class PickerSizeTest : public PickerTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -129,6 +131,7 @@ struct UnreadableCase {
   std::string result;
   int bells;
 };
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.label; }
 
 class PickerUnreadableTest : public PickerTest,
                              public ::testing::WithParamInterface<UnreadableCase> {

@@ -1,6 +1,7 @@
 // Moving through the picker's list with the keyboard, and choosing or cancelling.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct MoveCase {
   long first;     // table position shown on the first list row
   int highlight;  // highlighted list row
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.label; }
 
 class PickerMoveTest : public PickerTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -2,6 +2,7 @@
 // follows the pointer without ever swallowing a key.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "scenery/picker_test_support.h"
@@ -18,6 +19,7 @@ struct ClickCase {
   bool still_open;
   std::string result;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.label; }
 
 class PickerClickTest : public PickerTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -56,6 +58,7 @@ struct PointerCase {
   std::vector<Pc> after;   // keys that must still act while the pointer rests
   int highlight;           // highlighted list row when Enter chooses
 };
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.label; }
 
 class PickerPointerTest : public PickerTest,
                           public ::testing::WithParamInterface<PointerCase> {};

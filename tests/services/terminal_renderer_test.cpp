@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "services/cp437.h"
@@ -91,6 +92,7 @@ struct ColourCase {
   bool blink;
   const char* sgr;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.attr << " " << c.sgr; }
 
 class TerminalRendererColourTest : public ::testing::TestWithParam<ColourCase> {};
 
