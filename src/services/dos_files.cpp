@@ -35,28 +35,25 @@ int OpenHost(const std::string& host, int flags, int& fd) {
   return 0;
 }
 
-// Opens an existing file by its DOS name; never creates or empties one.
-int OpenDosName(const std::string& name, int access, int& fd) {
+// The host path of a caller's name, which ends at its first zero byte; an empty name
+// names no file.
+int ResolveName(const std::string& name, std::string& host) {
   const std::string_view dos_name = dos::NameBeforeZero(name);
   if (dos_name.empty()) return dos::kPathNotFound;
-  int flags = 0;
-  switch (access & 3) {
-    case 0:
-      flags = O_RDONLY;
-      break;
-    case 1:
-      flags = O_WRONLY;
-      break;
-    case 2:
-      flags = O_RDWR;
-      break;
-    default:
-      return dos::kInvalidAccess;
-  }
+  return dos::ResolvePath(dos_name, host);
+}
+
+// Opens an existing file by its DOS name; never creates or empties one.
+int OpenDosName(const std::string& name, int access, int& fd) {
   std::string host;
-  const int error = dos::ResolvePath(dos_name, host);
+  const int error = ResolveName(name, host);
   if (error != 0) return error;
-  return OpenHost(host, flags, fd);
+  switch (access & 3) {
+    case 0: return OpenHost(host, O_RDONLY, fd);
+    case 1: return OpenHost(host, O_WRONLY, fd);
+    case 2: return OpenHost(host, O_RDWR, fd);
+    default: return dos::kInvalidAccess;
+  }
 }
 
 bool IsDiskFull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
@@ -112,13 +109,8 @@ void FileOpen(const std::string& name, const int& access, const int& /*sharing*/
 }
 
 void FileCreate(const std::string& name, const int& attribute, int& handle, int& error) {
-  const std::string_view dos_name = dos::NameBeforeZero(name);
-  if (dos_name.empty()) {
-    error = dos::kPathNotFound;
-    return;
-  }
   std::string host;
-  error = dos::ResolvePath(dos_name, host);
+  error = ResolveName(name, host);
   if (error != 0 && error != dos::kFileNotFound) return;
   int fd = -1;
   error = OpenHost(host, O_RDWR | O_CREAT | O_TRUNC, fd);
@@ -193,13 +185,8 @@ void FileTruncate(const int& handle, const long& length, int& error) {
 }
 
 void ResolveDosName(const std::string& name, std::string& host_path, int& error) {
-  const std::string_view dos_name = dos::NameBeforeZero(name);
-  if (dos_name.empty()) {
-    error = dos::kPathNotFound;
-    return;
-  }
   std::string host;
-  error = dos::ResolvePath(dos_name, host);
+  error = ResolveName(name, host);
   if (error == 0) host_path = host;
 }
 
