@@ -16,11 +16,7 @@
 namespace keldar {
 namespace {
 
-void DrawPromptWindow(int foreground) {
-  int style = 2, explode = 0, shadow = -2;
-  std::string title;
-  DrawWindow(18, 20, 22, 60, style, foreground, 46, explode, shadow, 0, title, 0, 1);
-}
+void DrawPromptWindow(int foreground) { DrawDialogWindow(18, 20, 22, 60, foreground, 46, 0); }
 
 void DropSavedScreen() { std::vector<Cell>().swap(SavedScreen); }
 

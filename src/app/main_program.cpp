@@ -31,9 +31,7 @@ int MainProgram() {
   ClearScreen();
   DrawTitleBar();
 
-  int style = 2, explode = 0, shadow = -2;
-  std::string title;
-  DrawWindow(2, 20, 2, 60, style, 15, 57, explode, shadow, 11, title, 0, 1);
+  DrawDialogWindow(2, 20, 2, 60, 15, 57, 11);
   CenterText(2, " A&SD Scenery Memory Management ", MakeAttrValue(15, 57));
 
   if (!DiscoverConfiguration()) return 0;

@@ -73,11 +73,7 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
 }  // namespace
 
 void EditMemorySettings() {
-  int frame_style = 2;
-  int explode = 0;
-  int shadow = -2;
-  std::string title;
-  DrawWindow(18, 20, 22, 60, frame_style, 15, 57, explode, shadow, 0, title, 0, 1);
+  DrawDialogWindow(18, 20, 22, 60, 15, 57, 0);
   SetEditOptions("_", 0, 1, 1, 1);
 
   const MemoryPrompt prompts[] = {

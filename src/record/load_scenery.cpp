@@ -18,16 +18,6 @@ namespace keldar {
 
 namespace {
 
-void DrawFramedWindow(const int& top, const int& left, const int& bottom, const int& right,
-                      const int& foreground, const int& background) {
-  int style = 2;
-  int explode = 0;
-  int shadow = -2;
-  std::string title;
-  DrawWindow(top, left, bottom, right, style, foreground, background, explode, shadow, 11,
-             title, 0, 1);
-}
-
 // The picker's choice, or "" when the user gave up or the directory holds no scenery.
 void PickScenery(std::string& chosen) {
   chosen = DirPath + "*.SC1" + '\0';
@@ -54,7 +44,7 @@ bool DynamicFileMissing(const std::string& chosen) {
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
 void KeepOldDynamic() {
   SoundTone(1600, 0.6);
-  DrawFramedWindow(12, 20, 12, 44, 0, 42);
+  DrawDialogWindow(12, 20, 12, 44, 0, 42, 11);
   PrintAt("Dynamics left unchanged", 12, 21, MakeAttrValue(0, 42), 0, 1);
   WaitTicks(9);
   DynamicMemory = CurrentDynamic;
@@ -74,7 +64,7 @@ bool WriteAt(const int& handle, const long& position, const std::string& bytes) 
 }  // namespace
 
 void LoadScenery() {
-  DrawFramedWindow(11, 10, 13, 44, 15, 57);
+  DrawDialogWindow(11, 10, 13, 44, 15, 57, 11);
   std::string chosen;
   PickScenery(chosen);
   if (chosen.empty()) {

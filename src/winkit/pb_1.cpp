@@ -176,4 +176,11 @@ void DrawWindow(const int& top, const int& left, const int& bottom, const int& r
   explode = 0;
 }
 
+void DrawDialogWindow(int top, int left, int bottom, int right, int foreground,
+                      int background, int title_colour, std::string title) {
+  int style = 2, explode = 0, shadow = -2;
+  DrawWindow(top, left, bottom, right, style, foreground, background, explode, shadow,
+             title_colour, title, 0, 1);
+}
+
 }  // namespace keldar
