@@ -7,6 +7,7 @@
 #include "app/program_values.h"
 #include "app/text_format.h"
 #include "record/record_format.h"
+#include "record/record_write.h"
 #include "services/dos_files.h"
 #include "services/speaker.h"
 #include "services/video.h"
@@ -113,12 +114,7 @@ void WriteMemorySettings() {
       {kObjectsPosition, ObjectsActive},
   };
   for (const auto& field : fields) {
-    int count = 0;
-    FileSeek(handle, field.position);
-    FileWrite(handle, MemoryBytes(field.value), count, error);
-    if (error != 0) {
-      SoundTone(1600, 1);
-      FileClose(handle);
+    if (!WriteRecordField(handle, field.position, MemoryBytes(field.value), error)) {
       // Only the first write's failure is reported on the screen.
       if (field.position == kStaticPosition) CenterText(22, NumberText(error), kWindowAttr);
       RecordUnchanged = 1;

@@ -5,6 +5,7 @@
 
 #include "app/program_values.h"
 #include "record/record_format.h"
+#include "record/record_write.h"
 #include "scenery/picker.h"
 #include "scenery/picker_raise.h"
 #include "services/dos_files.h"
@@ -51,14 +52,8 @@ void KeepOldDynamic() {
 }
 
 bool WriteAt(const int& handle, const long& position, const std::string& bytes) {
-  int count = 0;
   int error = 0;
-  FileSeek(handle, position);
-  FileWrite(handle, bytes, count, error);
-  if (error == 0) return true;
-  SoundTone(1600, 1);
-  FileClose(handle);
-  return false;
+  return WriteRecordField(handle, position, bytes, error);
 }
 
 }  // namespace
