@@ -13,6 +13,7 @@
 #include "support/piped_run.h"
 #include "support/pty_terminal.h"
 #include "support/sim_dir.h"
+#include "support/terminal_checks.h"
 
 namespace keldar::testing {
 namespace {
@@ -48,16 +49,7 @@ class KeldarTerminal : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), expected_status);
     EXPECT_TRUE(term->ScreenHas(still_shown)) << term->ScreenText();
-    ExpectTerminalGivenBack();
-  }
-  void ExpectTerminalGivenBack() {
-    termios modes{};
-    ASSERT_TRUE(term->Modes(modes));
-    EXPECT_NE(modes.c_lflag & ICANON, 0u);
-    EXPECT_NE(modes.c_lflag & ECHO, 0u);
-    EXPECT_NE(modes.c_lflag & ISIG, 0u);
-    EXPECT_EQ(term->MouseMode(), VTERM_PROP_MOUSE_NONE);
-    EXPECT_TRUE(term->CursorVisible());
+    ExpectGivenBack(*term);
   }
 
   SimDir dir;
@@ -148,7 +140,7 @@ TEST_F(KeldarTerminal, AFailedSimulatorStartIsReportedWithStatusOne) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_TRUE(term->ScreenHas("File not found")) << term->ScreenText();
-  ExpectTerminalGivenBack();
+  ExpectGivenBack(*term);
 }
 
 TEST_F(KeldarTerminal, LoadChosenWithTheKeyboard) {
@@ -217,7 +209,7 @@ TEST_F(KeldarTerminal, SignalsFromOutsideGiveTheTerminalBackAndLeaveTheRecord) {
       ASSERT_TRUE(term->WaitExit(status));
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
       EXPECT_TRUE(term->ScreenHas(place.shown)) << term->ScreenText();
-      ExpectTerminalGivenBack();
+      ExpectGivenBack(*term);
       EXPECT_EQ(dir.Read("CONFIG.AD1"), kEurope);
       EXPECT_EQ(dir.Listing(), listing);
     }

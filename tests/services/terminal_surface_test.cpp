@@ -15,37 +15,12 @@
 
 #include "support/piped_run.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_checks.h"
 
 namespace keldar::testing {
 namespace {
 
 const std::string kDemo = KELDAR_TEST_HELPERS_DIR "/surface_demo";
-
-// The modes a fresh pseudo-terminal starts with, which an ended program must leave.
-termios FreshModes() {
-  int master = -1, slave = -1;
-  termios modes{};
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    tcgetattr(slave, &modes);
-    close(master);
-    close(slave);
-  }
-  return modes;
-}
-
-void ExpectGivenBack(const PtyTerminal& term) {
-  termios modes{};
-  ASSERT_TRUE(term.Modes(modes));
-  const termios fresh = FreshModes();
-  EXPECT_EQ(modes.c_lflag, fresh.c_lflag);
-  EXPECT_EQ(modes.c_iflag, fresh.c_iflag);
-  EXPECT_EQ(modes.c_oflag, fresh.c_oflag);
-  EXPECT_NE(modes.c_lflag & ICANON, 0u);
-  EXPECT_NE(modes.c_lflag & ECHO, 0u);
-  EXPECT_EQ(term.MouseMode(), VTERM_PROP_MOUSE_NONE);
-  EXPECT_TRUE(term.CursorVisible());
-  EXPECT_FALSE(term.AltScreen());
-}
 
 class TerminalSurfaceTest : public ::testing::Test {
  protected:
