@@ -2,6 +2,7 @@
 #include "scenery/picker_input.h"
 
 #include "services/input.h"
+#include "services/pc_keys.h"
 
 namespace keldar {
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kEnter = 13, kCtrlP = 16, kCtrlQ = 17,
               kCtrlR = 18, kCtrlX = 24, kEscape = 27;
-constexpr int kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanEnd = 79, kScanDown = 80,
-              kScanPgDn = 81;
 
 // The command of a key, false for a key without one. A character code other than 0 is
 // never a cursor key, whatever its scan code.
@@ -26,12 +25,12 @@ bool KeyCommand(const int& key, const int& scan, PickerCommand& command) {
     default: return false;
   }
   switch (scan) {
-    case kScanUp: command = PickerCommand::Up; return true;
-    case kScanDown: command = PickerCommand::Down; return true;
-    case kScanPgUp: command = PickerCommand::PageUp; return true;
-    case kScanPgDn: command = PickerCommand::PageDown; return true;
-    case kScanHome: command = PickerCommand::Home; return true;
-    case kScanEnd: command = PickerCommand::End; return true;
+    case scan::kUp: command = PickerCommand::Up; return true;
+    case scan::kDown: command = PickerCommand::Down; return true;
+    case scan::kPgUp: command = PickerCommand::PageUp; return true;
+    case scan::kPgDn: command = PickerCommand::PageDown; return true;
+    case scan::kHome: command = PickerCommand::Home; return true;
+    case scan::kEnd: command = PickerCommand::End; return true;
     default: return false;
   }
 }
@@ -63,7 +62,7 @@ void ReadPickerCommand(PickerState& state, PickerCommand& command) {
       int row = 0, column = 0;
       MousePos(row, column);
       if (key == 0 && scan == 0 && row != state.highlight_row) {
-        scan = state.highlight_row < row ? kScanDown : kScanUp;
+        scan = state.highlight_row < row ? scan::kDown : scan::kUp;
         pointer_moved = true;
       }
     }
