@@ -23,8 +23,6 @@ constexpr int kFieldWidth = 5;
 constexpr int kDigitsOnly = 2;
 constexpr int kEscape = 27;
 constexpr int kWindowAttr = 0x9F;
-constexpr long kSmallestValue = 1;
-constexpr long kLargestValue = 65536;
 
 struct MemoryPrompt {
   int row;
@@ -39,9 +37,9 @@ bool RecordValue(const std::string& digits, long& value) {
   for (const char c : digits) {
     if (c < '0' || c > '9') return false;
     v = v * 10 + (c - '0');
-    if (v > kLargestValue) return false;
+    if (v > kLargestWordValue) return false;
   }
-  if (digits.empty() || v < kSmallestValue) return false;
+  if (digits.empty() || v < kSmallestWordValue) return false;
   value = v;
   return true;
 }

@@ -9,8 +9,6 @@
 namespace keldar {
 namespace {
 
-constexpr long kSmallestValue = 1;
-constexpr long kLargestValue = 65536;
 constexpr unsigned char kBlank = 32;
 
 }  // namespace
@@ -28,10 +26,10 @@ std::string MemoryBytes(float value) {
   // end instead of wrapping, so the add-on never sees a size the user did not mean.
   // Clamping before rounding keeps huge values and NaN away from the integer conversion.
   double v = std::isnan(value) ? 0.0 : static_cast<double>(value);
-  v = std::fmin(std::fmax(v, 0.0), static_cast<double>(kLargestValue) + 1);
+  v = std::fmin(std::fmax(v, 0.0), static_cast<double>(kLargestWordValue) + 1);
   long whole = RoundHalfEven(v);
-  if (whole < kSmallestValue) whole = kSmallestValue;
-  if (whole > kLargestValue) whole = kLargestValue;
+  if (whole < kSmallestWordValue) whole = kSmallestWordValue;
+  if (whole > kLargestWordValue) whole = kLargestWordValue;
   const auto bits = static_cast<std::uint32_t>(whole);
   std::string bytes(4, '\0');
   for (int k = 0; k < 4; ++k) bytes[k] = static_cast<char>((bits >> (8 * k)) & 0xFF);

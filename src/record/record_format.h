@@ -12,6 +12,10 @@ inline constexpr long kDynamicPosition = 25;
 inline constexpr long kObjectsPosition = 27;
 inline constexpr int kNameLength = 12;
 
+// The values a memory word holds; the write rule keeps every value within them.
+inline constexpr long kSmallestWordValue = 1;
+inline constexpr long kLargestWordValue = 65536;
+
 // Read rule: a little-endian signed word w reads as w when positive, else w + 65,536.
 float ReadMemoryWord(const std::string& two_bytes);
 // Write rule: the four little-endian bytes written for a value at its field.
