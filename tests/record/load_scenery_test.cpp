@@ -68,9 +68,9 @@ class LoadSceneryTest : public PickerTest {
 };
 
 TEST_F(LoadSceneryTest, EuropeWritesNameRaisedSizesAndTwentyObjects) {
-  dir_.WithText("EUROPE.SC1", "Europe", 20000);
-  dir_.Sized("EUROPE.DY1", 5000);
-  dir_.Sized("ASIA.SC1", 10);
+  dir_.WriteScenery("EUROPE.SC1", 20000, "Europe");
+  dir_.WriteScenery("EUROPE.DY1", 5000);
+  dir_.WriteScenery("ASIA.SC1", 10);
   Keys({kDown, kEnter});
   ASSERT_TRUE(Load());
 
@@ -104,8 +104,8 @@ class LoadRaiseTest : public LoadSceneryTest,
 
 TEST_P(LoadRaiseTest, SizesAreRaisedByTenPerCent) {
   const RaiseCase& c = GetParam();
-  dir_.Sized("X.SC1", c.static_size);
-  dir_.Sized("X.DY1", c.dynamic_size);
+  dir_.WriteScenery("X.SC1", c.static_size);
+  dir_.WriteScenery("X.DY1", c.dynamic_size);
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(Record().substr(22, 4), c.stored);
@@ -127,7 +127,7 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
   record[24] = 0;
   record[25] = 0;
   WriteRecord(record);
-  dir_.Sized("ALPS.SC1", 1000);
+  dir_.WriteScenery("ALPS.SC1", 1000);
   Keys({kEnter});
   const Nanos before = screen_.Now();
   ASSERT_TRUE(Load());
@@ -152,7 +152,7 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
 TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {
   std::filesystem::remove(dir_.path() / "CONFIG.AD1");
   dir_.MakeDir("CONFIG.AD1");
-  dir_.Sized("X.SC1", 100);
+  dir_.WriteScenery("X.SC1", 100);
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{600, 1}}));
@@ -163,7 +163,7 @@ TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {
 TEST_F(LoadSceneryTest, FailedNameWriteLetsTheMenuReadAgain) {
   std::filesystem::remove(dir_.path() / "CONFIG.AD1");
   std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
-  dir_.Sized("X.SC1", 100);
+  dir_.WriteScenery("X.SC1", 100);
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
@@ -181,8 +181,8 @@ class LoadNothingTest : public LoadSceneryTest,
                         public ::testing::WithParamInterface<NothingCase> {};
 
 TEST_P(LoadNothingTest, GivingUpWritesNothing) {
-  dir_.Sized("X.SC1", 100);
-  dir_.Sized("Y.SC1", 200);
+  dir_.WriteScenery("X.SC1", 100);
+  dir_.WriteScenery("Y.SC1", 200);
   Keys(GetParam().keys);
   for (int i = 0; i < GetParam().right_clicks; ++i) screen_.Click(kListTop, 55, 3);
   ASSERT_TRUE(Load());
@@ -197,17 +197,17 @@ INSTANTIATE_TEST_SUITE_P(Cancel, LoadNothingTest,
                          [](const auto& info) { return info.param.label; });
 
 TEST_F(LoadSceneryTest, EmptyDirectoryReturnsAtOnce) {
-  dir_.Sized("X.DY1", 100);
+  dir_.WriteScenery("X.DY1", 100);
   ASSERT_TRUE(Load());  // with an empty script: no wait for input happened
   EXPECT_EQ(Record(), OriginalRecord());
   EXPECT_EQ(RecordUnchanged, 1);
 }
 
 TEST_F(LoadSceneryTest, UnreadableSceneryIsNeverWritten) {
-  dir_.WithText("A.SC1", "Readable A", 100);
-  dir_.Sized("A.DY1", 50);
+  dir_.WriteScenery("A.SC1", 100, "Readable A");
+  dir_.WriteScenery("A.DY1", 50);
   dir_.Fifo("B.SC1");
-  dir_.Sized("B.DY1", 9000);
+  dir_.WriteScenery("B.DY1", 9000);
   Keys({kDown, kEnter});
   EXPECT_FALSE(Load());  // the picker stayed open
   EXPECT_EQ(screen_.Bells(), 1);
@@ -215,10 +215,10 @@ TEST_F(LoadSceneryTest, UnreadableSceneryIsNeverWritten) {
 }
 
 TEST_F(LoadSceneryTest, ReadableNeighbourOfAnUnreadableSceneryWritesItsOwnSizes) {
-  dir_.WithText("A.SC1", "Readable A", 100);
-  dir_.Sized("A.DY1", 50);
+  dir_.WriteScenery("A.SC1", 100, "Readable A");
+  dir_.WriteScenery("A.DY1", 50);
   dir_.Fifo("B.SC1");
-  dir_.Sized("B.DY1", 9000);
+  dir_.WriteScenery("B.DY1", 9000);
   Keys({kDown, kEnter, kUp, kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Bells(), 1);

@@ -17,10 +17,10 @@ namespace {
 using namespace testing;  // the picker fixture and the key constants
 
 TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
-  dir_.WithText("B.SC1", "Scenery B", 200);
-  dir_.WithText("A.SC1", "Alpine valleys and lakes of A.", 300);
-  dir_.WithText("C.SC1", "Scenery C", 400);
-  dir_.Sized("A.DY1", 1234);
+  dir_.WriteScenery("B.SC1", 200, "Scenery B");
+  dir_.WriteScenery("A.SC1", 300, "Alpine valleys and lakes of A.");
+  dir_.WriteScenery("C.SC1", 400, "Scenery C");
+  dir_.WriteScenery("A.DY1", 1234);
   Keys({kEscape});
   EXPECT_EQ(Pick().result, "");
 
@@ -56,8 +56,8 @@ class PickerSizeTest : public PickerTest, public ::testing::WithParamInterface<S
 
 TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
   const SizeCase& c = GetParam();
-  dir_.Sized("X.SC1", c.static_size);
-  if (c.dynamic_size >= 0) dir_.Sized("X.DY1", c.dynamic_size);
+  dir_.WriteScenery("X.SC1", c.static_size);
+  if (c.dynamic_size >= 0) dir_.WriteScenery("X.DY1", c.dynamic_size);
   DynamicMemory = 999;
   PrintAt("#", 12, 45, 0x1E, 0, 1);  // where the details window has its frame
   Keys({kEnter});
@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.label; });
 
 TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
-  dir_.WithText("A.SC1", "A long text of thirty letters!", 1234567);
-  dir_.Sized("A.DY1", 987654);
-  dir_.WithText("B.SC1", "B", 43);
+  dir_.WriteScenery("A.SC1", 1234567, "A long text of thirty letters!");
+  dir_.WriteScenery("A.DY1", 987654);
+  dir_.WriteScenery("B.SC1", 43, "B");
   PrintAt("#", 12, 45, 0x1E, 0, 1);
   PrintAt("#", 13, 45, 0x1E, 0, 1);
   Keys({kDown, kEnter});
@@ -108,7 +108,7 @@ TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
 }
 
 TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
-  dir_.Sized("SCENE.SC2", 10);
+  dir_.WriteScenery("SCENE.SC2", 10);
   dir_.MakeDir("WORLD.SC1");
   StaticMemory = 77;
   const PickOutcome out = Pick();  // an empty script: any wait for input would end it
@@ -137,11 +137,11 @@ class PickerUnreadableTest : public PickerTest,
                              public ::testing::WithParamInterface<UnreadableCase> {
  protected:
   void SetUp() override {
-    dir_.WithText("A.SC1", "Readable A", 100);
-    dir_.Sized("A.DY1", 50);
+    dir_.WriteScenery("A.SC1", 100, "Readable A");
+    dir_.WriteScenery("A.DY1", 50);
     dir_.Fifo("B.SC1");
-    dir_.Sized("B.DY1", 7777);
-    dir_.WithText("C.SC1", "Readable C", 300);
+    dir_.WriteScenery("B.DY1", 7777);
+    dir_.WriteScenery("C.SC1", 300, "Readable C");
   }
 };
 
@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.label; });
 
 TEST_F(PickerTest, UnreadableSceneryKeepsThePreviousDetails) {
-  dir_.WithText("A.SC1", "Readable A", 100);
-  dir_.Sized("A.DY1", 50);
+  dir_.WriteScenery("A.SC1", 100, "Readable A");
+  dir_.WriteScenery("A.DY1", 50);
   dir_.Fifo("B.SC1");
   Keys({kDown});
   EXPECT_TRUE(Pick().still_open);

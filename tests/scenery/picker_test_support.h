@@ -97,7 +97,7 @@ class PickerTest : public SceneryTest {
 
   // Names S001.SC1 ... in the given count, made in reverse order, each of 100 + i bytes.
   void NumberedNames(int count) {
-    for (int i = count; i >= 1; --i) dir_.Sized(Numbered(i), 100 + i);
+    for (int i = count; i >= 1; --i) dir_.WriteScenery(Numbered(i), 100 + i);
   }
   static std::string Numbered(long i) {
     char name[32];

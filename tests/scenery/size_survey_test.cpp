@@ -37,7 +37,7 @@ class SurveyTest : public testing::SceneryTest,
 TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
   for (const Entry& e : GetParam().entries) {
     switch (e.kind) {
-      case Kind::File: dir_.Sized(e.name, e.size); break;
+      case Kind::File: dir_.WriteScenery(e.name, e.size); break;
       case Kind::Directory: dir_.MakeDir(e.name); break;
       case Kind::Fifo: dir_.Fifo(e.name); break;
     }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 using SurveyPathTest = testing::SceneryTest;
 
 TEST_F(SurveyPathTest, MissingDirectoryGivesZero) {
-  dir_.Sized("A.SC1", 500);
+  dir_.WriteScenery("A.SC1", 500);
   DirPath = dir_.Dos("GONE\\");
   SurveySceneryFiles();
   EXPECT_EQ(LargestStaticText, "0");
