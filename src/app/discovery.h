@@ -2,10 +2,12 @@
 // error panel when CONFIG.AD1 is not there, or the path window when it is.
 #pragma once
 
+#include "app/program_values.h"
+
 namespace keldar {
 
 // Sets DirPath and draws the path window; false (after the tone and the error panel) when
 // CONFIG.AD1 cannot be read, and the program then ends.
-bool DiscoverConfiguration();
+bool DiscoverConfiguration(ProgramValues& values);
 
 }  // namespace keldar

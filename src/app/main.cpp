@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main_program.h"
-#include "services/terminal_surface.h"
+#include "services/terminal/terminal_surface.h"
 
 int main() {
   std::string error;

@@ -6,17 +6,29 @@
 #include "app/main_menu.h"
 #include "app/program_values.h"
 #include "app/settings_panel.h"
-#include "app/text_format.h"
 #include "scenery/size_survey.h"
-#include "services/input.h"
-#include "services/video.h"
+#include "services/core/input.h"
+#include "services/core/video.h"
+#include "winkit/center_text.h"
 #include "winkit/pb_1.h"
 
 namespace keldar {
 
+namespace {
+
+// The survey's two sizes: as text for the panel, and as the first STATIC and DYNAMIC.
+void TakeSurvey(ProgramValues& values) {
+  const SurveyResult survey = SurveySceneryFiles(values.DirPath);
+  values.LargestStaticText = std::to_string(survey.largest_static);
+  values.LargestDynamicText = std::to_string(survey.largest_dynamic);
+  values.record.StaticMemory = static_cast<float>(survey.largest_static);
+  values.record.DynamicMemory = static_cast<float>(survey.largest_dynamic);
+}
+
+}  // namespace
+
 int RunKeldar(Surface& surface) {
   InstallSurface(surface);
-  ResetProgramValues();
   SetInsertState(false);
   try {
     return MainProgram();
@@ -31,15 +43,17 @@ int MainProgram() {
   ClearScreen();
   DrawTitleBar();
 
-  DrawDialogWindow(2, 20, 2, 60, 15, 57, 11);
+  DrawWindow({.top = 2, .left = 20, .bottom = 2, .right = 60, .foreground = 15,
+              .background = 57, .title_colour = 11});
   CenterText(2, " A&SD Scenery Memory Management ", MakeAttrValue(15, 57));
 
-  if (!DiscoverConfiguration()) return 0;
-  SurveySceneryFiles();
+  ProgramValues values;
+  if (!DiscoverConfiguration(values)) return 0;
+  TakeSurvey(values);
   // The panel and the menu take turns until the menu ends the program.
   for (;;) {
-    if (!ShowCurrentSettings()) return 0;
-    const int status = MainMenu();
+    if (!ShowCurrentSettings(values)) return 0;
+    const int status = MainMenu(values);
     if (status != kShowPanel) return status;
   }
 }

@@ -1,7 +1,15 @@
-// The program entry and its title screen.
+// Application flow: the program entry, the title screen, the configuration discovery, the
+// current-settings panel and the main menu with the run prompt.
+//
+//   main_program.h    RunKeldar, MainProgram, DrawTitleBar: the entry and the title screen
+//   program_values.h  the values the whole program shares, owned by MainProgram
+//   discovery.h       DiscoverConfiguration: DirPath and the test for CONFIG.AD1
+//   settings_panel.h  ShowCurrentSettings, SaveScreen, RestoreScreen
+//   main_menu.h       MainMenu and the run prompt
+//   main.cpp          the executable on the terminal it was started from
 #pragma once
 
-#include "services/surface.h"
+#include "services/core/surface.h"
 
 namespace keldar {
 

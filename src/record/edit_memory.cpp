@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/program_values.h"
-#include "app/text_format.h"
+#include "record/config_record.h"
+#include "record/number_text.h"
 #include "record/record_format.h"
-#include "record/record_write.h"
-#include "services/dos_files.h"
-#include "services/speaker.h"
-#include "services/video.h"
+#include "services/core/pc_keys.h"
+#include "services/core/video.h"
+#include "services/sound/speaker.h"
+#include "winkit/center_text.h"
 #include "winkit/edit_field.h"
 #include "winkit/pb_1.h"
 
@@ -21,7 +21,6 @@ constexpr int kPromptColumn = 22;
 constexpr int kFieldColumn = 46;
 constexpr int kFieldWidth = 5;
 constexpr int kDigitsOnly = 2;
-constexpr int kEscape = 27;
 constexpr int kWindowAttr = 0x9F;
 
 struct MemoryPrompt {
@@ -59,7 +58,7 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
     EditField(text, used, kDigitsOnly, 0, attr, exit_key);
     if (correcting) SetEditStart(0, 0);
     const std::string typed = text.substr(0, static_cast<std::size_t>(used));
-    if (typed.empty() || exit_key == kEscape) return false;
+    if (typed.empty() || exit_key == kCharEscape) return false;
     long value = 0;
     if (RecordValue(typed, value)) {
       prompt.value = static_cast<float>(value);
@@ -71,55 +70,54 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
 
 }  // namespace
 
-void EditMemorySettings() {
-  DrawDialogWindow(18, 20, 22, 60, 15, 57, 0);
+void EditMemorySettings(const std::string& dir_path, RecordValues& values,
+                        int& record_unchanged) {
+  DrawWindow({.top = 18, .left = 20, .bottom = 22, .right = 60, .foreground = 15,
+              .background = 57, .title_colour = 0});
   SetEditOptions("_", 0, 1, 1, 1);
 
   const MemoryPrompt prompts[] = {
-      {19, "Set STATIC memory to...", StaticMemory},
-      {20, "Set DYNAMIC memory to...", DynamicMemory},
-      {21, "Set OBJECTS active to...", ObjectsActive},
+      {19, "Set STATIC memory to...", values.StaticMemory},
+      {20, "Set DYNAMIC memory to...", values.DynamicMemory},
+      {21, "Set OBJECTS active to...", values.ObjectsActive},
   };
   for (const MemoryPrompt& prompt : prompts) {
     int attr = 0;
     MakeAttr(15, 57, attr);
     if (!AskValue(prompt, attr)) {
-      RecordUnchanged = 1;
+      record_unchanged = 1;
       return;
     }
   }
-  WriteMemorySettings();
+  WriteMemorySettings(dir_path, values, record_unchanged);
 }
 
-void WriteMemorySettings() {
-  int handle = 0;
-  int error = 0;
-  FileOpen(ConfigFileName(), 2, 0, handle, error);
-  if (error != 0) {
-    SoundTone(60, 2);
-    RecordUnchanged = 1;
+void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,
+                         int& record_unchanged) {
+  RecordWriter record(dir_path, kEditCannotOpenTone);
+  if (!record.IsOpen()) {
+    record_unchanged = 1;
     return;
   }
-
   // Each word is written as four bytes, so the ascending order of the writes decides
   // what the file finally holds: the next write covers the upper half of the one before.
   const struct {
     long position;
     float value;
   } fields[] = {
-      {kStaticPosition, StaticMemory},
-      {kDynamicPosition, DynamicMemory},
-      {kObjectsPosition, ObjectsActive},
+      {kStaticPosition, values.StaticMemory},
+      {kDynamicPosition, values.DynamicMemory},
+      {kObjectsPosition, values.ObjectsActive},
   };
   for (const auto& field : fields) {
-    if (!WriteRecordField(handle, field.position, MemoryBytes(field.value), error)) {
+    int error = 0;
+    if (!record.Write(field.position, MemoryBytes(field.value), error)) {
       // Only the first write's failure is reported on the screen.
       if (field.position == kStaticPosition) CenterText(22, NumberText(error), kWindowAttr);
-      RecordUnchanged = 1;
+      record_unchanged = 1;
       return;
     }
   }
-  FileClose(handle);
 }
 
 }  // namespace keldar

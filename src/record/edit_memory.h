@@ -1,14 +1,21 @@
 // The EDIT dialogue: the user types STATIC, DYNAMIC and OBJECTS, and they are written into
-// CONFIG.AD1 in place. The outcome reaches the main menu through RecordUnchanged.
+// CONFIG.AD1 in place.
 #pragma once
+
+#include <string>
+
+#include "record/record_values.h"
 
 namespace keldar {
 
-// Asks for the three values in a small window; writes them when all three were given,
-// sets RecordUnchanged to 1 when the user cancels.
-void EditMemorySettings();
-// Writes StaticMemory, DynamicMemory and ObjectsActive at their fields; sets
-// RecordUnchanged to 1 when the record cannot be opened or written.
-void WriteMemorySettings();
+// Asks for the three values in a small window and sets them in values as each is given;
+// writes them when all three were given. record_unchanged becomes 1 when the user
+// cancels or the write fails, and stays as it was otherwise.
+void EditMemorySettings(const std::string& dir_path, RecordValues& values,
+                        int& record_unchanged);
+// Writes StaticMemory, DynamicMemory and ObjectsActive at their fields; record_unchanged
+// becomes 1 when the record cannot be opened or written.
+void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,
+                         int& record_unchanged);
 
 }  // namespace keldar

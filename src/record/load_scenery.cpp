@@ -1,101 +1,106 @@
 // The LOAD dialogue: details window, picker, and the write of the chosen scenery.
 #include "record/load_scenery.h"
 
-#include <string>
-
-#include "app/program_values.h"
+#include "record/config_record.h"
 #include "record/record_format.h"
-#include "record/record_write.h"
 #include "scenery/picker.h"
-#include "scenery/picker_raise.h"
-#include "services/dos_files.h"
-#include "services/far_strings.h"
-#include "services/input.h"
-#include "services/speaker.h"
-#include "services/video.h"
+#include "scenery/size_rules.h"
+#include "services/core/far_strings.h"
+#include "services/core/input.h"
+#include "services/core/video.h"
+#include "services/dos/dos_files.h"
+#include "services/sound/speaker.h"
 #include "winkit/pb_1.h"
 
 namespace keldar {
 
 namespace {
 
-// The picker's choice, or "" when the user gave up or the directory holds no scenery.
-void PickScenery(std::string& chosen) {
-  chosen = DirPath + "*.SC1" + '\0';
-  const int highlight = MakeAttrValue(0, 7);
-  const int rows = MakeAttrValue(15, 57);
-  const int unused_attribute = MakeAttrValue(15, 57);
+// The picker's choice, or "" when the user gave up or the directory holds no scenery; the
+// sizes of the scenery highlighted last go into StaticMemory and DynamicMemory.
+std::string PickScenery(const std::string& dir_path, RecordValues& values) {
   int buttons = 0;
   MouseReset(buttons);
-  std::string title;
-  int explode = -1;
-  PickSceneryFile(DirPath, buttons, chosen, 0, 6, 50, 18, 2, unused_attribute, rows,
-                  highlight, 14, title, explode, -1, 0, 0);
+  PickerCall call{.prefix = dir_path,
+                  .mouse = buttons,
+                  .pattern_result = dir_path + "*.SC1" + '\0',
+                  .directory_filter = 0,
+                  .top = 6,
+                  .left = 50,
+                  .bottom = 18,
+                  .frame_style = 2,
+                  .unused_attribute = MakeAttrValue(15, 57),
+                  .row_attribute = MakeAttrValue(15, 57),
+                  .highlight_attribute = MakeAttrValue(0, 7),
+                  .title_colour = 14,
+                  .title = "",
+                  .explode = -1,
+                  .unused_flag = -1,
+                  .page = 0,
+                  .no_retrace = 0};
+  SceneryFileSizes sizes{static_cast<long>(values.StaticMemory),
+                         static_cast<long>(values.DynamicMemory), true};
+  PickSceneryFile(call, sizes);
+  values.StaticMemory = static_cast<float>(sizes.static_size);
+  values.DynamicMemory = static_cast<float>(sizes.dynamic_size);
+  return call.pattern_result;
 }
 
-bool DynamicFileMissing(const std::string& chosen) {
+bool DynamicFileMissing(const std::string& dir_path, const std::string& chosen) {
   int start = 0;
   int length = 0;
   FindNthChar(chosen, ".", 1, start, length);
   const std::string stem =
       chosen.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
-  return FileExists(DirPath + stem + ".DY1") == 0;
+  return FileExists(dir_path + stem + ".DY1") == 0;
 }
 
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
-void KeepOldDynamic() {
+void KeepOldDynamic(RecordValues& values) {
   SoundTone(1600, 0.6);
-  DrawDialogWindow(12, 20, 12, 44, 0, 42, 11);
+  DrawWindow({.top = 12, .left = 20, .bottom = 12, .right = 44, .foreground = 0,
+              .background = 42, .title_colour = 11});
   PrintAt("Dynamics left unchanged", 12, 21, MakeAttrValue(0, 42), 0, 1);
   WaitTicks(9);
-  DynamicMemory = CurrentDynamic;
-}
-
-bool WriteAt(const int& handle, const long& position, const std::string& bytes) {
-  int error = 0;
-  return WriteRecordField(handle, position, bytes, error);
+  values.DynamicMemory = values.CurrentDynamic;
 }
 
 }  // namespace
 
-void LoadScenery() {
-  DrawDialogWindow(11, 10, 13, 44, 15, 57, 11);
-  std::string chosen;
-  PickScenery(chosen);
+void LoadScenery(const std::string& dir_path, RecordValues& values, int& record_unchanged) {
+  DrawWindow({.top = 11, .left = 10, .bottom = 13, .right = 44, .foreground = 15,
+              .background = 57, .title_colour = 11});
+  const std::string chosen = PickScenery(dir_path, values);
   if (chosen.empty()) {
-    RecordUnchanged = 1;
+    record_unchanged = 1;
     return;
   }
-  const bool no_dynamic = DynamicFileMissing(chosen);
+  const bool no_dynamic = DynamicFileMissing(dir_path, chosen);
 
-  int handle = 0;
+  RecordWriter record(dir_path, kLoadCannotOpenTone);
+  if (!record.IsOpen()) {
+    record_unchanged = 1;
+    return;
+  }
+  values.DynamicMemory = static_cast<float>(RaisedSize(values.DynamicMemory));
+  values.StaticMemory = static_cast<float>(RaisedSize(values.StaticMemory));
+
   int error = 0;
-  FileOpen(ConfigFileName(), 2, 0, handle, error);
-  if (error != 0) {
-    SoundTone(600, 1);
-    RecordUnchanged = 1;
-    return;
-  }
-  DynamicMemory = static_cast<float>(RaisedSize(DynamicMemory));
-  StaticMemory = static_cast<float>(RaisedSize(StaticMemory));
-
   // A failed name write leaves the record as good as unknown: the menu reads it again.
-  if (!WriteAt(handle, kNamePosition, NameField(chosen))) return;
-  if (!WriteAt(handle, kStaticPosition, MemoryBytes(StaticMemory))) {
-    RecordUnchanged = 1;
+  if (!record.Write(kNamePosition, NameField(chosen), error)) return;
+  if (!record.Write(kStaticPosition, MemoryBytes(values.StaticMemory), error)) {
+    record_unchanged = 1;
     return;
   }
-  if (no_dynamic) KeepOldDynamic();
-  if (!WriteAt(handle, kDynamicPosition, MemoryBytes(DynamicMemory))) {
-    RecordUnchanged = 1;
+  if (no_dynamic) KeepOldDynamic(values);
+  if (!record.Write(kDynamicPosition, MemoryBytes(values.DynamicMemory), error)) {
+    record_unchanged = 1;
     return;
   }
-  ObjectsActive = 20;
-  if (!WriteAt(handle, kObjectsPosition, MemoryBytes(ObjectsActive))) {
-    RecordUnchanged = 1;
-    return;
+  values.ObjectsActive = 20;
+  if (!record.Write(kObjectsPosition, MemoryBytes(values.ObjectsActive), error)) {
+    record_unchanged = 1;
   }
-  FileClose(handle);
 }
 
 }  // namespace keldar

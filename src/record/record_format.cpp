@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/text_format.h"
+#include "scenery/size_rules.h"
 
 namespace keldar {
 namespace {

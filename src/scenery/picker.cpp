@@ -1,13 +1,15 @@
-// PickSceneryFile: the list window, its loop of commands, and the choice.
+// PickSceneryFile: the picker itself, its state, its moves through the list and its loop
+// of commands.
 #include "scenery/picker.h"
 
-#include "scenery/picker_draw.h"
+#include <algorithm>
+#include <optional>
+
 #include "scenery/picker_input.h"
-#include "scenery/picker_moves.h"
 #include "scenery/picker_names.h"
-#include "scenery/picker_state.h"
-#include "services/input.h"
-#include "services/speaker.h"
+#include "scenery/picker_view.h"
+#include "services/core/input.h"
+#include "services/sound/speaker.h"
 #include "winkit/pb_1.h"
 
 namespace keldar {
@@ -16,40 +18,127 @@ namespace {
 
 constexpr int kListWidth = 14;  // a blank, a 12-character name, a blank
 
-void DrawListWindow(const PickerState& state, const int& bottom, const int& frame_style,
-                    const int& title_colour, std::string& title, int& explode) {
-  if (state.mouse != 0) MouseHide();
-  const int right = state.left + kListWidth - 1;
-  int style = frame_style;
-  int shadow = -2;
-  DrawWindow(state.top, state.left, bottom, right, style, 15, 57, explode, shadow,
-             title_colour, title, 0, 0);
-  if (state.mouse != 0) MouseShow();
-}
+class SceneryPicker {
+ public:
+  SceneryPicker(const std::string& prefix, const int& mouse, const PickerListLook& look)
+      : prefix_(prefix), mouse_(mouse), look_(look) {}
 
-// Runs commands until one ends the picker; result is the chosen name or "".
-void RunCommands(PickerState& state, std::string& result) {
-  for (;;) {
-    PickerCommand command = PickerCommand::Cancel;
-    ReadPickerCommand(state, command);
-    if (command == PickerCommand::Cancel) {
-      result.clear();
-      return;
-    }
-    if (command == PickerCommand::Choose) {
-      // Its details would show another scenery's sizes, which the load would then write.
-      if (state.highlight_unreadable) {
-        RingBell();
-        continue;
-      }
-      TrimmedSlotName(state, state.first + state.highlight - 1, result);
-      return;
-    }
-    bool redraw = false;
-    MovePickerHighlight(state, command, redraw);
-    if (redraw) DrawPickerList(state);
+  // Reads the names; the list starts at the first name, highlighted.
+  void Collect(const std::string& pattern, const int& directory_filter) {
+    names_.Collect(pattern, directory_filter);
+    first_ = 1;
+    highlight_ = names_.Count() > 0 ? 1 : 0;
   }
-}
+
+  bool Empty() const { return names_.Count() == 0; }
+
+  // Draws the list rows, then the details of the highlighted name.
+  void Draw() {
+    DrawPickerList(look_, names_, first_, highlight_);
+    if (highlight_ > 0) {
+      highlight_row_ = look_.top + highlight_ - 1;
+      // Column 0 lies off the screen; the pointer then rests at the left edge.
+      if (mouse_ != 0) MouseMoveTo(highlight_row_, 0);
+    }
+    DrawDetails();
+  }
+
+  // Runs commands until one ends the picker: the chosen name, or "" when the user gave up.
+  std::string Run() {
+    bool first_click_pending = true;
+    for (;;) {
+      const PickerCommand command =
+          ReadPickerCommand(mouse_, highlight_row_, first_click_pending);
+      if (command == PickerCommand::Cancel) return "";
+      if (command == PickerCommand::Choose) {
+        // Its details would show another scenery's sizes, which the load would then write.
+        if (highlight_unreadable_) {
+          RingBell();
+          continue;
+        }
+        return names_.Name(first_ + highlight_ - 1);
+      }
+      if (Move(command)) Draw();
+    }
+  }
+
+  // The sizes of the scenery whose details were drawn last, if any were.
+  const std::optional<SceneryFileSizes>& ShownSizes() const { return shown_sizes_; }
+
+ private:
+  // T for the last page: N - R + 1, but never before the first name.
+  long LastPageFirst() const { return std::max(1L, names_.Count() - look_.rows + 1); }
+
+  // Applies a moving command; true when the list must be drawn again (Up and Down only
+  // when they changed something, the page and end moves always).
+  bool Move(const PickerCommand& command) {
+    const long rows = look_.rows;
+    const long count = names_.Count();
+    switch (command) {
+      case PickerCommand::Up:
+        if (highlight_ > 1) {
+          --highlight_;
+        } else if (first_ > 1) {
+          --first_;
+        } else {
+          return false;
+        }
+        return true;
+      case PickerCommand::Down:
+        if (highlight_ < look_.rows && first_ + highlight_ - 1 < count) {
+          ++highlight_;
+        } else if (first_ + rows - 1 < count) {
+          ++first_;
+        } else {
+          return false;
+        }
+        return true;
+      case PickerCommand::PageUp:
+        first_ = first_ > rows ? first_ - rows : 1;
+        return true;
+      case PickerCommand::PageDown:
+        first_ = first_ + 2 * rows - 1 < count ? first_ + rows : LastPageFirst();
+        if (first_ + highlight_ - 1 >= count) highlight_ = static_cast<int>(count - first_ + 1);
+        return true;
+      case PickerCommand::Home:
+        first_ = 1;
+        highlight_ = 1;
+        return true;
+      case PickerCommand::End:
+        first_ = LastPageFirst();
+        highlight_ = 1;
+        return true;
+      case PickerCommand::Cancel:
+      case PickerCommand::Choose:
+        return false;
+    }
+    return false;
+  }
+
+  // A name whose static file cannot be read keeps the details of the one before.
+  void DrawDetails() {
+    if (highlight_ == 0) return;
+    const std::string name = names_.Name(first_ + highlight_ - 1);
+    if (name.empty()) return;
+    SceneryDetails details;
+    highlight_unreadable_ = !ReadSceneryFiles(prefix_, name, details);
+    if (highlight_unreadable_) return;
+    DrawPickerDetails(details);
+    shown_sizes_ = details.sizes;
+  }
+
+  const std::string prefix_;
+  const int mouse_;
+  const PickerListLook look_;
+  SceneryNameTable names_;
+  long first_ = 1;        // T, table position of the name on the first list row
+  int highlight_ = 0;     // H, highlighted list row; 0 when the list is empty
+  int highlight_row_ = 0;  // screen row of the highlight when the list was last drawn
+  // Set when the highlighted scenery's .SC1 could not be read for its details, which then
+  // still show another scenery's sizes: such a name may not be chosen.
+  bool highlight_unreadable_ = false;
+  std::optional<SceneryFileSizes> shown_sizes_;
+};
 
 }  // namespace
 
@@ -58,34 +147,34 @@ void PickSceneryFile(const std::string& prefix, const int& mouse, std::string& p
                      const int& bottom, const int& frame_style, const int& /*unused_attribute*/,
                      const int& row_attribute, const int& highlight_attribute,
                      const int& title_colour, std::string& title, int& explode,
-                     const int& /*unused_flag*/, const int& page, const int& no_retrace) {
-  PickerState state;
-  state.prefix = prefix;
-  state.mouse = mouse;
-  state.top = top;
-  state.left = left;
-  state.rows = bottom - top + 1;
-  state.row_attribute = row_attribute;
-  state.highlight_attribute = highlight_attribute;
-  state.page = page;
-  state.no_retrace = no_retrace;
+                     const int& /*unused_flag*/, const int& page, const int& no_retrace,
+                     SceneryFileSizes& sizes) {
+  const PickerListLook look{top,  left, bottom - top + 1, row_attribute, highlight_attribute,
+                            page, no_retrace};
+  SceneryPicker picker(prefix, mouse, look);
+  picker.Collect(pattern_result, directory_filter);
 
-  CollectSceneryNames(pattern_result, directory_filter, state);
-  state.first = 1;
-  state.highlight = state.count > 0 ? 1 : 0;
-  DrawListWindow(state, bottom, frame_style, title_colour, title, explode);
-  DrawPickerList(state);
-  state.first_click_pending = true;
+  if (mouse != 0) MouseHide();
+  int style = frame_style;
+  int shadow = -2;
+  DrawWindow(top, left, bottom, left + kListWidth - 1, style, 15, 57, explode, shadow,
+             title_colour, title, 0, 0);
+  if (mouse != 0) MouseShow();
+  picker.Draw();
 
-  if (state.count == 0) {
-    pattern_result.clear();
-  } else {
-    RunCommands(state, pattern_result);
-  }
+  pattern_result = picker.Empty() ? "" : picker.Run();
+  if (picker.ShownSizes()) sizes = *picker.ShownSizes();
   if (mouse != 0) {
     MouseHide();
     MouseShow();
   }
+}
+
+void PickSceneryFile(PickerCall& call, SceneryFileSizes& sizes) {
+  PickSceneryFile(call.prefix, call.mouse, call.pattern_result, call.directory_filter,
+                  call.top, call.left, call.bottom, call.frame_style, call.unused_attribute,
+                  call.row_attribute, call.highlight_attribute, call.title_colour, call.title,
+                  call.explode, call.unused_flag, call.page, call.no_retrace, sizes);
 }
 
 }  // namespace keldar

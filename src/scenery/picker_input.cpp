@@ -1,49 +1,46 @@
 // One picker command from keys, buttons and the pointer.
 #include "scenery/picker_input.h"
 
-#include "services/input.h"
-#include "services/pc_keys.h"
+#include "services/core/input.h"
+#include "services/core/pc_keys.h"
 
 namespace keldar {
 
 namespace {
 
-constexpr int kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kEnter = 13, kCtrlP = 16, kCtrlQ = 17,
-              kCtrlR = 18, kCtrlX = 24, kEscape = 27;
-
 // The command of a key, false for a key without one. A character code other than 0 is
 // never a cursor key, whatever its scan code.
 bool KeyCommand(const int& key, const int& scan, PickerCommand& command) {
   switch (key) {
-    case kEscape: command = PickerCommand::Cancel; return true;
-    case kEnter: command = PickerCommand::Choose; return true;
-    case kCtrlE: command = PickerCommand::Up; return true;
-    case kCtrlX: command = PickerCommand::Down; return true;
-    case kCtrlR: command = PickerCommand::PageUp; return true;
-    case kCtrlC: command = PickerCommand::PageDown; return true;
+    case kCharEscape: command = PickerCommand::Cancel; return true;
+    case kCharEnter: command = PickerCommand::Choose; return true;
+    case kCharCtrlE: command = PickerCommand::Up; return true;
+    case kCharCtrlX: command = PickerCommand::Down; return true;
+    case kCharCtrlR: command = PickerCommand::PageUp; return true;
+    case kCharCtrlC: command = PickerCommand::PageDown; return true;
     case 0: break;
     default: return false;
   }
   switch (scan) {
-    case scan::kUp: command = PickerCommand::Up; return true;
-    case scan::kDown: command = PickerCommand::Down; return true;
-    case scan::kPgUp: command = PickerCommand::PageUp; return true;
-    case scan::kPgDn: command = PickerCommand::PageDown; return true;
-    case scan::kHome: command = PickerCommand::Home; return true;
-    case scan::kEnd: command = PickerCommand::End; return true;
+    case kScanUp: command = PickerCommand::Up; return true;
+    case kScanDown: command = PickerCommand::Down; return true;
+    case kScanPgUp: command = PickerCommand::PageUp; return true;
+    case kScanPgDn: command = PickerCommand::PageDown; return true;
+    case kScanHome: command = PickerCommand::Home; return true;
+    case kScanEnd: command = PickerCommand::End; return true;
     default: return false;
   }
 }
 
 // The second event after Ctrl+P: Ctrl+Q is Home, Ctrl+D is End, anything else nothing.
-bool PrefixCommand(const PickerState& state, PickerCommand& command) {
+bool PrefixCommand(const int& mouse, PickerCommand& command) {
   int key = 0, scan = 0, left = 0, right = 0;
-  WaitKeyOrMouse(state.mouse, key, scan, left, right);
-  if (key == kCtrlQ) {
+  WaitKeyOrMouse(mouse, key, scan, left, right);
+  if (key == kCharCtrlQ) {
     command = PickerCommand::Home;
     return true;
   }
-  if (key == kCtrlD) {
+  if (key == kCharCtrlD) {
     command = PickerCommand::End;
     return true;
   }
@@ -52,35 +49,37 @@ bool PrefixCommand(const PickerState& state, PickerCommand& command) {
 
 }  // namespace
 
-void ReadPickerCommand(PickerState& state, PickerCommand& command) {
+PickerCommand ReadPickerCommand(const int& mouse, const int& highlight_row,
+                                bool& first_click_pending) {
+  PickerCommand command = PickerCommand::Cancel;
   for (;;) {
     int key = 0, scan = 0, left = 0, right = 0;
     // Sleeps up to one tick when nothing is pending, so this loop never spins.
-    PollKeyOrMouse(state.mouse, key, scan, left, right);
+    PollKeyOrMouse(mouse, key, scan, left, right);
     bool pointer_moved = false;
-    if (state.mouse != 0) {
+    if (mouse != 0) {
       int row = 0, column = 0;
       MousePos(row, column);
-      if (key == 0 && scan == 0 && row != state.highlight_row) {
-        scan = state.highlight_row < row ? scan::kDown : scan::kUp;
+      if (key == 0 && scan == 0 && row != highlight_row) {
+        scan = highlight_row < row ? kScanDown : kScanUp;
         pointer_moved = true;
       }
     }
     if (left > 0) {
-      if (state.first_click_pending) {
+      if (first_click_pending) {
         key = 0;
-        state.first_click_pending = false;
+        first_click_pending = false;
       } else {
-        key = kEnter;
+        key = kCharEnter;
       }
     }
-    if (right > 0) key = kEscape;
+    if (right > 0) key = kCharEscape;
     if (key == 0 && scan == 0 && !pointer_moved) continue;
-    if (key == kCtrlP) {
-      if (PrefixCommand(state, command)) return;
+    if (key == kCharCtrlP) {
+      if (PrefixCommand(mouse, command)) return command;
       continue;
     }
-    if (KeyCommand(key, scan, command)) return;
+    if (KeyCommand(key, scan, command)) return command;
   }
 }
 

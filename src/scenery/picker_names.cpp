@@ -1,33 +1,35 @@
 // The picker's name table.
 #include "scenery/picker_names.h"
 
-#include "services/dos_files.h"
-#include "services/far_strings.h"
+#include "services/core/far_strings.h"
+#include "services/dos/dos_files.h"
 
 namespace keldar {
 
 namespace {
 
+// Word 0 of the table is unused: slot 1 starts at byte 2.
+constexpr long kSlotBase = 2;
 // Room for 500 slots at first; the table doubles whenever a name would not fit, since
 // FarSetString writes wherever it is told.
 constexpr std::size_t kFirstTableBytes = 3001 * 2;
-
-void MakeRoomForSlot(PickerState& state, const long& slot) {
-  const auto needed = static_cast<std::size_t>(kSlotBase + slot * kSlotLength);
-  std::size_t size = state.table.size();
-  if (size >= needed) return;
-  if (size == 0) size = kFirstTableBytes;
-  while (size < needed) size *= 2;
-  state.table.resize(size, 32);
-}
+constexpr int kDirectoryBit = 16;
 
 }  // namespace
 
-void CollectSceneryNames(const std::string& pattern, const int& directory_filter,
-                         PickerState& state) {
-  state.table.clear();
-  MakeRoomForSlot(state, 1);
-  state.count = 0;
+void SceneryNameTable::MakeRoomForSlot(long slot) {
+  const auto needed = static_cast<std::size_t>(kSlotBase + slot * kSlotLength);
+  std::size_t size = table_.size();
+  if (size >= needed) return;
+  if (size == 0) size = kFirstTableBytes;
+  while (size < needed) size *= 2;
+  table_.resize(size, 32);
+}
+
+void SceneryNameTable::Collect(const std::string& pattern, const int& directory_filter) {
+  table_.clear();
+  MakeRoomForSlot(1);
+  count_ = 0;
   int error = 0;
   FindFirst(pattern, 0, error);
   while (error == 0) {
@@ -36,26 +38,28 @@ void CollectSceneryNames(const std::string& pattern, const int& directory_filter
     int attribute = 0;
     FoundName(name, length);
     FoundAttr(attribute);
-    if ((attribute & 16) == directory_filter && name.substr(0, length) != ".") {
-      ++state.count;
-      MakeRoomForSlot(state, state.count);
-      FarSetString(FarBlock(state.table), kSlotBase, state.count, name);
+    if ((attribute & kDirectoryBit) == directory_filter && name.substr(0, length) != ".") {
+      ++count_;
+      MakeRoomForSlot(count_);
+      FarSetString(FarBlock(table_), kSlotBase, count_, name);
     }
     FindNext(error);
   }
-  SortFarRecords(FarBlock(state.table), kSlotBase, kSlotLength, 1, kSlotLength, state.count);
+  SortFarRecords(FarBlock(table_), kSlotBase, kSlotLength, 1, kSlotLength, count_);
 }
 
-void SlotName(PickerState& state, const long& slot, std::string& name) {
-  name.assign(kSlotLength, ' ');
-  FarGetString(FarBlock(state.table), kSlotBase, slot, name);
+std::string SceneryNameTable::Slot(const long& slot) const {
+  std::string name(kSlotLength, ' ');
+  FarGetString(FarBlock(table_), kSlotBase, slot, name);
+  return name;
 }
 
-void TrimmedSlotName(PickerState& state, const long& slot, std::string& name) {
-  SlotName(state, slot, name);
+std::string SceneryNameTable::Name(const long& slot) const {
+  std::string name = Slot(slot);
   int length = 0;
   TrimString(name, 2, length);
   name.resize(static_cast<std::size_t>(length));
+  return name;
 }
 
 }  // namespace keldar

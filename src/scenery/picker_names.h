@@ -1,19 +1,32 @@
-// The picker's name table: the directory search into 12-byte slots, their sort, and
-// reading a slot back.
+// The picker's name table: the names of a directory search in 12-byte slots, sorted.
 #pragma once
 
 #include <string>
-
-#include "scenery/picker_state.h"
+#include <vector>
 
 namespace keldar {
 
-// Fills the table with every matching name whose directory bit equals the filter, sorted.
-void CollectSceneryNames(const std::string& pattern, const int& directory_filter,
-                         PickerState& state);
-// The 12 characters of slot (from 1), blank-padded.
-void SlotName(PickerState& state, const long& slot, std::string& name);
-// The name of slot without its trailing blanks.
-void TrimmedSlotName(PickerState& state, const long& slot, std::string& name);
+class SceneryNameTable {
+ public:
+  static constexpr int kSlotLength = 12;
+
+  // Fills the table with every name the search for pattern finds whose directory bit (16)
+  // equals the filter, "." left out, and sorts them.
+  void Collect(const std::string& pattern, const int& directory_filter);
+  // N, the names in the table.
+  long Count() const { return count_; }
+  // The 12 characters of slot (from 1), blank-padded.
+  std::string Slot(const long& slot) const;
+  // The name of slot without its trailing blanks.
+  std::string Name(const long& slot) const;
+
+ private:
+  void MakeRoomForSlot(long slot);
+
+  // Slots from byte kSlotBase on; the far string services take a writable block even to
+  // read one.
+  mutable std::vector<unsigned char> table_;
+  long count_ = 0;
+};
 
 }  // namespace keldar

@@ -1,11 +1,7 @@
 // The start-up survey of the largest scenery files.
 #include "scenery/size_survey.h"
 
-#include <cstdint>
-#include <string>
-
-#include "app/program_values.h"
-#include "services/dos_files.h"
+#include "services/dos/dos_files.h"
 
 namespace keldar {
 
@@ -29,13 +25,11 @@ std::int32_t LargestFileSize(const std::string& pattern) {
 
 }  // namespace
 
-void SurveySceneryFiles() {
-  const std::int32_t largest_static = LargestFileSize(DirPath + "*.SC1");
-  const std::int32_t largest_dynamic = LargestFileSize(DirPath + "*.DY1");
-  LargestStaticText = std::to_string(largest_static);
-  LargestDynamicText = std::to_string(largest_dynamic);
-  StaticMemory = static_cast<float>(largest_static);
-  DynamicMemory = static_cast<float>(largest_dynamic);
+SurveyResult SurveySceneryFiles(const std::string& prefix) {
+  SurveyResult result;
+  result.largest_static = LargestFileSize(prefix + "*.SC1");
+  result.largest_dynamic = LargestFileSize(prefix + "*.DY1");
+  return result;
 }
 
 }  // namespace keldar

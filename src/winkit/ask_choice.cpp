@@ -3,14 +3,12 @@
 
 #include <string>
 
-#include "app/text_format.h"
-#include "services/input.h"
+#include "services/core/input.h"
+#include "services/core/pc_keys.h"
+#include "winkit/center_text.h"
 
 namespace keldar {
 namespace {
-
-constexpr int kEditLoadMode = -2;
-constexpr int kMissedClick = -99;
 
 // Every text is centred on the 80-column row, so both buttons start at fixed columns.
 constexpr int kLeftButtonFirst = 35, kLeftButtonLast = 38;
@@ -26,18 +24,18 @@ const std::string kBoxBottoms = "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9";
 int ClickAnswer(int label_row) {
   int row = 0, col = 0;
   MousePos(row, col);
-  if (row < label_row || row > label_row + 2) return kMissedClick;
-  if (col >= kLeftButtonFirst && col <= kLeftButtonLast) return 1;
-  if (col >= kRightButtonFirst && col <= kRightButtonLast) return 2;
-  return kMissedClick;
+  if (row < label_row || row > label_row + 2) return kChoiceMissedClick;
+  if (col >= kLeftButtonFirst && col <= kLeftButtonLast) return kChoiceFirst;
+  if (col >= kRightButtonFirst && col <= kRightButtonLast) return kChoiceSecond;
+  return kChoiceMissedClick;
 }
 
 // The answer a key gives, or the current one when the key means nothing here.
 int KeyAnswer(int ch, int answer) {
   switch (ch) {
-    case 27: case 13: return 27;
-    case 'E': case 'e': case 'Y': case 'y': return 1;
-    case 'L': case 'l': case 'N': case 'n': return 2;
+    case kCharEscape: case kCharEnter: return kChoiceEscape;
+    case 'E': case 'e': case 'Y': case 'y': return kChoiceFirst;
+    case 'L': case 'l': case 'N': case 'n': return kChoiceSecond;
     default: return answer;
   }
 }
@@ -46,7 +44,7 @@ int KeyAnswer(int ch, int answer) {
 
 void AskChoice(const int& row, int& choice, const int& attribute) {
   const int label_row = row;
-  CenterText(label_row, choice == kEditLoadMode ? kEditLoad : kYesNo, attribute);
+  CenterText(label_row, choice == kChoiceEditLoad ? kEditLoad : kYesNo, attribute);
   CenterText(label_row + 1, kBoxTops, attribute);
   CenterText(label_row + 2, kBoxBottoms, attribute);
 
@@ -67,9 +65,9 @@ void AskChoice(const int& row, int& choice, const int& attribute) {
     if (left <= 0) break;
     // A missed click is dropped together with anything that came with it.
     choice = ClickAnswer(label_row);
-    if (choice != kMissedClick) break;
+    if (choice != kChoiceMissedClick) break;
   }
-  if (right > 0) choice = 0;
+  if (right > 0) choice = kChoiceRightButton;
   choice = KeyAnswer(ch, choice);
 
   if (mouse != 0) MouseHide();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "services/surface.h"
+#include "services/core/surface.h"
 #include "winkit/edit_options.h"
 #include "winkit/field_editor.h"
 

@@ -1,8 +1,8 @@
 // The field editor's key table and its key reader.
 #include "winkit/edit_keys.h"
 
-#include "services/input.h"
-#include "services/pc_keys.h"
+#include "services/core/input.h"
+#include "services/core/pc_keys.h"
 #include "winkit/edit_options.h"
 
 namespace keldar {
@@ -10,15 +10,15 @@ namespace {
 
 EditKey Extended(int scan) {
   switch (scan) {
-    case scan::kLeft: return {EditCommand::Left, 0, scan};
-    case scan::kRight: return {EditCommand::Right, 0, scan};
-    case scan::kHome: return {EditCommand::Home, 0, scan};
-    case scan::kEnd: return {EditCommand::End, 0, scan};
-    case scan::kCtrlLeft: return {EditCommand::WordLeft, 0, scan};
-    case scan::kCtrlRight: return {EditCommand::WordRight, 0, scan};
-    case scan::kDel: return {EditCommand::Delete, 0, scan};
-    case scan::kCtrlEnd: return {EditCommand::DeleteToEnd, 0, scan};
-    case scan::kIns: return {EditCommand::ToggleInsert, 0, scan};
+    case kScanLeft: return {EditCommand::Left, 0, scan};
+    case kScanRight: return {EditCommand::Right, 0, scan};
+    case kScanHome: return {EditCommand::Home, 0, scan};
+    case kScanEnd: return {EditCommand::End, 0, scan};
+    case kScanCtrlLeft: return {EditCommand::WordLeft, 0, scan};
+    case kScanCtrlRight: return {EditCommand::WordRight, 0, scan};
+    case kScanDel: return {EditCommand::Delete, 0, scan};
+    case kScanCtrlEnd: return {EditCommand::DeleteToEnd, 0, scan};
+    case kScanIns: return {EditCommand::ToggleInsert, 0, scan};
     default: return {EditCommand::OtherExtended, 0, scan};
   }
 }
@@ -34,18 +34,18 @@ EditKey DecodeEditKey(int ch, int scan, bool after_prefix) {
     case 27: return {EditCommand::Escape, ch, scan};
     case 9: return {EditCommand::Tab, ch, scan};
     case 17: return {EditCommand::Prefix, ch, scan};
-    case 19: return Extended(after_prefix ? scan::kHome : scan::kLeft);   // Ctrl-S
-    case 4: return Extended(after_prefix ? scan::kEnd : scan::kRight);    // Ctrl-D
+    case 19: return Extended(after_prefix ? kScanHome : kScanLeft);   // Ctrl-S
+    case 4: return Extended(after_prefix ? kScanEnd : kScanRight);    // Ctrl-D
     case 25:                                                              // Ctrl-Y
-      return after_prefix ? Extended(scan::kCtrlEnd) : EditKey{EditCommand::Refuse, ch, scan};
-    case 1: return Extended(scan::kCtrlLeft);    // Ctrl-A
-    case 6: return Extended(scan::kCtrlRight);   // Ctrl-F
-    case 7: return Extended(scan::kDel);         // Ctrl-G
-    case 22: return Extended(scan::kIns);        // Ctrl-V
-    case 5: return Extended(scan::kUp);          // Ctrl-E
-    case 24: return Extended(scan::kDown);       // Ctrl-X
-    case 18: return Extended(scan::kPgUp);       // Ctrl-R
-    case 3: return Extended(scan::kPgDn);        // Ctrl-C
+      return after_prefix ? Extended(kScanCtrlEnd) : EditKey{EditCommand::Refuse, ch, scan};
+    case 1: return Extended(kScanCtrlLeft);    // Ctrl-A
+    case 6: return Extended(kScanCtrlRight);   // Ctrl-F
+    case 7: return Extended(kScanDel);         // Ctrl-G
+    case 22: return Extended(kScanIns);        // Ctrl-V
+    case 5: return Extended(kScanUp);          // Ctrl-E
+    case 24: return Extended(kScanDown);       // Ctrl-X
+    case 18: return Extended(kScanPgUp);       // Ctrl-R
+    case 3: return Extended(kScanPgDn);        // Ctrl-C
     default: return {EditCommand::Refuse, ch, scan};
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/surface.h"
+#include "services/core/surface.h"
 #include "winkit/edit_field.h"
 #include "winkit/edit_options.h"
 #include "winkit/field_editor.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "services/input.h"
-#include "services/speaker.h"
-#include "services/surface.h"
-#include "services/video.h"
+#include "services/core/input.h"
+#include "services/sound/speaker.h"
+#include "services/core/surface.h"
+#include "services/core/video.h"
 #include "winkit/edit_keys.h"
 #include "winkit/edit_options.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "services/surface.h"
-#include "services/video.h"
+#include "services/core/surface.h"
+#include "services/core/video.h"
 
 namespace keldar {
 namespace {
@@ -176,11 +176,9 @@ void DrawWindow(const int& top, const int& left, const int& bottom, const int& r
   explode = 0;
 }
 
-void DrawDialogWindow(int top, int left, int bottom, int right, int foreground,
-                      int background, int title_colour, std::string title) {
-  int style = 2, explode = 0, shadow = -2;
-  DrawWindow(top, left, bottom, right, style, foreground, background, explode, shadow,
-             title_colour, title, 0, 1);
+void DrawWindow(WindowSpec w) {
+  DrawWindow(w.top, w.left, w.bottom, w.right, w.frame_style, w.foreground, w.background,
+             w.explode, w.shadow, w.title_colour, w.title, w.page, w.no_retrace);
 }
 
 }  // namespace keldar

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "app/main_program.h"
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
 namespace {

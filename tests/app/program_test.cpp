@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/main_program.h"
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
 namespace keldar {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/main_program.h"
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "services/input.h"
-#include "services/speaker.h"
-#include "services/surface.h"
-#include "services/terminal_surface.h"
-#include "services/video.h"
+#include "services/core/input.h"
+#include "services/sound/speaker.h"
+#include "services/core/surface.h"
+#include "services/terminal/terminal_surface.h"
+#include "services/core/video.h"
 
 namespace {
 

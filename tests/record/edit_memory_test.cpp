@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/program_values.h"
-#include "services/input.h"
-#include "services/memory_surface.h"
+#include "record/record_values.h"
+#include "services/core/input.h"
+#include "support/memory_surface.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -49,16 +49,10 @@ class EditMemoryTest : public ::testing::Test {
     config_ = dir_.path() / "CONFIG.AD1";
     WriteConfig(OriginalRecord());
 
-    ResetProgramValues();
-    DirPath = dir_.Dos();
-    StaticMemory = DynamicMemory = ObjectsActive = 777;
-    RecordUnchanged = 0;
+    values_.StaticMemory = values_.DynamicMemory = values_.ObjectsActive = 777;
+    record_unchanged_ = 0;
     SetInsertState(false);
     InstallSurface(surface_);
-  }
-
-  void TearDown() override {
-    ResetProgramValues();
   }
 
   void WriteConfig(const std::string& bytes) {
@@ -74,11 +68,14 @@ class EditMemoryTest : public ::testing::Test {
   // Runs the dialogue on a script of typed characters; it must use the whole script.
   void Run(const std::string& keys) {
     surface_.Type(keys);
-    EditMemorySettings();
+    EditMemorySettings(dir_path_, values_, record_unchanged_);
     EXPECT_EQ(surface_.StepsLeft(), 0u);
   }
 
   testing::TempDir dir_;
+  std::string dir_path_ = dir_.Dos();
+  RecordValues values_;
+  int record_unchanged_ = 0;
   fs::path config_;
   MemorySurface surface_;
 };
@@ -86,10 +83,10 @@ class EditMemoryTest : public ::testing::Test {
 TEST_F(EditMemoryTest, TwelveAtEveryPromptWritesOnlyTheThreeWords) {
   Run("12\r12\r12\r");
   EXPECT_EQ(ConfigBytes(), RecordWith(Bytes({0x0C, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x00, 0x00})));
-  EXPECT_EQ(RecordUnchanged, 0);
-  EXPECT_EQ(StaticMemory, 12);
-  EXPECT_EQ(DynamicMemory, 12);
-  EXPECT_EQ(ObjectsActive, 12);
+  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(values_.StaticMemory, 12);
+  EXPECT_EQ(values_.DynamicMemory, 12);
+  EXPECT_EQ(values_.ObjectsActive, 12);
   EXPECT_TRUE(surface_.Tones().empty());
   EXPECT_EQ(surface_.Bells(), 0);
 }
@@ -145,10 +142,10 @@ TEST_F(EditMemoryTest, WritesTheWholeRangeOfAcceptedValues) {
   for (const AcceptedCase& c : cases) {
     SCOPED_TRACE(c.keys);
     WriteConfig(OriginalRecord());
-    RecordUnchanged = 0;
+    record_unchanged_ = 0;
     Run(c.keys);
     EXPECT_EQ(ConfigBytes(), RecordWith(c.memory_bytes));
-    EXPECT_EQ(RecordUnchanged, 0);
+    EXPECT_EQ(record_unchanged_, 0);
   }
   EXPECT_EQ(surface_.Bells(), 1);
 }
@@ -169,21 +166,21 @@ TEST_F(EditMemoryTest, CancelWritesNothingAndKeepsWhatWasTyped) {
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    StaticMemory = DynamicMemory = ObjectsActive = 777;
-    RecordUnchanged = 0;
+    values_.StaticMemory = values_.DynamicMemory = values_.ObjectsActive = 777;
+    record_unchanged_ = 0;
     Run(c.keys);
-    EXPECT_EQ(RecordUnchanged, 1);
+    EXPECT_EQ(record_unchanged_, 1);
     EXPECT_EQ(ConfigBytes(), OriginalRecord());
-    EXPECT_EQ(StaticMemory, c.static_memory);
-    EXPECT_EQ(DynamicMemory, c.dynamic_memory);
-    EXPECT_EQ(ObjectsActive, 777);
+    EXPECT_EQ(values_.StaticMemory, c.static_memory);
+    EXPECT_EQ(values_.DynamicMemory, c.dynamic_memory);
+    EXPECT_EQ(values_.ObjectsActive, 777);
   }
   EXPECT_TRUE(surface_.Tones().empty());
 }
 
 TEST_F(EditMemoryTest, EnterOnTheEmptyFirstFieldEndsBeforeTheSecondPrompt) {
   Run("\r");
-  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(record_unchanged_, 1);
   EXPECT_EQ(surface_.Text(20, 22, 24), std::string(24, ' '));
 }
 
@@ -207,7 +204,7 @@ TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
     Run(std::string(c.keys) + "2\r3\r");
     EXPECT_EQ(surface_.Bells() - bells, 1);
     EXPECT_EQ(surface_.Text(19, 45, 7), " " + c.field + " ");
-    EXPECT_EQ(RecordUnchanged, 0);
+    EXPECT_EQ(record_unchanged_, 0);
     EXPECT_EQ(ConfigBytes(),
               RecordWith(c.static_bytes + Bytes({0x02, 0x00, 0x03, 0x00, 0x00, 0x00})));
   }
@@ -216,7 +213,7 @@ TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
 TEST_F(EditMemoryTest, RefusedValueCanStillBeCancelled) {
   Run("99999\r\x1b");
   EXPECT_EQ(surface_.Bells(), 1);
-  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(record_unchanged_, 1);
   EXPECT_EQ(ConfigBytes(), OriginalRecord());
 }
 
@@ -233,7 +230,7 @@ TEST_F(EditMemoryTest, ShortRecordIsLengthenedByTheWrites) {
   ASSERT_EQ(bytes.size(), 30u);
   EXPECT_EQ(bytes.substr(0, 5), "SHORT");
   EXPECT_EQ(bytes.substr(22), Bytes({0xE8, 0x03, 0xD0, 0x07, 0x14, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_EQ(record_unchanged_, 0);
 }
 
 TEST_F(EditMemoryTest, RecordThatCannotBeOpenedGivesTheLowTone) {
@@ -241,10 +238,10 @@ TEST_F(EditMemoryTest, RecordThatCannotBeOpenedGivesTheLowTone) {
     SCOPED_TRACE(as_directory ? "CONFIG.AD1 is a directory" : "CONFIG.AD1 is missing");
     fs::remove_all(config_);
     if (as_directory) fs::create_directory(config_);
-    RecordUnchanged = 0;
+    record_unchanged_ = 0;
     const std::size_t tones = surface_.Tones().size();
     Run("12\r12\r12\r");
-    EXPECT_EQ(RecordUnchanged, 1);
+    EXPECT_EQ(record_unchanged_, 1);
     ASSERT_EQ(surface_.Tones().size(), tones + 1);
     EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{60, 2}));
     EXPECT_EQ(fs::is_directory(config_), as_directory);
@@ -256,7 +253,7 @@ TEST_F(EditMemoryTest, FailedStaticWriteShowsTheErrorNumber) {
   fs::remove(config_);
   fs::create_symlink("/dev/full", config_);
   Run("12\r12\r12\r");
-  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(record_unchanged_, 1);
   ASSERT_EQ(surface_.Tones().size(), 1u);
   EXPECT_EQ(surface_.Tones()[0], (MemorySurface::ToneRecord{1600, 1}));
   EXPECT_EQ(surface_.Text(22, 38, 4), " -1 ");
@@ -299,7 +296,7 @@ TEST_F(EditMemoryTest, FailedLaterWriteKeepsTheWritesBeforeAndShowsNoNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.limit);
     WriteConfig(OriginalRecord());
-    RecordUnchanged = 0;
+    record_unchanged_ = 0;
     const std::size_t tones = surface_.Tones().size();
     {
       FileSizeLimit limit(c.limit);
@@ -307,7 +304,7 @@ TEST_F(EditMemoryTest, FailedLaterWriteKeepsTheWritesBeforeAndShowsNoNumber) {
       Run("12\r34\r56\r");
     }
     EXPECT_EQ(ConfigBytes(), RecordWith(c.memory_bytes));
-    EXPECT_EQ(RecordUnchanged, 1);
+    EXPECT_EQ(record_unchanged_, 1);
     ASSERT_EQ(surface_.Tones().size(), tones + 1);
     EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{1600, 1}));
     EXPECT_EQ(surface_.Text(22, 20, 41), std::string(41, ' '));

@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "app/program_values.h"
+#include "record/record_values.h"
 #include "record/record_format.h"
 #include "scenery/picker_test_support.h"
-#include "services/input.h"
+#include "services/core/input.h"
 
 namespace keldar {
 namespace {
@@ -40,16 +40,19 @@ class LoadSceneryTest : public PickerTest {
   void WriteRecord(const std::string& bytes) {
     dir_.Write("CONFIG.AD1", bytes);
     // As the panel leaves it after reading the record.
-    CurrentDynamic = ReadMemoryWord(bytes.substr(24, 2));
-    ObjectsActive = ReadMemoryWord(bytes.substr(26, 2));
-    RecordUnchanged = 0;
+    values_.CurrentDynamic = ReadMemoryWord(bytes.substr(24, 2));
+    values_.ObjectsActive = ReadMemoryWord(bytes.substr(26, 2));
+    record_unchanged_ = 0;
   }
   std::string Record() const { return dir_.Read("CONFIG.AD1"); }
+
+  RecordValues values_;
+  int record_unchanged_ = 0;
 
   // Runs the dialogue; false when the script ran out while it waited for input.
   bool Load() {
     try {
-      LoadScenery();
+      LoadScenery(dir_path_, values_, record_unchanged_);
       return true;
     } catch (const SessionEnded&) {
       return false;
@@ -80,10 +83,10 @@ TEST_F(LoadSceneryTest, EuropeWritesNameRaisedSizesAndTwentyObjects) {
   EXPECT_EQ(record.substr(22, 8), std::string("\xF0\x55\x7C\x15\x14\x00\x00\x00", 8));
   EXPECT_EQ(record.substr(12, 10), OriginalRecord().substr(12, 10));
   EXPECT_EQ(record.substr(30), OriginalRecord().substr(30));
-  EXPECT_EQ(StaticMemory, 22000.0f);
-  EXPECT_EQ(DynamicMemory, 5500.0f);
-  EXPECT_EQ(ObjectsActive, 20.0f);
-  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_EQ(values_.StaticMemory, 22000.0f);
+  EXPECT_EQ(values_.DynamicMemory, 5500.0f);
+  EXPECT_EQ(values_.ObjectsActive, 20.0f);
+  EXPECT_EQ(record_unchanged_, 0);
   EXPECT_TRUE(screen_.Tones().empty());
   // The details window was drawn around the picker's detail rows.
   EXPECT_EQ(screen_.Text(10, 9, 37), TopEdge(35));
@@ -109,7 +112,7 @@ TEST_P(LoadRaiseTest, SizesAreRaisedByTenPerCent) {
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(Record().substr(22, 4), c.stored);
-  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_EQ(record_unchanged_, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,8 +140,8 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
   expected.replace(0, 12, "ALPS.SC1    ");
   expected.replace(22, 8, std::string("\x4C\x04\x00\x00\x14\x00\x00\x00", 8));
   EXPECT_EQ(Record(), expected);
-  EXPECT_EQ(DynamicMemory, 65536.0f);
-  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_EQ(values_.DynamicMemory, 65536.0f);
+  EXPECT_EQ(record_unchanged_, 0);
   ASSERT_EQ(screen_.Tones().size(), 1u);
   EXPECT_EQ(screen_.Tones()[0].hertz, 1600);
   EXPECT_DOUBLE_EQ(screen_.Tones()[0].ticks, 0.6);
@@ -156,7 +159,7 @@ TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{600, 1}}));
-  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(record_unchanged_, 1);
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "CONFIG.AD1"));
 }
 
@@ -167,7 +170,7 @@ TEST_F(LoadSceneryTest, FailedNameWriteLetsTheMenuReadAgain) {
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
-  EXPECT_EQ(RecordUnchanged, 0);
+  EXPECT_EQ(record_unchanged_, 0);
 }
 
 struct NothingCase {
@@ -187,7 +190,7 @@ TEST_P(LoadNothingTest, GivingUpWritesNothing) {
   for (int i = 0; i < GetParam().right_clicks; ++i) screen_.Click(kListTop, 55, 3);
   ASSERT_TRUE(Load());
   EXPECT_EQ(Record(), OriginalRecord());
-  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(record_unchanged_, 1);
   EXPECT_TRUE(screen_.Tones().empty());
 }
 
@@ -200,7 +203,7 @@ TEST_F(LoadSceneryTest, EmptyDirectoryReturnsAtOnce) {
   dir_.WriteScenery("X.DY1", 100);
   ASSERT_TRUE(Load());  // with an empty script: no wait for input happened
   EXPECT_EQ(Record(), OriginalRecord());
-  EXPECT_EQ(RecordUnchanged, 1);
+  EXPECT_EQ(record_unchanged_, 1);
 }
 
 TEST_F(LoadSceneryTest, UnreadableSceneryIsNeverWritten) {

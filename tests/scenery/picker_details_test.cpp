@@ -7,9 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/program_values.h"
 #include "scenery/picker_test_support.h"
-#include "services/video.h"
+#include "services/core/video.h"
 
 namespace keldar {
 namespace {
@@ -39,8 +38,8 @@ TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
     EXPECT_EQ(screen_.AttrAt(12, c), 0x9F) << c;
     EXPECT_EQ(screen_.AttrAt(13, c), 0x9F) << c;
   }
-  EXPECT_EQ(StaticMemory, 300.0f);
-  EXPECT_EQ(DynamicMemory, 1234.0f);
+  EXPECT_EQ(sizes_.static_size, 300);
+  EXPECT_EQ(sizes_.dynamic_size, 1234);
 }
 
 struct SizeCase {
@@ -58,7 +57,7 @@ TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
   const SizeCase& c = GetParam();
   dir_.WriteScenery("X.SC1", c.static_size);
   if (c.dynamic_size >= 0) dir_.WriteScenery("X.DY1", c.dynamic_size);
-  DynamicMemory = 999;
+  sizes_ = {999, 999, true};
   PrintAt("#", 12, 45, 0x1E, 0, 1);  // where the details window has its frame
   Keys({kEnter});
   EXPECT_EQ(Pick().result, "X.SC1");
@@ -66,8 +65,9 @@ TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
   const int static_width = std::max(34, static_cast<int>(c.static_line.size()));
   EXPECT_EQ(screen_.Text(12, 11, static_width), Padded(c.static_line, static_width));
   EXPECT_EQ(Details(13), Padded(c.dynamic_line));
-  EXPECT_EQ(StaticMemory, static_cast<float>(c.static_size));
-  EXPECT_EQ(DynamicMemory, static_cast<float>(c.dynamic_size < 0 ? 0 : c.dynamic_size));
+  EXPECT_EQ(sizes_.static_size, c.static_size);
+  EXPECT_EQ(sizes_.dynamic_size, c.dynamic_size < 0 ? 0 : c.dynamic_size);
+  EXPECT_EQ(sizes_.has_dynamic, c.dynamic_size >= 0);
   const int dynamic_attr = c.dynamic_size < 0 ? 0x91 : 0x9F;
   for (int col = 11; col < 11 + static_cast<int>(c.dynamic_line.size()); ++col) {
     EXPECT_EQ(screen_.AttrAt(13, col), dynamic_attr) << col;
@@ -104,13 +104,14 @@ TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
   for (int c = 40; c <= 44; ++c) EXPECT_EQ(screen_.AttrAt(13, c), 0x9F) << c;
   EXPECT_EQ(screen_.Text(12, 45, 1), "#");
   EXPECT_EQ(screen_.Text(13, 45, 1), "#");
-  EXPECT_EQ(DynamicMemory, 0.0f);
+  EXPECT_EQ(sizes_.dynamic_size, 0);
+  EXPECT_FALSE(sizes_.has_dynamic);
 }
 
 TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
   dir_.WriteScenery("SCENE.SC2", 10);
   dir_.MakeDir("WORLD.SC1");
-  StaticMemory = 77;
+  sizes_.static_size = 77;
   const PickOutcome out = Pick();  // an empty script: any wait for input would end it
   EXPECT_FALSE(out.still_open);
   EXPECT_EQ(out.result, "");
@@ -119,7 +120,7 @@ TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
     for (int c = kListLeft; c < kListLeft + 14; ++c) EXPECT_EQ(screen_.AttrAt(r, c), kRowAttr);
   }
   EXPECT_EQ(Details(12), std::string(34, ' '));
-  EXPECT_EQ(StaticMemory, 77.0f);
+  EXPECT_EQ(sizes_.static_size, 77);
 }
 
 // B.SC1 is listed but cannot be opened: its details stay A's, so it may not be chosen.
@@ -172,13 +173,13 @@ TEST_F(PickerTest, UnreadableSceneryKeepsThePreviousDetails) {
   dir_.WriteScenery("A.SC1", 100, "Readable A");
   dir_.WriteScenery("A.DY1", 50);
   dir_.Fifo("B.SC1");
-  Keys({kDown});
-  EXPECT_TRUE(Pick().still_open);
+  Keys({kDown, kEscape});
+  EXPECT_EQ(Pick().result, "");
   EXPECT_EQ(HighlightedListRow(), 2);
   EXPECT_EQ(screen_.Text(11, 11, 10), "Readable A");
   EXPECT_EQ(Details(12), Padded("STATIC SIZE  = 100   110  "));
-  EXPECT_EQ(StaticMemory, 100.0f);
-  EXPECT_EQ(DynamicMemory, 50.0f);
+  EXPECT_EQ(sizes_.static_size, 100);
+  EXPECT_EQ(sizes_.dynamic_size, 50);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_P(PickerMoveTest, ShowsAndChoosesTheHighlightedName) {
   EXPECT_EQ(HighlightedListRow(), c.highlight);
   // The details follow the highlight.
   const long size = 100 + chosen;
-  EXPECT_EQ(StaticMemory, static_cast<float>(size));
+  EXPECT_EQ(sizes_.static_size, size);
   EXPECT_EQ(Details(12).substr(0, 18), "STATIC SIZE  = " + std::to_string(size));
   EXPECT_EQ(screen_.PointerRow(), kListTop + c.highlight - 1);
 }

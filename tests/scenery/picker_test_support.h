@@ -9,7 +9,7 @@
 
 #include "scenery/picker.h"
 #include "scenery/scenery_test_dir.h"
-#include "services/surface.h"
+#include "services/core/surface.h"
 
 namespace keldar::testing {
 
@@ -41,13 +41,13 @@ class PickerTest : public SceneryTest {
   }
 
   PickOutcome Pick(int mouse = 2) {
-    std::string pattern = DirPath + "*.SC1" + '\0';
+    std::string pattern = dir_path_ + "*.SC1" + '\0';
     std::string title;
     int explode = -1;
     PickOutcome out;
     try {
-      PickSceneryFile(DirPath, mouse, pattern, 0, kListTop, kListLeft, 18, 2, kRowAttr,
-                      kRowAttr, kHighlightAttr, 14, title, explode, -1, 0, 0);
+      PickSceneryFile(dir_path_, mouse, pattern, 0, kListTop, kListLeft, 18, 2, kRowAttr,
+                      kRowAttr, kHighlightAttr, 14, title, explode, -1, 0, 0, sizes_);
       out.result = pattern;
       EXPECT_EQ(explode, 0);
     } catch (const SessionEnded& ended) {
@@ -56,6 +56,9 @@ class PickerTest : public SceneryTest {
     }
     return out;
   }
+
+  // The sizes the picker hands back: those of the scenery highlighted last.
+  SceneryFileSizes sizes_;
 
   // The 12 name cells of each list row, trailing blanks cut.
   std::vector<std::string> ListNames() const {

@@ -1,6 +1,6 @@
 // A temporary scenery directory for the catalogue and load tests: a simulator directory
-// that can also hold entries the search lists but that cannot be opened, with DirPath
-// pointing at it and a memory surface installed.
+// that can also hold entries the search lists but that cannot be opened, its directory
+// prefix, and a memory surface installed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include "app/program_values.h"
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
 namespace keldar::testing {
@@ -23,16 +22,15 @@ class SceneryDir : public SimDir {
   }
 };
 
-// Each test starts from the program's start values, with DirPath on a fresh directory.
+// Each test starts on a fresh directory, named by its DOS prefix as DirPath names it.
 class SceneryTest : public ::testing::Test {
  protected:
   explicit SceneryTest(bool mouse = true) : screen_(25, mouse) {
-    ResetProgramValues();
-    DirPath = dir_.Dos();
     InstallSurface(screen_);
   }
 
   SceneryDir dir_;
+  std::string dir_path_ = dir_.Dos();
   MemorySurface screen_;
 };
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
 #include "scenery/scenery_test_dir.h"
 
 namespace keldar {
@@ -42,13 +41,9 @@ TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
       case Kind::Fifo: dir_.Fifo(e.name); break;
     }
   }
-  StaticMemory = 123;
-  DynamicMemory = 456;
-  SurveySceneryFiles();
-  EXPECT_EQ(LargestStaticText, GetParam().static_text);
-  EXPECT_EQ(LargestDynamicText, GetParam().dynamic_text);
-  EXPECT_EQ(StaticMemory, std::stof(GetParam().static_text));
-  EXPECT_EQ(DynamicMemory, std::stof(GetParam().dynamic_text));
+  const SurveyResult survey = SurveySceneryFiles(dir_path_);
+  EXPECT_EQ(std::to_string(survey.largest_static), GetParam().static_text);
+  EXPECT_EQ(std::to_string(survey.largest_dynamic), GetParam().dynamic_text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,10 +76,8 @@ using SurveyPathTest = testing::SceneryTest;
 
 TEST_F(SurveyPathTest, MissingDirectoryGivesZero) {
   dir_.WriteScenery("A.SC1", 500);
-  DirPath = dir_.Dos("GONE\\");
-  SurveySceneryFiles();
-  EXPECT_EQ(LargestStaticText, "0");
-  EXPECT_EQ(StaticMemory, 0.0f);
+  const SurveyResult survey = SurveySceneryFiles(dir_.Dos("GONE\\"));
+  EXPECT_EQ(survey.largest_static, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "services/cp437.h"
+#include "services/core/cp437.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 #include "winkit/watched_surface.h"
 
 namespace keldar {

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "services/input.h"
-#include "services/memory_surface.h"
-#include "services/pc_keys.h"
-#include "services/video.h"
+#include "services/core/input.h"
+#include "support/memory_surface.h"
+#include "services/core/pc_keys.h"
+#include "services/core/video.h"
 #include "winkit/watched_surface.h"
 
 namespace keldar {
@@ -118,11 +118,11 @@ Script Mixed(std::vector<int> keys) {
     }
   };
 }
-constexpr int kLeft = -scan::kLeft, kRight = -scan::kRight, kHome = -scan::kHome;
-constexpr int kEnd = -scan::kEnd, kDel = -scan::kDel;
-constexpr int kWordLeft = -scan::kCtrlLeft, kWordRight = -scan::kCtrlRight;
-constexpr int kCtrlEnd = -scan::kCtrlEnd, kUp = -scan::kUp, kPgDn = -scan::kPgDn;
-constexpr int kF1 = -scan::kF1, kShiftTab = -scan::kTab;
+constexpr int kLeft = -kScanLeft, kRight = -kScanRight, kHome = -kScanHome;
+constexpr int kEnd = -kScanEnd, kDel = -kScanDel;
+constexpr int kWordLeft = -kScanCtrlLeft, kWordRight = -kScanCtrlRight;
+constexpr int kCtrlEnd = -kScanCtrlEnd, kUp = -kScanUp, kPgDn = -kScanPgDn;
+constexpr int kF1 = -kScanF1, kShiftTab = -kScanTab;
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, EditFieldKeys,
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The cursor block keys of an enhanced keyboard come with character E0h.
         EditCase{"GreyCursorKeys", "12345", 5, kPlain, 2, 0,
                  [](MemorySurface& s) {
-                   s.Key(0xE0, scan::kEnd).Key(0xE0, scan::kLeft).Key(kEnter);
+                   s.Key(0xE0, kScanEnd).Key(0xE0, kScanLeft).Key(kEnter);
                  },
                  "12345", 5, 4, 13, 0}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
@@ -299,7 +299,7 @@ TEST_F(EditFieldFixture, CursorShapeFollowsInsertAndIsRestored) {
   ApplyOptions(kPlain);
   SetCursorShape(CursorShape::Block);
   ShowCursor(0);
-  screen.Key('1').ExtKey(scan::kIns).Key('2').Key(kCtrlV).Key(kEnter);
+  screen.Key('1').ExtKey(kScanIns).Key('2').Key(kCtrlV).Key(kEnter);
   std::string text = "     ";
   int used = 0, exit_key = 0;
   EditField(text, used, 2, 0, kAttr, exit_key);
@@ -321,7 +321,7 @@ TEST_F(EditFieldFixture, CursorShapeFollowsInsertAndIsRestored) {
 
 TEST_F(EditFieldFixture, InsertStateIsKeptBetweenCalls) {
   ApplyOptions(kPlain);
-  screen.ExtKey(scan::kIns).Key(kEnter).ExtKey(scan::kHome).Key('9').Key(kEnter);
+  screen.ExtKey(kScanIns).Key(kEnter).ExtKey(kScanHome).Key('9').Key(kEnter);
   std::string text = "12   ";
   int used = 2, exit_key = 0;
   EditField(text, used, 2, 0, kAttr, exit_key);
@@ -359,7 +359,7 @@ TEST_F(EditFieldFixture, EmptyTextReturnsAtOnce) {
 TEST_F(EditFieldFixture, UsedLengthBeyondTheFieldIsClamped) {
   ApplyOptions(kPlain);
   PlaceCursor(25, 78);  // part of the field lies off the grid
-  screen.ExtKey(scan::kEnd).Key(kEnter);
+  screen.ExtKey(kScanEnd).Key(kEnter);
   std::string text = "abcdef";
   int used = 40, exit_key = 0;
   EditField(text, used, 2, 0, kAttr, exit_key);

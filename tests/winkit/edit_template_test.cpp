@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "services/input.h"
-#include "services/pc_keys.h"
-#include "services/video.h"
+#include "services/core/input.h"
+#include "services/core/pc_keys.h"
+#include "services/core/video.h"
 #include "winkit/edit_field.h"
 #include "winkit/watched_surface.h"
 
@@ -68,7 +68,7 @@ TEST_F(EditTemplateTest, FillShowsInInputCellsOnly) {
 }
 
 TEST_F(EditTemplateTest, CursorSkipsTheLiteral) {
-  screen.Type("12").ExtKey(scan::kLeft).ExtKey(scan::kEnd).Key(13);
+  screen.Type("12").ExtKey(kScanLeft).ExtKey(kScanEnd).Key(13);
   Edit("##/##");
   EXPECT_EQ(CursorColumnsSeen(), (std::vector<int>{0, 1, 3, 1, 3}));
   EXPECT_EQ(text, "12/00");
@@ -76,7 +76,7 @@ TEST_F(EditTemplateTest, CursorSkipsTheLiteral) {
 }
 
 TEST_F(EditTemplateTest, InsertMovesInputAcrossTheLiteral) {
-  screen.Type("123").ExtKey(scan::kHome).ExtKey(scan::kIns).Key('9').Key(13);
+  screen.Type("123").ExtKey(kScanHome).ExtKey(kScanIns).Key('9').Key(13);
   Edit("##/##");
   EXPECT_EQ(text, "91/23");
   EXPECT_EQ(output, "9123");

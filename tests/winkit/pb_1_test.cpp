@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 
 namespace keldar {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/memory_surface.h"
+#include "support/memory_surface.h"
 
 namespace keldar {
 

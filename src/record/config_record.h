@@ -1,0 +1,63 @@
+// Configuration record: CONFIG.AD1, its layout and the two ways of changing it. This is
+// the only code that opens the record.
+//
+//   config_record.h  the record file: its name, reading its four fields, one dialogue's
+//                    writes, the tones of its failures
+//   record_format.h  field positions, the read and write rules, the name field
+//   record_values.h  the values that stand for the record in memory
+//   number_text.h    numbers as the program shows them
+//   edit_memory.h    EditMemorySettings and WriteMemorySettings, the EDIT dialogue
+//   load_scenery.h   LoadScenery, the LOAD dialogue
+#pragma once
+
+#include <string>
+
+namespace keldar {
+
+// A warning tone: frequency in hertz, duration in clock ticks.
+struct Tone {
+  double hertz;
+  double ticks;
+};
+inline constexpr Tone kRecordUnreadableTone{1600, 2};  // the panel cannot open it
+inline constexpr Tone kEditCannotOpenTone{60, 2};
+inline constexpr Tone kLoadCannotOpenTone{600, 1};
+inline constexpr Tone kWriteFailedTone{1600, 1};
+
+// DirPath + "CONFIG.AD1", ending in a zero byte as the file services take names.
+std::string ConfigFileName(const std::string& dir_path);
+
+// The four fields as the read rule gives them.
+struct RecordFields {
+  std::string name;  // the 12 name bytes as they are, blanks where the file ends
+  float static_memory = 0;
+  float dynamic_memory = 0;
+  float objects_active = 0;
+};
+
+// Reads the record of dir_path. When it cannot be opened: the tone of an unreadable
+// record, false, and error holds the DOS error number. Read errors are not examined.
+bool ReadConfigRecord(const std::string& dir_path, RecordFields& fields, int& error);
+
+// The record opened for one dialogue's writes; it is closed when the object goes.
+class RecordWriter {
+ public:
+  // Opens the record for reading and writing; when that fails, sounds cannot_open_tone.
+  RecordWriter(const std::string& dir_path, const Tone& cannot_open_tone);
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  bool IsOpen() const { return open_; }
+  // Writes bytes at a file position (from 1). A failed write sounds the failed-write tone
+  // and closes the record; false comes back, with the DOS error number in error.
+  bool Write(const long& position, const std::string& bytes, int& error);
+
+ private:
+  void Close();
+
+  int handle_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace keldar

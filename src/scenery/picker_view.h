@@ -1,0 +1,38 @@
+// What the picker shows: its list rows, the highlighted one in its own attribute, and the
+// highlighted scenery's details inside the load's window: 30 characters of its static
+// file's text on row 11, the static and dynamic sizes with their raised values on rows 12
+// and 13.
+#pragma once
+
+#include "scenery/picker_names.h"
+#include "scenery/scenery_files.h"
+
+namespace keldar {
+
+// The list's place and colours, as the picker's caller gives them.
+struct PickerListLook {
+  int top = 0;
+  int left = 0;
+  int rows = 0;  // R
+  int row_attribute = 0;
+  int highlight_attribute = 0;
+  int page = 0;
+  int no_retrace = 0;
+};
+
+// Fixed places of the details.
+inline constexpr int kDetailsTextRow = 11;
+inline constexpr int kDetailsStaticRow = 12;
+inline constexpr int kDetailsDynamicRow = 13;
+inline constexpr int kDetailsColumn = 11;
+inline constexpr int kDetailsLastColumn = 44;
+
+// Writes each list row i from 1 to R: a blank, the 12 characters of slot first + i - 1
+// (blanks past the last name) and a blank, row highlight in the highlight attribute.
+void DrawPickerList(const PickerListLook& look, const SceneryNameTable& names,
+                    const long& first, const int& highlight);
+
+// Writes the scenery's text and its two size lines.
+void DrawPickerDetails(const SceneryDetails& details);
+
+}  // namespace keldar

@@ -1,0 +1,25 @@
+// What the picker reads of one scenery: 30 characters of its static file's text and the
+// sizes of its static (.SC1) and dynamic (.DY1) files.
+#pragma once
+
+#include <string>
+
+namespace keldar {
+
+struct SceneryFileSizes {
+  long static_size = 0;
+  long dynamic_size = 0;  // 0 when there is no dynamic file
+  bool has_dynamic = false;
+};
+
+struct SceneryDetails {
+  std::string text;  // bytes 43 to 72 of the static file, blanks where it has none
+  SceneryFileSizes sizes;
+};
+
+// Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".".
+// false when the static file cannot be opened; details are then left as they were.
+bool ReadSceneryFiles(const std::string& prefix, const std::string& name,
+                      SceneryDetails& details);
+
+}  // namespace keldar

@@ -1,0 +1,14 @@
+#include "scenery/size_rules.h"
+
+#include <cmath>
+
+namespace keldar {
+
+long RoundHalfEven(double value) { return std::lrint(value); }
+
+long RaisedSize(const double& size) {
+  constexpr double kTenth = static_cast<double>(0.1f);
+  return RoundHalfEven(size * kTenth + size);
+}
+
+}  // namespace keldar

@@ -1,0 +1,108 @@
+#include "services/sound/alsa_tone.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "services/sound/square_wave.h"
+
+namespace keldar {
+namespace {
+
+// Device buffer length; short, since every tone is drained before Play returns.
+constexpr unsigned kLatencyMicros = 50000;
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
+}
+
+snd_pcm_t* OpenDevice(const std::string& device) {
+  snd_pcm_t* pcm = nullptr;
+  // Opened without blocking so a busy device fails instead of waiting; writes block.
+  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    return nullptr;
+  }
+  if (snd_pcm_nonblock(pcm, 0) < 0 ||
+      snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                         kToneSampleRate, 1, kLatencyMicros) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  return pcm;
+}
+
+class AlsaTone final : public TonePlayer {
+ public:
+  AlsaTone(const std::string& device, std::unique_ptr<TonePlayer>&& fallback)
+      : fallback_(std::move(fallback)), opener_([this, device] { pcm_ = OpenDevice(device); }) {}
+
+  ~AlsaTone() override {
+    if (opener_.joinable()) opener_.join();
+    Close();
+  }
+
+  void Play(double hertz, double ticks) override {
+    if (opener_.joinable()) opener_.join();
+    if (pcm_ == nullptr) {
+      fallback_->Play(hertz, ticks);
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + ToneDuration(ticks);
+    const std::vector<std::int16_t> samples = SquareWave(hertz, ticks, kToneSampleRate);
+    if (samples.empty()) return;
+
+    // Draining leaves the device stopped; it has to be prepared for each tone.
+    if (snd_pcm_prepare(pcm_) < 0) {
+      Close();
+      fallback_->Play(hertz, ticks);
+      return;
+    }
+    if (!Write(samples) || snd_pcm_drain(pcm_) < 0) Close();
+    // Some devices take samples faster than they sound them; the tone still lasts its time.
+    std::this_thread::sleep_until(deadline);
+  }
+
+ private:
+  bool Write(const std::vector<std::int16_t>& samples) {
+    std::size_t done = 0;
+    while (done < samples.size()) {
+      const snd_pcm_sframes_t written =
+          snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+      if (written >= 0) {
+        done += static_cast<std::size_t>(written);
+      } else if (written == -EPIPE) {
+        if (snd_pcm_prepare(pcm_) < 0) return false;  // underrun: restart and go on
+      } else if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Close() {
+    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  std::unique_ptr<TonePlayer> fallback_;
+  snd_pcm_t* pcm_ = nullptr;
+  std::thread opener_;  // last, so it starts once the members it sets exist
+};
+
+}  // namespace
+
+std::unique_ptr<TonePlayer> OpenAlsaTone(const std::string& device,
+                                         std::unique_ptr<TonePlayer>&& fallback) {
+  SilenceAlsa();
+  return std::make_unique<AlsaTone>(device, std::move(fallback));
+}
+
+}  // namespace keldar

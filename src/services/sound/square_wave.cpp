@@ -1,0 +1,41 @@
+#include "services/sound/square_wave.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace keldar {
+
+double ToneSeconds(const double& ticks) {
+  if (!(ticks > 0)) return 0;  // also catches NaN
+  return std::min(ticks / kTicksPerSecond, kMaxToneSeconds);
+}
+
+std::chrono::nanoseconds ToneDuration(const double& ticks) {
+  return std::chrono::nanoseconds(std::llround(ToneSeconds(ticks) * 1e9));
+}
+
+long ToneSampleCount(const double& ticks, const int& sample_rate) {
+  if (sample_rate <= 0) return 0;
+  return std::lround(ToneSeconds(ticks) * sample_rate);
+}
+
+std::vector<std::int16_t> SquareWave(const double& hertz, const double& ticks,
+                                     const int& sample_rate) {
+  const long count = ToneSampleCount(ticks, sample_rate);
+  std::vector<std::int16_t> samples(count, 0);
+  if (!(hertz > 0) || 2 * hertz > sample_rate) return samples;
+
+  // Half-periods elapsed per sample; the level is taken from the absolute sample index so
+  // the period does not drift over a long tone.
+  const double halves_per_sample = 2 * hertz / sample_rate;
+  const double ramp = kToneFadeSamples + 1;
+  for (long i = 0; i < count; ++i) {
+    const auto half = static_cast<long long>(std::floor(i * halves_per_sample));
+    const double level = half % 2 == 0 ? kToneAmplitude : -kToneAmplitude;
+    const double gain = std::min({1.0, (i + 1) / ramp, (count - i) / ramp});
+    samples[i] = static_cast<std::int16_t>(std::lround(level * gain));
+  }
+  return samples;
+}
+
+}  // namespace keldar

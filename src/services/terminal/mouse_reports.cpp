@@ -1,0 +1,45 @@
+// Mouse reports to input events: buttons 0, 1, 2 of the report are left, middle and
+// right (1, 2, 3); motion bit 32 makes a move; wheel and extra buttons (64, 128) and the
+// modifier bits are ignored.
+#include "services/terminal/mouse_reports.h"
+
+#include <algorithm>
+
+#include "services/terminal/terminal_keys.h"
+
+namespace keldar {
+
+namespace {
+
+constexpr int kMaxCoordinate = 10000;
+
+enum class Edge { Press, Release };
+
+void Report(int code, int col, int row, Edge edge, std::vector<InputEvent>& out) {
+  if (code < 0 || col < 1 || row < 1 || (code & (64 | 128))) return;
+  row = std::min(row, kMaxCoordinate);
+  col = std::min(col, kMaxCoordinate);
+  if (code & 32) {
+    out.push_back(InputEvent::Move(row, col));
+    return;
+  }
+  if ((code & 3) == 3) return;  // no button
+  const int button = (code & 3) + 1;
+  out.push_back(edge == Edge::Press ? InputEvent::Press(button, row, col)
+                                    : InputEvent::Release(button, row, col));
+}
+
+}  // namespace
+
+void SgrMouseReport(std::string_view params, unsigned char final, std::vector<InputEvent>& out) {
+  int n[3];
+  int count = 0;
+  if (!ParseNumbers(params, n, 3, count) || count != 3) return;
+  Report(n[0], n[1], n[2], final == 'm' ? Edge::Release : Edge::Press, out);
+}
+
+void LegacyMouseReport(int code, int col, int row, std::vector<InputEvent>& out) {
+  Report(code, col, row, Edge::Press, out);
+}
+
+}  // namespace keldar

@@ -1,0 +1,13 @@
+// CenterText: a text centred on the 80-column row, as every window of keldar centres its
+// texts.
+#pragma once
+
+#include <string>
+
+namespace keldar {
+
+// Writes the text from column (80 - length) / 2, rounded down, on page 0. The width 80 is
+// fixed, whatever the screen's rows; an empty text writes nothing.
+void CenterText(const int& row, const std::string& text, const int& attribute);
+
+}  // namespace keldar

@@ -1,0 +1,204 @@
+// Tests of the slot table services, the field finder and the trimmers.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "services/core/far_strings.h"
+
+namespace keldar {
+namespace {
+
+class FarSlotTest : public ::testing::Test {
+ protected:
+  FarSlotTest() : storage(64) { std::iota(storage.begin(), storage.end(), 100); }
+  FarBlock Block() { return FarBlock(storage); }
+  std::vector<unsigned char> storage;
+};
+
+TEST_F(FarSlotTest, SetWritesSlotThreeAtBaseTwoAndGetReadsItBack) {
+  const std::vector<unsigned char> before = storage;
+  FarSetString(Block(), 2, 3, "SCENERY1.SC1");
+
+  for (std::size_t b = 0; b < storage.size(); ++b) {
+    if (b >= 26 && b <= 37) {
+      EXPECT_EQ(storage[b], static_cast<unsigned char>("SCENERY1.SC1"[b - 26])) << b;
+    } else {
+      EXPECT_EQ(storage[b], before[b]) << "byte " << b << " outside the slot changed";
+    }
+  }
+  std::string buffer(12, ' ');
+  FarGetString(Block(), 2, 3, buffer);
+  EXPECT_EQ(buffer, "SCENERY1.SC1");
+}
+
+TEST_F(FarSlotTest, SlotsOfOneTableDoNotOverlap) {
+  const char* names[] = {"ALPHA       ", "BRAVO       ", "CHARLIE     ", "DELTA       "};
+  for (long s = 1; s <= 4; ++s) FarSetString(Block(), 5, s, names[s - 1]);
+  for (long s = 4; s >= 1; --s) {
+    std::string buffer(12, ' ');
+    FarGetString(Block(), 5, s, buffer);
+    EXPECT_EQ(buffer, names[s - 1]) << "slot " << s;
+  }
+  EXPECT_EQ(storage[4], 104);                 // in front of the table
+  EXPECT_EQ(storage[5 + 4 * 12], 100 + 53);   // just past slot 4
+}
+
+TEST_F(FarSlotTest, SlotLengthComesFromTheTextAndTheBuffer) {
+  FarSetString(Block(), 0, 2, std::string("\x80\xff\0z", 4));
+  EXPECT_EQ(storage[4], 0x80);
+  EXPECT_EQ(storage[7], 'z');
+
+  std::string buffer(4, '?');
+  FarGetString(Block(), 0, 2, buffer);
+  EXPECT_EQ(buffer, std::string("\x80\xff\0z", 4));
+
+  // A shorter buffer reads the slot of its own length: slot 3 of length 2 is bytes 4-5.
+  std::string two(2, ' ');
+  FarGetString(Block(), 0, 3, two);
+  EXPECT_EQ(two, std::string("\x80\xff", 2));
+  EXPECT_EQ(two.size(), 2u);
+}
+
+TEST_F(FarSlotTest, EmptyTextOrBufferTouchesNothing) {
+  const std::vector<unsigned char> before = storage;
+  FarSetString(Block(), 10, 1, "");
+  std::string empty;
+  FarGetString(Block(), 10, 1, empty);
+  EXPECT_EQ(storage, before);
+  EXPECT_TRUE(empty.empty());
+}
+
+TEST(FarSlotLargeTable, SlotsBeyondSixtyFourKilobytesAreReached) {
+  std::vector<unsigned char> storage(70000, 0);
+  const long slot = 69000 / 12;  // starts past 65,536
+  FarSetString(FarBlock(storage), 4, slot, "FARAWAY .SC1");
+  EXPECT_EQ(storage[4 + (slot - 1) * 12], 'F');
+  std::string buffer(12, ' ');
+  FarGetString(FarBlock(storage), 4, slot, buffer);
+  EXPECT_EQ(buffer, "FARAWAY .SC1");
+}
+
+struct FieldCase {
+  const char* name;
+  std::string text;
+  std::string delimiter;
+  int n;
+  int start;
+  int length;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FindNthCharTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FindNthCharTest, GivesStartAndLength) {
+  const FieldCase& c = GetParam();
+  int start = -99;
+  int length = -99;
+  FindNthChar(c.text, c.delimiter, c.n, start, length);
+  EXPECT_EQ(start, c.start);
+  EXPECT_EQ(length, c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FindNthCharTest,
+    ::testing::Values(
+        FieldCase{"NamePart", "OAKLAND.SC1", ".", 1, 1, 7},
+        FieldCase{"Extension", "OAKLAND.SC1", ".", 2, 9, 3},
+        FieldCase{"PastTheLastField", "OAKLAND.SC1", ".", 3, 12, 0},
+        FieldCase{"FarPastTheLastField", "OAKLAND.SC1", ".", 9, 12, 0},
+        FieldCase{"NoDelimiterWholeText", "OAKLAND", ".", 1, 1, 7},
+        FieldCase{"TrailingDelimiter", "OAKLAND.", ".", 2, 9, 0},
+        FieldCase{"LeadingDelimiter", ".SC1", ".", 1, 1, 0},
+        FieldCase{"EmptyMiddleField", "A..B", ".", 2, 3, 0},
+        FieldCase{"FieldAfterEmptyOne", "A..B", ".", 3, 4, 1},
+        FieldCase{"EmptyText", "", ".", 1, 1, 0},
+        FieldCase{"EmptyTextLaterField", "", ".", 2, 1, 0},
+        FieldCase{"OnlyFirstDelimiterCharCounts", "A.B-C", "-.", 2, 5, 1},
+        FieldCase{"LowByteOfN", "A.B.C", ".", 256 + 2, 3, 1},
+        FieldCase{"ZeroLowByteIsField256", "A.B", ".", 0, 4, 0},
+        FieldCase{"Field256Exists", std::string(255, '.') + "XY", ".", 256, 256, 2},
+        FieldCase{"Field256ByZero", std::string(255, '.') + "XY", ".", 512, 256, 2},
+        FieldCase{"HighBytesAreOrdinary", "\xe4\xf6.\x81", ".", 2, 4, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindNthChar, EmptyDelimiterGivesMinusOneAndLeavesStart) {
+  int start = 42;
+  int length = 7;
+  FindNthChar("OAKLAND.SC1", "", 1, start, length);
+  EXPECT_EQ(length, -1);
+  EXPECT_EQ(start, 42);
+}
+
+struct TrimCase {
+  const char* name;
+  std::string text;
+  int mode;
+  int length;          // reported
+  std::string result;  // the whole string afterwards
+};
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimStringTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimStringTest, TrimsInPlace) {
+  const TrimCase& c = GetParam();
+  std::string text = c.text;
+  int length = -99;
+  TrimString(text, c.mode, length);
+  EXPECT_EQ(length, c.length);
+  EXPECT_EQ(text, c.result);
+  EXPECT_EQ(text.size(), c.text.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TrimStringTest,
+    ::testing::Values(
+        TrimCase{"RightOfPaddedSlot", "OAKLAND     ", 2, 7, "OAKLAND     "},
+        TrimCase{"BothSidesMovesLettersDown", "  AB  ", 3, 2, "ABAB  "},
+        TrimCase{"LeftOnlyKeepsTrailingBlanks", "  AB  ", 1, 4, "AB    "},
+        TrimCase{"ModeZeroFullLength", "  AB  ", 0, 6, "  AB  "},
+        TrimCase{"ModeWithoutTrimBits", "  AB  ", 4, 6, "  AB  "},
+        TrimCase{"OnlyLowByteOfMode", "  AB  ", 256 + 2, 4, "  AB  "},
+        TrimCase{"HighModeBitsIgnored", "  AB  ", 0x300, 6, "  AB  "},
+        TrimCase{"AllBlankRight", "    ", 2, 0, "    "},
+        TrimCase{"AllBlankLeft", "    ", 1, 0, "    "},
+        TrimCase{"AllBlankBoth", "    ", 3, 0, "    "},
+        TrimCase{"Empty", "", 3, 0, ""},
+        TrimCase{"NothingToTrim", "AB", 3, 2, "AB"},
+        TrimCase{"ZeroByteAndTabAreBlank", std::string("\0\tAB\t\0", 6), 3, 2,
+                 std::string("ABAB\t\0", 6)},
+        TrimCase{"ControlCharsRight", "AB\r\n\x1f", 2, 2, "AB\r\n\x1f"},
+        TrimCase{"ByteAbove32IsNotBlank", "\x21 A \xff", 3, 5, "\x21 A \xff"},
+        TrimCase{"InnerBlanksStay", " A B ", 3, 3, "A BB "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TrimSpacesTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimSpacesTest, TrimsOnlySpaces) {
+  const TrimCase& c = GetParam();
+  std::string text = c.text;
+  int length = -99;
+  TrimSpaces(text, c.mode, length);
+  EXPECT_EQ(length, c.length);
+  EXPECT_EQ(text, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TrimSpacesTest,
+    ::testing::Values(
+        TrimCase{"BothSides", "  AB  ", 3, 2, "ABAB  "},
+        TrimCase{"ZeroByteAndTabAreKept", std::string("\0\tAB\t\0", 6), 3, 6,
+                 std::string("\0\tAB\t\0", 6)},
+        TrimCase{"SpacesAroundTab", " \t ", 3, 1, "\t\t "},
+        TrimCase{"AllSpaces", "   ", 3, 0, "   "},
+        TrimCase{"Empty", "", 2, 0, ""},
+        TrimCase{"ModeZero", " A ", 0, 3, " A "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keldar

@@ -1,0 +1,522 @@
+// Terminal input decoding: keys of each terminal family, mouse reports, the wait after
+// Escape, split input, and junk that must never leak as typed characters.
+#include "services/terminal/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace keldar {
+
+static void PrintTo(const InputEvent& e, std::ostream* os) {
+  static const char* const kinds[] = {"Key", "Press", "Release", "Move"};
+  *os << kinds[int(e.kind)] << "(ch " << e.ch << " scan " << e.scan << " button " << e.button
+      << " row " << e.row << " col " << e.col << ")";
+}
+
+namespace {
+
+using Events = std::vector<InputEvent>;
+
+void FeedText(InputDecoder& decoder, const std::string& bytes, Events& out) {
+  decoder.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
+}
+
+Events DecodeWhole(const std::string& bytes) {
+  InputDecoder decoder;
+  Events out;
+  FeedText(decoder, bytes, out);
+  EXPECT_FALSE(decoder.Pending()) << "bytes held back";
+  return out;
+}
+
+Events DecodeBytewise(const std::string& bytes) {
+  InputDecoder decoder;
+  Events out;
+  for (const char c : bytes) FeedText(decoder, std::string(1, c), out);
+  EXPECT_FALSE(decoder.Pending()) << "bytes held back";
+  return out;
+}
+
+InputEvent Key(int ch, int scan) { return InputEvent::Key(ch, scan); }
+
+struct KeyCase {
+  const char* family;
+  std::string bytes;
+  int ch;
+  int scan;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.family << " ";
+  for (const unsigned char b : c.bytes) {
+    if (b >= 33 && b <= 126) *os << b;
+    else *os << "\\x" << std::hex << int(b) << std::dec;
+  }
+}
+
+const KeyCase kKeys[] = {
+    // Plain bytes and control keys.
+    {"plain", "a", 'a', 30},
+    {"plain", "Z", 'Z', 44},
+    {"plain", "5", '5', 6},
+    {"plain", " ", ' ', 57},
+    {"plain", "~", '~', 41},
+    {"plain", "\r", 13, 28},
+    {"plain", "\n", 13, 28},
+    {"plain", "\x7f", 8, 14},
+    {"plain", "\b", 8, 14},
+    {"plain", "\t", 9, 15},
+    {"plain", "\x01", 1, 30},
+    {"plain", "\x03", 3, 46},
+    {"plain", "\x11", 17, 16},
+    {"plain", "\x13", 19, 31},
+    {"plain", "\x1a", 26, 44},
+    {"plain", std::string(1, '\0'), 0, 3},
+    {"plain", "\x1c", 28, 43},
+    // xterm CSI forms.
+    {"xterm", "\x1b[A", 0, 72},
+    {"xterm", "\x1b[B", 0, 80},
+    {"xterm", "\x1b[C", 0, 77},
+    {"xterm", "\x1b[D", 0, 75},
+    {"xterm", "\x1b[H", 0, 71},
+    {"xterm", "\x1b[F", 0, 79},
+    {"xterm", "\x1b[2~", 0, 82},
+    {"xterm", "\x1b[3~", 0, 83},
+    {"xterm", "\x1b[5~", 0, 73},
+    {"xterm", "\x1b[6~", 0, 81},
+    {"xterm", "\x1b[Z", 0, 15},
+    {"xterm", "\x1b[1;5D", 0, 115},
+    {"xterm", "\x1b[1;5C", 0, 116},
+    {"xterm", "\x1b[1;5F", 0, 117},
+    {"xterm", "\x1b[1;5H", 0, 119},
+    {"xterm", "\x1b[5;5~", 0, 132},
+    {"xterm", "\x1b[6;5~", 0, 118},
+    {"xterm", "\x1b[3;5~", 0, 147},
+    {"xterm", "\x1b[1;2A", 0, 72},   // Shift adds nothing to an arrow
+    {"xterm", "\x1b[1;3A", 0, 152},  // Alt-Up
+    {"xterm", "\x1b[1;6D", 0, 115},  // Ctrl wins over Shift
+    {"xterm", "\x1b[1;7D", 0, 155},  // Alt wins over Ctrl
+    {"xterm", "\x1b[1;9C", 0, 157},  // Meta counts as Alt
+    {"xterm", "\x1b[15~", 0, 63},
+    {"xterm", "\x1b[17~", 0, 64},
+    {"xterm", "\x1b[18~", 0, 65},
+    {"xterm", "\x1b[19~", 0, 66},
+    {"xterm", "\x1b[20~", 0, 67},
+    {"xterm", "\x1b[21~", 0, 68},
+    {"xterm", "\x1b[23~", 0, 133},
+    {"xterm", "\x1b[24~", 0, 134},
+    {"xterm", "\x1b[1;5P", 0, 94},
+    {"xterm", "\x1b[1;2Q", 0, 85},
+    {"xterm", "\x1b[1;5S", 0, 97},
+    {"xterm", "\x1b[15;2~", 0, 88},
+    {"xterm", "\x1b[21;3~", 0, 113},
+    {"xterm", "\x1b[E", 0, 76},
+    // xterm SS3 forms.
+    {"xterm SS3", "\x1bOA", 0, 72},
+    {"xterm SS3", "\x1bOB", 0, 80},
+    {"xterm SS3", "\x1bOC", 0, 77},
+    {"xterm SS3", "\x1bOD", 0, 75},
+    {"xterm SS3", "\x1bOH", 0, 71},
+    {"xterm SS3", "\x1bOF", 0, 79},
+    {"xterm SS3", "\x1bOP", 0, 59},
+    {"xterm SS3", "\x1bOQ", 0, 60},
+    {"xterm SS3", "\x1bOR", 0, 61},
+    {"xterm SS3", "\x1bOS", 0, 62},
+    {"xterm SS3", "\x1bO5C", 0, 116},
+    {"xterm SS3", "\x1bO1;5D", 0, 115},
+    // Linux console.
+    {"linux", "\x1b[[A", 0, 59},
+    {"linux", "\x1b[[B", 0, 60},
+    {"linux", "\x1b[[C", 0, 61},
+    {"linux", "\x1b[[D", 0, 62},
+    {"linux", "\x1b[[E", 0, 63},
+    {"linux", "\x1b[1~", 0, 71},
+    {"linux", "\x1b[4~", 0, 79},
+    {"linux", "\x1b[G", 0, 76},
+    // rxvt.
+    {"rxvt", "\x1b[7~", 0, 71},
+    {"rxvt", "\x1b[8~", 0, 79},
+    {"rxvt", "\x1b[11~", 0, 59},
+    {"rxvt", "\x1b[12~", 0, 60},
+    {"rxvt", "\x1b[13~", 0, 61},
+    {"rxvt", "\x1b[14~", 0, 62},
+    {"rxvt", "\x1bOd", 0, 115},
+    {"rxvt", "\x1bOc", 0, 116},
+    {"rxvt", "\x1bOa", 0, 141},
+    {"rxvt", "\x1bOb", 0, 145},
+    {"rxvt", "\x1b[d", 0, 75},
+    {"rxvt", "\x1b[c", 0, 77},
+    {"rxvt", "\x1b[5^", 0, 132},
+    {"rxvt", "\x1b[6^", 0, 118},
+    {"rxvt", "\x1b[7^", 0, 119},
+    {"rxvt", "\x1b[8^", 0, 117},
+    {"rxvt", "\x1b[11^", 0, 94},
+    {"rxvt", "\x1b[2$", 0, 82},
+    {"rxvt", "\x1b[3@", 0, 147},
+    {"rxvt", "\x1b\x1b[A", 0, 152},   // Meta sends ESC before the key
+    {"rxvt", "\x1b\x1bOd", 0, 155},
+    // screen and tmux.
+    {"screen", "\x1b[1~", 0, 71},
+    {"screen", "\x1b[4~", 0, 79},
+    {"screen", "\x1bOA", 0, 72},
+    {"tmux", "\x1b[1;5D", 0, 115},
+    {"tmux", "\x1b[1;5F", 0, 117},
+    // Keypad in application mode.
+    {"keypad", "\x1bOM", 13, 28},
+    {"keypad", "\x1bOp", '0', 82},
+    {"keypad", "\x1bOt", '4', 75},
+    {"keypad", "\x1bOy", '9', 73},
+    {"keypad", "\x1bOj", '*', 55},
+    {"keypad", "\x1bOk", '+', 78},
+    {"keypad", "\x1bOm", '-', 74},
+    {"keypad", "\x1bOn", '.', 83},
+    {"keypad", "\x1bOo", '/', 53},
+    // Alt with a character (ESC and the character).
+    {"alt", "\x1bx", 0, 45},
+    {"alt", "\x1bX", 0, 45},
+    {"alt", "\x1b" "1", 0, 120},
+    {"alt", "\x1b" "0", 0, 129},
+    {"alt", "\x1b=", 0, 131},
+    {"alt", "\x1b;", 0, 39},
+    // Typed UTF-8 as code page 437.
+    {"utf-8", "\xc3\xa9", 130, 0},          // é
+    {"utf-8", "\xc3\x9f", 225, 0},          // ß
+    {"utf-8", "\xc3\xbc", 129, 0},          // ü
+    {"utf-8", "\xe2\x96\x91", 176, 0},      // light shade
+    {"utf-8", "\xce\xa9", 234, 0},          // Omega
+    {"utf-8", "\xc2\xa0", 255, 0},          // no-break space
+};
+
+class KeyTable : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, DecodesInOneFeed) {
+  EXPECT_EQ(DecodeWhole(GetParam().bytes), Events{Key(GetParam().ch, GetParam().scan)});
+}
+
+TEST_P(KeyTable, DecodesFedByteByByte) {
+  EXPECT_EQ(DecodeBytewise(GetParam().bytes), Events{Key(GetParam().ch, GetParam().scan)});
+}
+
+TEST_P(KeyTable, DecodesBetweenOtherKeys) {
+  const Events expected = {Key('a', 30), Key(GetParam().ch, GetParam().scan), Key('b', 48)};
+  EXPECT_EQ(DecodeWhole("a" + GetParam().bytes + "b"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, KeyTable, testing::ValuesIn(kKeys));
+
+// Input that is no key: swallowed whole, so the next key comes out alone.
+const std::string kSwallowed[] = {
+    "\x1b[I",                                // focus in
+    "\x1b[O",                                // focus out
+    "\x1b[12;40R",                           // cursor position report
+    "\x1b[1;5R",                             // a report at row 1, not Ctrl-F3
+    "\x1b[200~",                             // paste start
+    "\x1b[201~",                             // paste end
+    "\x1b[?1;2c",                            // device attributes
+    "\x1b[?2004;1$y",                        // mode report
+    "\x1b[13;5u",                            // an unknown key form
+    "\x1b[99~",                              // an unknown key number
+    "\x1b[1;2;3;4~",                         // too many parameters
+    "\x1b]11;rgb:0000/0000/0000\x07",        // OSC ended by BEL
+    "\x1b]0;title\x1b\\",                    // OSC ended by ST
+    "\x1bP>|xterm(390)\x1b\\",               // DCS
+    "\x1b_Gi=1;OK\x1b\\",                    // APC
+    "\x1b]0;cancelled\x18",                  // CAN ends a string
+    "\x1b[<64;10;5M",                        // wheel up
+    "\x1b[<65;10;5M",                        // wheel down
+    "\x1b[<3;10;5M",                         // no button
+    "\x1b[<0;10M",                           // a field missing
+    "\x1b[<0;0;5M",                          // column 0
+    "\x1b[M#*%",                             // X10 release, no button named
+    "\x1b[M`*%",                             // X10 wheel
+    "\x1b[M\x05*%",                          // X10 button byte below 32
+    "\x1b[M  %",                             // X10 column 0
+    "\xe2\x82\xac",                          // euro sign: no code page 437 form
+    "\xe2\x98\xba",                          // smiley: its code page 437 form is a control code
+    "\x80",                                  // stray continuation byte
+    "\xff",                                  // never valid
+    "\xc0\xaf",                              // overlong
+    "\xed\xa0\x80",                          // surrogate
+    "\xf4\x90\x80\x80",                      // past U+10FFFF
+    "\xc3",                                  // a character cut short by the next one
+};
+
+class Swallowed : public testing::TestWithParam<std::string> {};
+
+TEST_P(Swallowed, LeavesOnlyTheNextKey) {
+  EXPECT_EQ(DecodeWhole(GetParam() + "z"), Events{Key('z', 44)});
+  EXPECT_EQ(DecodeBytewise(GetParam() + "z"), Events{Key('z', 44)});
+}
+
+INSTANTIATE_TEST_SUITE_P(NoKeys, Swallowed, testing::ValuesIn(kSwallowed));
+
+// --- mouse --------------------------------------------------------------------------
+
+struct MouseCase {
+  std::string bytes;
+  Events expected;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
+
+std::string X10(int code, int col, int row) {
+  return std::string("\x1b[M") + char(code + 32) + char(col + 32) + char(row + 32);
+}
+
+const MouseCase kMouse[] = {
+    {"\x1b[<0;10;5M", {InputEvent::Press(1, 5, 10)}},
+    {"\x1b[<1;3;4M", {InputEvent::Press(2, 4, 3)}},
+    {"\x1b[<2;80;25M", {InputEvent::Press(3, 25, 80)}},
+    {"\x1b[<0;10;5m", {InputEvent::Release(1, 5, 10)}},
+    {"\x1b[<2;80;25m", {InputEvent::Release(3, 25, 80)}},
+    {"\x1b[<35;7;8M", {InputEvent::Move(8, 7)}},
+    {"\x1b[<32;7;8M", {InputEvent::Move(8, 7)}},       // moving with the left button down
+    {"\x1b[<4;10;5M", {InputEvent::Press(1, 5, 10)}},  // Shift ignored
+    {"\x1b[<16;1;1M", {InputEvent::Press(1, 1, 1)}},   // Ctrl ignored
+    {"\x1b[<0;999999999;5M", {InputEvent::Press(1, 5, 10000)}},
+    {"\x1b[<0;1;2M\x1b[<0;1;2m", {InputEvent::Press(1, 2, 1), InputEvent::Release(1, 2, 1)}},
+    {X10(0, 10, 5), {InputEvent::Press(1, 5, 10)}},
+    {X10(2, 200, 50), {InputEvent::Press(3, 50, 200)}},
+    {X10(35, 7, 8), {InputEvent::Move(8, 7)}},
+    {"\x1b[32;10;5M", {InputEvent::Press(1, 5, 10)}},  // rxvt's decimal form
+    {"\x1b[67;11;6M", {InputEvent::Move(6, 11)}},
+};
+
+class MouseTable : public testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseTable, DecodesReports) {
+  EXPECT_EQ(DecodeWhole(GetParam().bytes), GetParam().expected);
+  EXPECT_EQ(DecodeBytewise(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, MouseTable, testing::ValuesIn(kMouse));
+
+// --- the wait after Escape and input split across reads ------------------------------
+
+class Decoder : public testing::Test {
+ protected:
+  void Feed(const std::string& bytes) { FeedText(decoder_, bytes, out_); }
+  InputDecoder decoder_;
+  Events out_;
+};
+
+const InputEvent kEscape = InputEvent::Key(27, 1);
+
+TEST_F(Decoder, LoneEscapeWaitsThenBecomesEscapeOnTimeout) {
+  Feed("\x1b");
+  EXPECT_TRUE(out_.empty());
+  EXPECT_TRUE(decoder_.Pending());
+  decoder_.Timeout(out_);
+  EXPECT_EQ(out_, Events{kEscape});
+  EXPECT_FALSE(decoder_.Pending());
+  Feed("[A");  // no longer a sequence
+  EXPECT_EQ(out_, (Events{kEscape, Key('[', 26), Key('A', 30)}));
+}
+
+TEST_F(Decoder, EscapeContinuesIntoSequenceFromNextFeed) {
+  Feed("\x1b");
+  Feed("[A");
+  EXPECT_EQ(out_, Events{Key(0, 72)});
+  EXPECT_FALSE(decoder_.Pending());
+}
+
+TEST_F(Decoder, SequenceSplitAcrossSeveralFeeds) {
+  Feed("x\x1b[");
+  EXPECT_TRUE(decoder_.Pending());
+  Feed("1;");
+  Feed("5C");
+  EXPECT_EQ(out_, (Events{Key('x', 45), Key(0, 116)}));
+  EXPECT_FALSE(decoder_.Pending());
+}
+
+TEST_F(Decoder, MetaPrefixSplitAcrossFeeds) {
+  Feed("\x1b");
+  Feed("\x1b");
+  EXPECT_TRUE(out_.empty());
+  Feed("[");
+  Feed("A");
+  EXPECT_EQ(out_, Events{Key(0, 152)});
+}
+
+TEST_F(Decoder, TwoHeldEscapesBecomeTwoEscapeKeys) {
+  Feed("\x1b\x1b");
+  EXPECT_TRUE(out_.empty());
+  decoder_.Timeout(out_);
+  EXPECT_EQ(out_, (Events{kEscape, kEscape}));
+}
+
+TEST_F(Decoder, EscapeBeforeControlIsEscapeThenThatKey) {
+  Feed("\x1b\r\x1b\x1b" "a");
+  EXPECT_EQ(out_, (Events{kEscape, Key(13, 28), kEscape, Key(0, 30)}));
+}
+
+TEST_F(Decoder, EscapeBeforeNonAsciiCharacterIsDropped) {
+  Feed("\x1b\xc3\xa9");
+  EXPECT_EQ(out_, Events{Key(130, 0)});
+}
+
+TEST_F(Decoder, TimeoutDropsIncompleteSequences) {
+  for (const char* cut : {"\x1b[1;", "\x1bO", "\x1b]0;tit", "\x1b[M!", "\xe2\x96", "\x1b\x1b["}) {
+    Feed(cut);
+    EXPECT_TRUE(decoder_.Pending()) << testing::PrintToString(cut);
+    decoder_.Timeout(out_);
+    EXPECT_FALSE(decoder_.Pending());
+    EXPECT_TRUE(out_.empty()) << testing::PrintToString(cut);
+  }
+  Feed("q");
+  EXPECT_EQ(out_, Events{Key('q', 16)});
+}
+
+TEST_F(Decoder, BrokenSequenceGivesWayToTheNextOne) {
+  Feed("\x1b[1;\x1b[B\x1bO\x1b[[\x1bOA");
+  EXPECT_EQ(out_, (Events{Key(0, 80), Key(0, 72)}));
+}
+
+TEST_F(Decoder, StringSplitAroundItsTerminator) {
+  Feed("\x1b]0;t");
+  Feed("itle\x1b");
+  EXPECT_TRUE(decoder_.Pending());
+  Feed("\\z");
+  EXPECT_EQ(out_, Events{Key('z', 44)});
+  EXPECT_FALSE(decoder_.Pending());
+}
+
+TEST_F(Decoder, EscapeInsideStringStartsNewSequence) {
+  Feed("\x1b]0;title\x1b[Ak");
+  EXPECT_EQ(out_, (Events{Key(0, 72), Key('k', 37)}));
+}
+
+TEST_F(Decoder, PastedTextIsTyped) {
+  Feed("\x1b[200~hi\x1b[201~");
+  EXPECT_EQ(out_, (Events{Key('h', 35), Key('i', 23)}));
+}
+
+TEST_F(Decoder, OverlongSequenceIsDroppedWhole) {
+  Feed("\x1b[");
+  const std::string digits(7, '9');
+  for (int i = 0; i < 20000; ++i) Feed(digits);
+  Feed("Aq");
+  EXPECT_EQ(out_, Events{Key('q', 16)});
+  EXPECT_FALSE(decoder_.Pending());
+}
+
+TEST_F(Decoder, LongStringIsSwallowedInPieces) {
+  Feed("\x1bP");
+  const std::string body(4096, 'x');
+  for (int i = 0; i < 250; ++i) Feed(body);
+  Feed("\x1b\\q");
+  EXPECT_EQ(out_, Events{Key('q', 16)});
+}
+
+TEST_F(Decoder, LongestKeptSequenceStillDecodes) {
+  // A mouse report padded with leading zeros to 64 bytes in all.
+  const std::string report = "\x1b[<" + std::string(54, '0') + "0;12;3M";
+  ASSERT_EQ(report.size(), 64u);
+  Feed(report.substr(0, 40));
+  Feed(report.substr(40));
+  EXPECT_EQ(out_, Events{InputEvent::Press(1, 3, 12)});
+}
+
+// --- junk that must not leak ---------------------------------------------------------
+
+std::string RandomJunk(std::mt19937& rng) {
+  auto pick = [&rng](const std::string& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+  };
+  auto count = [&rng](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  std::string s;
+  switch (count(0, 2)) {
+    case 0: {  // CSI with random parameters, intermediates and final
+      s = "\x1b[";
+      if (count(0, 3) == 0) s += pick("<=>?");
+      for (int i = count(1, 12); i > 0; --i) s += pick("0123456789;:");
+      // "$" right after a key number is rxvt's Shift ending, so it is left out here.
+      for (int i = count(0, 2); i > 0; --i) s += pick(" !\"#%&'()*+,-./");
+      s += char(count(0x40, 0x7E));
+      break;
+    }
+    case 1: {  // a terminal string
+      s = std::string("\x1b") + pick("]P_");
+      for (int i = count(0, 40); i > 0; --i) s += char(count(0x20, 0x7E));
+      s += count(0, 1) ? "\x07" : "\x1b\\";
+      break;
+    }
+    default:
+      s = pick("IO") == 'I' ? "\x1b[I" : "\x1b[O";
+      break;
+  }
+  return s;
+}
+
+TEST(DecoderJunk, RandomSequencesNeverLeakTypedCharacters) {
+  std::mt19937 rng(1234);
+  std::string stream;
+  std::string typed;
+  for (int i = 0; i < 20000; ++i) {
+    stream += RandomJunk(rng);
+    if (rng() % 3 == 0) {
+      const char letter = char('a' + rng() % 26);
+      stream += letter;
+      typed += letter;
+    }
+  }
+  InputDecoder decoder;
+  Events out;
+  for (std::size_t pos = 0; pos < stream.size();) {
+    const std::size_t n = std::min<std::size_t>(1 + rng() % 16, stream.size() - pos);
+    FeedText(decoder, stream.substr(pos, n), out);
+    pos += n;
+  }
+  EXPECT_FALSE(decoder.Pending());
+  std::string got;
+  for (const InputEvent& e : out) {
+    if (e.kind != InputEvent::Kind::Key) continue;
+    if (e.ch == 0) continue;  // keys without a character
+    got += char(e.ch);
+  }
+  EXPECT_EQ(got, typed);
+}
+
+TEST(DecoderJunk, RandomBytesGiveOnlyWellFormedEvents) {
+  std::mt19937 rng(99);
+  InputDecoder decoder;
+  Events out;
+  std::string chunk;
+  for (int fed = 0; fed < 200000;) {
+    chunk.resize(1 + rng() % 64);
+    for (char& c : chunk) {
+      // Plenty of ESC and sequence introducers, so that sequences start often.
+      const unsigned r = rng() % 8;
+      c = r == 0 ? '\x1b' : r == 1 ? "[O]P<;M~"[rng() % 8] : char(rng() % 256);
+    }
+    FeedText(decoder, chunk, out);
+    fed += int(chunk.size());
+    if (rng() % 50 == 0) decoder.Timeout(out);
+  }
+  for (const InputEvent& e : out) {
+    if (e.kind == InputEvent::Kind::Key) {
+      EXPECT_TRUE(e.ch >= 0 && e.ch <= 255 && e.scan >= 0 && e.scan <= 255)
+          << testing::PrintToString(e);
+    } else {
+      EXPECT_TRUE(e.row >= 1 && e.col >= 1 && e.row <= 10000 && e.col <= 10000)
+          << testing::PrintToString(e);
+      if (e.kind != InputEvent::Kind::MouseMove) {
+        EXPECT_TRUE(e.button >= 1 && e.button <= 3) << testing::PrintToString(e);
+      }
+    }
+  }
+  decoder.Timeout(out);
+  EXPECT_FALSE(decoder.Pending());
+  out.clear();
+  FeedText(decoder, "q", out);
+  EXPECT_EQ(out, Events{Key('q', 16)});
+}
+
+}  // namespace
+}  // namespace keldar

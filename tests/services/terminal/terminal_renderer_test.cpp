@@ -1,0 +1,201 @@
+// The terminal renderer: the exact bytes it sends for changes of cells, colours, blink
+// mode and the cursor, and that it sends nothing when nothing changed.
+#include "services/terminal/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "services/core/cp437.h"
+
+namespace keldar {
+namespace {
+
+class TerminalRendererTest : public ::testing::Test {
+ protected:
+  // Renders and returns the bytes of this render only.
+  std::string Render() {
+    std::string out;
+    renderer.Render(grid, blink, cursor, out);
+    return out;
+  }
+  // A first render, so that later renders send differences only.
+  void Settle() { Render(); }
+
+  CellGrid grid{25};
+  CursorState cursor;
+  bool blink = false;
+  TerminalRenderer renderer{25};
+};
+
+TEST_F(TerminalRendererTest, FirstRenderClearsAndSendsEveryCell) {
+  std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m" + std::string(80, ' ');
+  for (int r = 2; r <= 25; ++r) expected += "\x1b[" + std::to_string(r) + "H" + std::string(80, ' ');
+  expected += "\x1b[4 q\x1b[H\x1b[?25h";
+  EXPECT_EQ(Render(), expected);
+}
+
+TEST_F(TerminalRendererTest, NothingIsSentWhenNothingChanged) {
+  Settle();
+  EXPECT_EQ(Render(), "");
+  grid.At(3, 3) = {'x', 0x1E};
+  Render();
+  EXPECT_EQ(Render(), "");
+  // Writing the same cell again is no change either.
+  grid.At(3, 3) = {'x', 0x1E};
+  EXPECT_EQ(Render(), "");
+}
+
+TEST_F(TerminalRendererTest, OneChangedCellCostsAMoveAndItsCharacter) {
+  Settle();
+  grid.At(5, 10).ch = 'A';
+  // Same colours as the last cell sent: no SGR; the cursor goes back to where it was.
+  EXPECT_EQ(Render(), "\x1b[5;10HA\x1b[H");
+}
+
+TEST_F(TerminalRendererTest, KeystrokeInAFieldIsSmall) {
+  for (int c = 10; c < 30; ++c) grid.At(5, c) = {' ', 0x1E};
+  cursor.row = 5;
+  cursor.col = 10;
+  Settle();
+  // Typing puts a character under the cursor and moves it on: the terminal's own cursor
+  // advance is used, and only the colour is set.
+  grid.At(5, 10).ch = 'x';
+  cursor.col = 11;
+  const std::string first = Render();
+  EXPECT_EQ(first, "\x1b[93;44mx");
+  EXPECT_LT(first.size(), 32u);
+  grid.At(5, 11).ch = 'y';
+  cursor.col = 12;
+  EXPECT_EQ(Render(), "y");
+}
+
+TEST_F(TerminalRendererTest, ColumnEightyIsNotReliedUponToWrap) {
+  Settle();
+  grid.At(2, 80).ch = 'A';
+  grid.At(3, 1).ch = 'B';
+  EXPECT_EQ(Render(), "\x1b[2;80HA\x1b[3HB\x1b[H");
+}
+
+TEST_F(TerminalRendererTest, ChangedCellsAfterASkipGetOneMoveEach) {
+  Settle();
+  grid.At(7, 1).ch = 'a';
+  grid.At(7, 2).ch = 'b';
+  grid.At(7, 5).ch = 'c';
+  EXPECT_EQ(Render(), "\x1b[7Hab\x1b[7;5Hc\x1b[H");
+}
+
+struct ColourCase {
+  int attr;
+  bool blink;
+  const char* sgr;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.attr << " " << c.sgr; }
+
+class TerminalRendererColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(TerminalRendererColourTest, AttributeBecomesAnsiColours) {
+  const ColourCase& c = GetParam();
+  CellGrid grid(25);
+  for (long i = 0; i < grid.CellCount(); ++i) grid.AtIndex(i)->attr = std::uint8_t(c.attr);
+  TerminalRenderer renderer(25);
+  CursorState cursor;
+  std::string out;
+  renderer.Render(grid, c.blink, cursor, out);
+  const std::string sgr = std::string("\x1b[") + c.sgr + "m";
+  const std::size_t at = out.find(sgr);
+  ASSERT_NE(at, std::string::npos) << "attr " << c.attr;
+  // Every cell has the same colours: they are set once.
+  EXPECT_EQ(out.find("m", at + sgr.size()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PcToAnsi, TerminalRendererColourTest,
+    ::testing::Values(ColourCase{0x07, false, "0;37;40"}, ColourCase{0x1E, false, "0;93;44"},
+                      ColourCase{0x08, false, "0;90;40"}, ColourCase{0x70, false, "0;30;47"},
+                      ColourCase{0x4F, false, "0;97;41"}, ColourCase{0x2A, false, "0;92;42"},
+                      ColourCase{0x3C, false, "0;91;46"}, ColourCase{0x5D, false, "0;95;45"},
+                      ColourCase{0x61, false, "0;34;43"}, ColourCase{0x0B, false, "0;96;40"},
+                      ColourCase{0x09, false, "0;94;40"}, ColourCase{0x06, false, "0;33;40"},
+                      // Bit 7: a bright background, or blinking on the dark one.
+                      ColourCase{0x9F, false, "0;97;104"}, ColourCase{0xE0, false, "0;30;103"},
+                      ColourCase{0xC7, false, "0;37;101"}, ColourCase{0xF0, false, "0;30;107"},
+                      ColourCase{0x9F, true, "0;97;44;5"}, ColourCase{0xE0, true, "0;30;43;5"},
+                      ColourCase{0x1E, true, "0;93;44"}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Attr%02X%s", info.param.attr,
+                    info.param.blink ? "Blinking" : "Bright");
+      return std::string(name);
+    });
+
+TEST_F(TerminalRendererTest, CharactersAreCodePage437AsUtf8) {
+  const unsigned char codes[] = {201, 205, 187, 186, 200, 188, 206, 225, 176, 1, 127, 0, 'A'};
+  for (std::size_t i = 0; i < sizeof codes; ++i) grid.At(4, int(i) + 1).ch = codes[i];
+  const std::string expected =
+      "\u2554\u2550\u2557\u2551\u255A\u255D\u256C\u00DF\u2591\u263A\u2302 A";
+  EXPECT_NE(Render().find(expected), std::string::npos);
+}
+
+TEST_F(TerminalRendererTest, BlinkModeChangeResendsTheCellsWithBitSeven) {
+  grid.At(3, 3) = {'*', 0x9F};
+  Settle();
+  blink = true;
+  EXPECT_EQ(Render(), "\x1b[3;3H\x1b[97;44;5m*\x1b[H");
+  blink = false;
+  EXPECT_EQ(Render(), "\x1b[3;3H\x1b[104;25m*\x1b[H");
+}
+
+TEST_F(TerminalRendererTest, CursorChangesAreSentOnlyWhenTheyHappen) {
+  Settle();
+  cursor.visible = false;
+  EXPECT_EQ(Render(), "\x1b[?25l");
+  EXPECT_EQ(Render(), "");
+  // A hidden cursor is not moved.
+  cursor.row = 10;
+  cursor.col = 20;
+  EXPECT_EQ(Render(), "");
+  cursor.visible = true;
+  EXPECT_EQ(Render(), "\x1b[10;20H\x1b[?25h");
+  cursor.shape = CursorShape::Block;
+  EXPECT_EQ(Render(), "\x1b[2 q");
+  cursor.shape = CursorShape::Underline;
+  EXPECT_EQ(Render(), "\x1b[4 q");
+  cursor.col = 21;
+  EXPECT_EQ(Render(), "\x1b[10;21H");
+  // Off the grid the cursor cannot be seen.
+  cursor.row = 26;
+  EXPECT_EQ(Render(), "\x1b[?25l");
+  cursor.row = 0;
+  EXPECT_EQ(Render(), "");
+}
+
+TEST_F(TerminalRendererTest, ForceRepaintSendsEverythingAgain) {
+  grid.At(1, 1) = {'Q', 0x1E};
+  const std::string first = Render();
+  ASSERT_EQ(Render(), "");
+  renderer.ForceRepaint();
+  EXPECT_EQ(Render(), first);
+}
+
+TEST_F(TerminalRendererTest, NoticeReplacesTheGridUntilTheNextRender) {
+  Settle();
+  std::string out;
+  renderer.RenderNotice("too small", 11, 41, out);
+  EXPECT_EQ(out, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[6;17Htoo small");
+  // The notice is cut to the terminal's width.
+  out.clear();
+  renderer.RenderNotice("too small", 5, 3, out);
+  EXPECT_EQ(out.substr(out.size() - 7), "\x1b[3Htoo");
+  // The grid comes back whole, on a cleared screen, with the cursor shown again.
+  const std::string back = Render();
+  EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  std::string fresh;
+  TerminalRenderer(25).Render(grid, blink, cursor, fresh);
+  EXPECT_EQ(back, fresh);
+}
+
+}  // namespace
+}  // namespace keldar

@@ -1,0 +1,112 @@
+#include "support/memory_surface.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "services/core/cp437.h"
+#include "services/core/input.h"
+#include "services/core/pc_keys.h"
+
+namespace keldar {
+
+MemorySurface::MemorySurface(int rows, bool mouse) : Surface(rows), mouse_(mouse) {}
+
+MemorySurface& MemorySurface::Step(std::vector<InputEvent> events) {
+  script_.push_back({false, std::move(events), nullptr});
+  return *this;
+}
+
+MemorySurface& MemorySurface::Key(int ch, int scan) {
+  return Step({InputEvent::Key(ch, scan)});
+}
+
+MemorySurface& MemorySurface::Key(int ch) { return Key(ch, ScanCodeForChar(ch)); }
+
+MemorySurface& MemorySurface::ExtKey(int scan) { return Key(0, scan); }
+
+MemorySurface& MemorySurface::Type(std::string_view text) {
+  for (char c : text) Key(static_cast<unsigned char>(c));
+  return *this;
+}
+
+MemorySurface& MemorySurface::Click(int row, int col, int button) {
+  return Step({InputEvent::Press(button, row, col), InputEvent::Release(button, row, col)});
+}
+
+MemorySurface& MemorySurface::MoveTo(int row, int col) {
+  return Step({InputEvent::Move(row, col)});
+}
+
+MemorySurface& MemorySurface::Idle(int waits) {
+  for (int i = 0; i < waits; ++i) script_.push_back({true, {}, nullptr});
+  return *this;
+}
+
+MemorySurface& MemorySurface::Do(std::function<void()> action) {
+  script_.push_back({true, {}, std::move(action)});
+  return *this;
+}
+
+std::string MemorySurface::Text(int row, int col, int len) const {
+  std::string out;
+  for (int c = col; c < col + len && c <= CellGrid::kColumns; ++c) {
+    AppendUtf8(out, Cp437ToUnicode(Grid().At(row, c).ch));
+  }
+  return out;
+}
+
+std::string MemorySurface::Attrs(int row) const {
+  std::string out;
+  int c = 1;
+  while (c <= CellGrid::kColumns) {
+    const int attr = Grid().At(row, c).attr;
+    int run = 1;
+    while (c + run <= CellGrid::kColumns && Grid().At(row, c + run).attr == attr) ++run;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02Xx%d", out.empty() ? "" : " ", attr, run);
+    out += buf;
+    c += run;
+  }
+  return out;
+}
+
+std::string MemorySurface::Dump(int first, int last) const {
+  std::string out;
+  for (int r = first; r <= last; ++r) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%2d |", r);
+    out += label + Text(r) + "|\n   " + Attrs(r) + "\n";
+  }
+  return out;
+}
+
+void MemorySurface::AwaitInput(Nanos deadline) {
+  if (script_.empty()) throw SessionEnded(SessionEnded::Reason::ScriptEnded);
+  ScriptStep step = std::move(script_.front());
+  script_.pop_front();
+  if (step.action) step.action();
+  if (step.idle) now_ = std::max(now_, deadline);
+  for (const InputEvent& e : step.events) Deliver(e);
+}
+
+void MemorySurface::SleepUntil(Nanos when) { now_ = std::max(now_, when); }
+
+void MemorySurface::Tone(double hertz, double ticks) {
+  tones_.push_back({hertz, ticks});
+  now_ += static_cast<Nanos>(ticks * 1e9 / kTicksPerSecond);
+}
+
+void MemorySurface::ReplaceProcess(const std::string& host_path, std::string& report) {
+  starts_.push_back(host_path);
+  if (!start_failure_.empty()) {
+    report = start_failure_;
+    return;
+  }
+  throw SessionEnded(SessionEnded::Reason::ProcessReplaced);
+}
+
+void MemorySurface::ReportStartFailure(const std::string& report) {
+  start_failures_.push_back(report);
+}
+
+}  // namespace keldar
