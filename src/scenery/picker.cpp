@@ -155,10 +155,13 @@ void PickSceneryFile(const std::string& prefix, const int& mouse, std::string& p
   picker.Collect(pattern_result, directory_filter);
 
   if (mouse != 0) MouseHide();
+  // The positional form: explode and title come back to the caller as DrawWindow leaves
+  // them.
   int style = frame_style;
   int shadow = -2;
-  DrawWindow(top, left, bottom, left + kListWidth - 1, style, 15, 57, explode, shadow,
-             title_colour, title, 0, 0);
+  DrawWindow(top, left, bottom, /*right=*/left + kListWidth - 1, /*frame_style=*/style,
+             /*foreground=*/15, /*background=*/57, explode, shadow, title_colour, title,
+             /*page=*/0, /*no_retrace=*/0);
   if (mouse != 0) MouseShow();
   picker.Draw();
 

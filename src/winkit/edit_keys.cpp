@@ -29,23 +29,23 @@ EditKey DecodeEditKey(int ch, int scan, bool after_prefix) {
   if (ch == 0) return Extended(scan);
   if ((ch >= 32 && ch <= 126) || (ch >= 128 && ch <= 255)) return {EditCommand::Type, ch, scan};
   switch (ch) {
-    case 8: case 127: return {EditCommand::Backspace, ch, scan};
-    case 13: return {EditCommand::Enter, ch, scan};
-    case 27: return {EditCommand::Escape, ch, scan};
-    case 9: return {EditCommand::Tab, ch, scan};
-    case 17: return {EditCommand::Prefix, ch, scan};
-    case 19: return Extended(after_prefix ? kScanHome : kScanLeft);   // Ctrl-S
-    case 4: return Extended(after_prefix ? kScanEnd : kScanRight);    // Ctrl-D
-    case 25:                                                              // Ctrl-Y
+    case kCharBackspace: case kCharDelete: return {EditCommand::Backspace, ch, scan};
+    case kCharEnter: return {EditCommand::Enter, ch, scan};
+    case kCharEscape: return {EditCommand::Escape, ch, scan};
+    case kCharTab: return {EditCommand::Tab, ch, scan};
+    case kCharCtrlQ: return {EditCommand::Prefix, ch, scan};
+    case kCharCtrlS: return Extended(after_prefix ? kScanHome : kScanLeft);
+    case kCharCtrlD: return Extended(after_prefix ? kScanEnd : kScanRight);
+    case kCharCtrlY:
       return after_prefix ? Extended(kScanCtrlEnd) : EditKey{EditCommand::Refuse, ch, scan};
-    case 1: return Extended(kScanCtrlLeft);    // Ctrl-A
-    case 6: return Extended(kScanCtrlRight);   // Ctrl-F
-    case 7: return Extended(kScanDel);         // Ctrl-G
-    case 22: return Extended(kScanIns);        // Ctrl-V
-    case 5: return Extended(kScanUp);          // Ctrl-E
-    case 24: return Extended(kScanDown);       // Ctrl-X
-    case 18: return Extended(kScanPgUp);       // Ctrl-R
-    case 3: return Extended(kScanPgDn);        // Ctrl-C
+    case kCharCtrlA: return Extended(kScanCtrlLeft);
+    case kCharCtrlF: return Extended(kScanCtrlRight);
+    case kCharCtrlG: return Extended(kScanDel);
+    case kCharCtrlV: return Extended(kScanIns);
+    case kCharCtrlE: return Extended(kScanUp);
+    case kCharCtrlX: return Extended(kScanDown);
+    case kCharCtrlR: return Extended(kScanPgUp);
+    case kCharCtrlC: return Extended(kScanPgDn);
     default: return {EditCommand::Refuse, ch, scan};
   }
 }

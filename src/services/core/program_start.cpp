@@ -8,10 +8,10 @@ namespace {
 
 std::string ErrorName(int error) {
   switch (error) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 5: return "Access denied";
-    case 15: return "Invalid drive";
+    case dos::kFileNotFound: return "File not found";
+    case dos::kPathNotFound: return "Path not found";
+    case dos::kAccessDenied: return "Access denied";
+    case dos::kInvalidDrive: return "Invalid drive";
     default: return "DOS error " + std::to_string(error);
   }
 }

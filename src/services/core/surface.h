@@ -1,6 +1,17 @@
+// Machine services, the only code that reaches the platform, in four folders:
+//
+//   core/      the PC-shaped services the program calls: the surface (this header),
+//              video.h (cells, attributes, the cursor), input.h (keys, mouse, ticks),
+//              far_strings.h (slot tables and their sort), program_start.h, and the PC's
+//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h)
+//   terminal/  the back end on a real terminal: terminal_surface.h with its renderer, raw
+//              mode (terminal_tty.h), signals, key decoder and the process replacement
+//   dos/       DOS file and directory services over the Linux file system (dos_files.h)
+//   sound/     warning tones (speaker.h) and the tone player with its back ends
+//
 // The surface: the program's video memory (a grid of code page 437 cells) together with
 // the input, clock, speaker and program start of one back end. The terminal surface drives
-// a real terminal; the memory surface serves tests. The services reach the installed surface
+// a real terminal; tests use a surface in memory. The services reach the installed surface
 // through ActiveSurface().
 #pragma once
 

@@ -2,6 +2,10 @@
 // names are resolved part by part, exactly first, else without regard to case. Results
 // come back through the arguments: error numbers as DOS numbers them (0 success, -1 a
 // short or empty read or write). Nothing ever asks the user anything.
+//
+// dos_files.cpp holds the file handles, dos_search.cpp the directory searches,
+// dos_dirs.cpp the current drive and directory, dos_resolve.cpp the way from a DOS name
+// to a host path, and dos_names.h the 8.3 names, wildcards and error numbers they share.
 #pragma once
 
 #include <string>

@@ -158,7 +158,7 @@ std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out,
       if (next >= 0x80) return 1;
       break;
   }
-  out.push_back(InputEvent::Key(27, kScanEscape));
+  out.push_back(InputEvent::Key(kCharEscape, kScanEscape));
   return 1;
 }
 
@@ -191,8 +191,10 @@ std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out,
 void DecodeByte(unsigned char c, std::vector<InputEvent>& out) {
   switch (c) {
     case 0: out.push_back(InputEvent::Key(0, 3)); return;  // Ctrl-Space, Ctrl-@
-    case 8: case 127: out.push_back(InputEvent::Key(8, kScanBackspace)); return;
-    case 10: case 13: out.push_back(InputEvent::Key(13, kScanEnter)); return;
+    case kCharBackspace: case kCharDelete:
+      out.push_back(InputEvent::Key(kCharBackspace, kScanBackspace));
+      return;
+    case kCharLineFeed: case kCharEnter: out.push_back(InputEvent::Key(kCharEnter, kScanEnter)); return;
     case 28: out.push_back(InputEvent::Key(28, 43)); return;  // Ctrl-Backslash
     case 29: out.push_back(InputEvent::Key(29, 27)); return;  // Ctrl-]
     case 30: out.push_back(InputEvent::Key(30, 7)); return;   // Ctrl-^
@@ -240,7 +242,7 @@ void InputDecoder::Timeout(std::vector<InputEvent>& out) {
   if (!held_.empty() && std::all_of(held_.begin(), held_.end(),
                                     [](unsigned char c) { return c == kEsc; })) {
     for (std::size_t i = 0; i < held_.size(); ++i) {
-      out.push_back(InputEvent::Key(27, kScanEscape));
+      out.push_back(InputEvent::Key(kCharEscape, kScanEscape));
     }
   }
   held_.clear();

@@ -176,8 +176,8 @@ bool Ss3Key(std::string_view params, unsigned char final, int extra_mods, InputE
   static const int kDigitScans[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
   switch (final) {
     case ' ': key = InputEvent::Key(' ', 57); return true;
-    case 'I': key = InputEvent::Key(9, kScanTab); return true;
-    case 'M': key = InputEvent::Key(13, kScanEnter); return true;
+    case 'I': key = InputEvent::Key(kCharTab, kScanTab); return true;
+    case 'M': key = InputEvent::Key(kCharEnter, kScanEnter); return true;
     case 'X': key = InputEvent::Key('=', ScanCodeForChar('=')); return true;
     case 'j': key = InputEvent::Key('*', 55); return true;
     case 'k': key = InputEvent::Key('+', 78); return true;

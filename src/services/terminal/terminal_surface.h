@@ -2,6 +2,13 @@
 // changed), keys and mouse reports are read from the terminal in raw mode, the clock is
 // the monotonic clock, tones go to the best sound output, and a program start replaces
 // the process. Every end gives the terminal back as it was, with the last screen standing.
+//
+//   terminal_renderer.h  only the changed cells, in terminal colours and UTF-8
+//   terminal_tty.h       raw mode, mouse reporting, handing the terminal back
+//   terminal_signals.h   signals through a self-pipe, the last-moment restore
+//   input_decoder.h      terminal bytes to PC key and mouse events
+//                        (terminal_keys.h, mouse_reports.h)
+//   host_exec.h          replacing the process by a DOS emulator or the program
 #pragma once
 
 #include <memory>
