@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 
-.PHONY: all deps build test test-plain test-sanitize test-fuzz fuzz run bench clean
+.PHONY: all deps build test test-format test-plain test-sanitize test-fuzz fuzz run bench clean
 
 all: build
 
@@ -17,9 +17,13 @@ build: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 
-# The whole suite, once as built for users and once under ASan and UBSan; then a short
-# run of each fuzz target where clang is there to build them.
-test: test-plain test-sanitize test-fuzz
+# The formatting check, the whole suite once as built for users and once under ASan and
+# UBSan (the layer check is one of its tests); then a short run of each fuzz target where
+# clang is there to build them.
+test: test-format test-plain test-sanitize test-fuzz
+
+test-format:
+	@scripts/check-format.sh
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -23,8 +23,10 @@ void IdleFigures(const Programs& programs, Report& report) {
   const auto keldar = StartKeldar(programs, dir.Path());
   const auto dialog = StartDialog(programs, dir.Path());
   if (!keldar->Started() || !dialog->Started() ||
-      WaitFor(*keldar, [&] { return KeldarMenuShown(*keldar); }, kTimeoutMs) < 0 ||
-      WaitFor(*dialog, [&] { return DialogPromptShown(*dialog); }, kTimeoutMs) < 0) {
+      WaitFor(
+          *keldar, [&] { return KeldarMenuShown(*keldar); }, kTimeoutMs) < 0 ||
+      WaitFor(
+          *dialog, [&] { return DialogPromptShown(*dialog); }, kTimeoutMs) < 0) {
     report.Fail("CPU while waiting: the first screens never showed");
     return;
   }

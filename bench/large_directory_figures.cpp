@@ -79,7 +79,8 @@ void LargeDirectoryFigures(const Programs& programs, Report& report) {
                       kFiles, kRuns, km, fm, km / fm, kMaxRatio));
 
   const auto term = StartKeldar(programs, dir.Path());
-  if (WaitFor(*term, [&] { return KeldarMenuShown(*term); }, kTimeoutMs) < 0) {
+  if (WaitFor(
+          *term, [&] { return KeldarMenuShown(*term); }, kTimeoutMs) < 0) {
     report.Fail("picker with many sceneries: the menu never showed");
     return;
   }
@@ -88,7 +89,8 @@ void LargeDirectoryFigures(const Programs& programs, Report& report) {
   const std::string stem = first.substr(0, first.find('.'));
   const double asked = NowMs();
   term->Send("l");
-  const double listed = WaitFor(*term, [&] { return term->ScreenHas(stem); }, kTimeoutMs);
+  const double listed = WaitFor(
+      *term, [&] { return term->ScreenHas(stem); }, kTimeoutMs);
   if (listed < 0) {
     report.Fail(Format("picker with %d sceneries: %s never shown", kFiles, first.c_str()));
     return;

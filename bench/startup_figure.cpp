@@ -19,7 +19,8 @@ double TimeToScreen(std::unique_ptr<PtyTerminal> (*start)(const Programs&, const
   const double forked = NowMs();
   const auto term = start(programs, cwd);
   if (!term->Started()) return -1;
-  const double done = WaitFor(*term, [&] { return shown(*term); }, kTimeoutMs);
+  const double done = WaitFor(
+      *term, [&] { return shown(*term); }, kTimeoutMs);
   return done < 0 ? -1 : done - forked;
 }
 

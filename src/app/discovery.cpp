@@ -30,16 +30,27 @@ bool DiscoverConfiguration(ProgramValues& values) {
   FileExists(ConfigFileName(values.DirPath), exists);
   if (exists == 0) {
     SoundTone(1600, 1);
-    DrawWindow({.top = 10, .left = 20, .bottom = 12, .right = 60, .foreground = 15,
-                .background = 44, .title_colour = 15});
+    DrawWindow({.top = 10,
+                .left = 20,
+                .bottom = 12,
+                .right = 60,
+                .foreground = 15,
+                .background = 44,
+                .title_colour = 15});
     const int attr = MakeAttrValue(15, 44);
     CenterText(10, " No CONFIG.AD1 file found ", attr);
     CenterText(11, " Are you in the MSFS 4.0 directory? ", attr);
     CenterText(12, " Have you installed A&SD?", attr);
     return false;
   }
-  DrawWindow({.top = 7, .left = 7, .bottom = 12, .right = 74, .foreground = 15,
-              .background = 44, .title_colour = 15, .title = " Path = " + values.DirPath + " "});
+  DrawWindow({.top = 7,
+              .left = 7,
+              .bottom = 12,
+              .right = 74,
+              .foreground = 15,
+              .background = 44,
+              .title_colour = 15,
+              .title = " Path = " + values.DirPath + " "});
   return true;
 }
 

@@ -17,8 +17,13 @@ namespace {
 
 // The menu and the run prompt share one window; only the frame's colour differs.
 void DrawPromptWindow(int foreground) {
-  DrawWindow({.top = 18, .left = 20, .bottom = 22, .right = 60, .foreground = foreground,
-              .background = 46, .title_colour = 0});
+  DrawWindow({.top = 18,
+              .left = 20,
+              .bottom = 22,
+              .right = 60,
+              .foreground = foreground,
+              .background = 46,
+              .title_colour = 0});
 }
 
 void DropSavedScreen(ProgramValues& values) { std::vector<Cell>().swap(values.SavedScreen); }
@@ -41,14 +46,9 @@ int RunPrompt(ProgramValues& values, int choice) {
     case kChoiceFirst:
       StartInPlace(values.DirPath + "FS4.EXE" + '\0');
       return 1;  // only a failed start comes back
-    case kChoiceSecond:
-      ShowFarewell("NO you don't", attr);
-      return 0;
-    case kChoiceEscape:
-      return 0;
-    default:
-      ShowFarewell("EXIT to DOS", attr);
-      return 0;
+    case kChoiceSecond: ShowFarewell("NO you don't", attr); return 0;
+    case kChoiceEscape: return 0;
+    default: ShowFarewell("EXIT to DOS", attr); return 0;
   }
 }
 

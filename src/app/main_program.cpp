@@ -43,8 +43,13 @@ int MainProgram() {
   ClearScreen();
   DrawTitleBar();
 
-  DrawWindow({.top = 2, .left = 20, .bottom = 2, .right = 60, .foreground = 15,
-              .background = 57, .title_colour = 11});
+  DrawWindow({.top = 2,
+              .left = 20,
+              .bottom = 2,
+              .right = 60,
+              .foreground = 15,
+              .background = 57,
+              .title_colour = 11});
   CenterText(2, " A&SD Scenery Memory Management ", MakeAttrValue(15, 57));
 
   ProgramValues values;

@@ -22,9 +22,7 @@ std::string ReadField(const int& handle, const long& position, const int& length
 
 }  // namespace
 
-std::string ConfigFileName(const std::string& dir_path) {
-  return dir_path + "CONFIG.AD1" + '\0';
-}
+std::string ConfigFileName(const std::string& dir_path) { return dir_path + "CONFIG.AD1" + '\0'; }
 
 bool ReadConfigRecord(const std::string& dir_path, RecordFields& fields, int& error) {
   int handle = 0;

@@ -70,10 +70,14 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
 
 }  // namespace
 
-void EditMemorySettings(const std::string& dir_path, RecordValues& values,
-                        int& record_unchanged) {
-  DrawWindow({.top = 18, .left = 20, .bottom = 22, .right = 60, .foreground = 15,
-              .background = 57, .title_colour = 0});
+void EditMemorySettings(const std::string& dir_path, RecordValues& values, int& record_unchanged) {
+  DrawWindow({.top = 18,
+              .left = 20,
+              .bottom = 22,
+              .right = 60,
+              .foreground = 15,
+              .background = 57,
+              .title_colour = 0});
   SetEditOptions("_", 0, 1, 1, 1);
 
   const MemoryPrompt prompts[] = {

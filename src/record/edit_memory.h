@@ -11,8 +11,7 @@ namespace keldar {
 // Asks for the three values in a small window and sets them in values as each is given;
 // writes them when all three were given. record_unchanged becomes 1 when the user
 // cancels or the write fails, and stays as it was otherwise.
-void EditMemorySettings(const std::string& dir_path, RecordValues& values,
-                        int& record_unchanged);
+void EditMemorySettings(const std::string& dir_path, RecordValues& values, int& record_unchanged);
 // Writes StaticMemory, DynamicMemory and ObjectsActive at their fields; record_unchanged
 // becomes 1 when the record cannot be opened or written.
 void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,

@@ -58,8 +58,13 @@ bool DynamicFileMissing(const std::string& dir_path, const std::string& chosen) 
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
 void KeepOldDynamic(RecordValues& values) {
   SoundTone(1600, 0.6);
-  DrawWindow({.top = 12, .left = 20, .bottom = 12, .right = 44, .foreground = 0,
-              .background = 42, .title_colour = 11});
+  DrawWindow({.top = 12,
+              .left = 20,
+              .bottom = 12,
+              .right = 44,
+              .foreground = 0,
+              .background = 42,
+              .title_colour = 11});
   PrintAt("Dynamics left unchanged", 12, 21, MakeAttrValue(0, 42), 0, 1);
   WaitTicks(9);
   values.DynamicMemory = values.CurrentDynamic;
@@ -68,8 +73,13 @@ void KeepOldDynamic(RecordValues& values) {
 }  // namespace
 
 void LoadScenery(const std::string& dir_path, RecordValues& values, int& record_unchanged) {
-  DrawWindow({.top = 11, .left = 10, .bottom = 13, .right = 44, .foreground = 15,
-              .background = 57, .title_colour = 11});
+  DrawWindow({.top = 11,
+              .left = 10,
+              .bottom = 13,
+              .right = 44,
+              .foreground = 15,
+              .background = 57,
+              .title_colour = 11});
   const std::string chosen = PickScenery(dir_path, values);
   if (chosen.empty()) {
     record_unchanged = 1;

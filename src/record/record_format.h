@@ -6,8 +6,8 @@
 namespace keldar {
 
 // File positions (from 1) of the fields.
-inline constexpr long kNamePosition = 1;      // 12 bytes
-inline constexpr long kStaticPosition = 23;   // 16-bit words from here on
+inline constexpr long kNamePosition = 1;     // 12 bytes
+inline constexpr long kStaticPosition = 23;  // 16-bit words from here on
 inline constexpr long kDynamicPosition = 25;
 inline constexpr long kObjectsPosition = 27;
 inline constexpr int kNameLength = 12;

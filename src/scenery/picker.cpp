@@ -47,8 +47,7 @@ class SceneryPicker {
   std::string Run() {
     bool first_click_pending = true;
     for (;;) {
-      const PickerCommand command =
-          ReadPickerCommand(mouse_, highlight_row_, first_click_pending);
+      const PickerCommand command = ReadPickerCommand(mouse_, highlight_row_, first_click_pending);
       if (command == PickerCommand::Cancel) return "";
       if (command == PickerCommand::Choose) {
         // Its details would show another scenery's sizes, which the load would then write.
@@ -93,9 +92,7 @@ class SceneryPicker {
           return false;
         }
         return true;
-      case PickerCommand::PageUp:
-        first_ = first_ > rows ? first_ - rows : 1;
-        return true;
+      case PickerCommand::PageUp: first_ = first_ > rows ? first_ - rows : 1; return true;
       case PickerCommand::PageDown:
         first_ = first_ + 2 * rows - 1 < count ? first_ + rows : LastPageFirst();
         if (first_ + highlight_ - 1 >= count) highlight_ = static_cast<int>(count - first_ + 1);
@@ -109,8 +106,7 @@ class SceneryPicker {
         highlight_ = 1;
         return true;
       case PickerCommand::Cancel:
-      case PickerCommand::Choose:
-        return false;
+      case PickerCommand::Choose: return false;
     }
     return false;
   }
@@ -131,8 +127,8 @@ class SceneryPicker {
   const int mouse_;
   const PickerListLook look_;
   SceneryNameTable names_;
-  long first_ = 1;        // T, table position of the name on the first list row
-  int highlight_ = 0;     // H, highlighted list row; 0 when the list is empty
+  long first_ = 1;         // T, table position of the name on the first list row
+  int highlight_ = 0;      // H, highlighted list row; 0 when the list is empty
   int highlight_row_ = 0;  // screen row of the highlight when the list was last drawn
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
@@ -149,7 +145,7 @@ void PickSceneryFile(const std::string& prefix, const int& mouse, std::string& p
                      const int& title_colour, std::string& title, int& explode,
                      const int& /*unused_flag*/, const int& page, const int& no_retrace,
                      SceneryFileSizes& sizes) {
-  const PickerListLook look{top,  left, bottom - top + 1, row_attribute, highlight_attribute,
+  const PickerListLook look{top,  left,      bottom - top + 1, row_attribute, highlight_attribute,
                             page, no_retrace};
   SceneryPicker picker(prefix, mouse, look);
   picker.Collect(pattern_result, directory_filter);
@@ -174,8 +170,8 @@ void PickSceneryFile(const std::string& prefix, const int& mouse, std::string& p
 }
 
 void PickSceneryFile(PickerCall& call, SceneryFileSizes& sizes) {
-  PickSceneryFile(call.prefix, call.mouse, call.pattern_result, call.directory_filter,
-                  call.top, call.left, call.bottom, call.frame_style, call.unused_attribute,
+  PickSceneryFile(call.prefix, call.mouse, call.pattern_result, call.directory_filter, call.top,
+                  call.left, call.bottom, call.frame_style, call.unused_attribute,
                   call.row_attribute, call.highlight_attribute, call.title_colour, call.title,
                   call.explode, call.unused_flag, call.page, call.no_retrace, sizes);
 }

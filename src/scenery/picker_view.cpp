@@ -27,16 +27,14 @@ std::string SizeLine(const std::string& label, const long& size) {
 
 }  // namespace
 
-void DrawPickerList(const PickerListLook& look, const SceneryNameTable& names,
-                    const long& first, const int& highlight) {
+void DrawPickerList(const PickerListLook& look, const SceneryNameTable& names, const long& first,
+                    const int& highlight) {
   for (int i = 1; i <= look.rows; ++i) {
     const long slot = first + i - 1;
     const std::string name =
-        slot <= names.Count() ? names.Slot(slot)
-                              : std::string(SceneryNameTable::kSlotLength, ' ');
+        slot <= names.Count() ? names.Slot(slot) : std::string(SceneryNameTable::kSlotLength, ' ');
     const int attribute = i == highlight ? look.highlight_attribute : look.row_attribute;
-    PrintAt(" " + name + " ", look.top + i - 1, look.left, attribute, look.page,
-            look.no_retrace);
+    PrintAt(" " + name + " ", look.top + i - 1, look.left, attribute, look.page, look.no_retrace);
   }
 }
 

@@ -12,8 +12,7 @@ constexpr int kTextLength = 30;
 
 }  // namespace
 
-bool ReadSceneryFiles(const std::string& prefix, const std::string& name,
-                      SceneryDetails& details) {
+bool ReadSceneryFiles(const std::string& prefix, const std::string& name, SceneryDetails& details) {
   int start = 0;
   int length = 0;
   FindNthChar(name, ".", 1, start, length);

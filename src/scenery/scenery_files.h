@@ -19,7 +19,6 @@ struct SceneryDetails {
 
 // Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".".
 // false when the static file cannot be opened; details are then left as they were.
-bool ReadSceneryFiles(const std::string& prefix, const std::string& name,
-                      SceneryDetails& details);
+bool ReadSceneryFiles(const std::string& prefix, const std::string& name, SceneryDetails& details);
 
 }  // namespace keldar

@@ -33,9 +33,16 @@ int ClickAnswer(int label_row) {
 // The answer a key gives, or the current one when the key means nothing here.
 int KeyAnswer(int ch, int answer) {
   switch (ch) {
-    case kCharEscape: case kCharEnter: return kChoiceEscape;
-    case 'E': case 'e': case 'Y': case 'y': return kChoiceFirst;
-    case 'L': case 'l': case 'N': case 'n': return kChoiceSecond;
+    case kCharEscape:
+    case kCharEnter: return kChoiceEscape;
+    case 'E':
+    case 'e':
+    case 'Y':
+    case 'y': return kChoiceFirst;
+    case 'L':
+    case 'l':
+    case 'N':
+    case 'n': return kChoiceSecond;
     default: return answer;
   }
 }

@@ -49,8 +49,7 @@ void EditField(std::string& text, int& used_length, const int& allowed_classes,
   PlainField field(text, attribute);
   const int start = CurrentEditOptions().start_position;
   const EditOutcome outcome =
-      RunFieldEdit(field, used_length, start != 0 ? start - 1 : 0, allowed_classes,
-                   must_fill != 0);
+      RunFieldEdit(field, used_length, start != 0 ? start - 1 : 0, allowed_classes, must_fill != 0);
   exit_key = outcome.exit_key;
   used_length = outcome.used;
 }

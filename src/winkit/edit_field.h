@@ -7,8 +7,7 @@
 namespace keldar {
 
 void SetEditOptions(const std::string& fill, const int& end_on_other_extended,
-                    const int& beep_on_refused, const int& beep_when_full,
-                    const int& no_retrace);
+                    const int& beep_on_refused, const int& beep_when_full, const int& no_retrace);
 void SetEditStart(const int& start_position, const int& end_when_full);
 void SetEditCaseTab(const int& upper_case, const int& tab_ends_edit);
 void EditField(std::string& text, int& used_length, const int& allowed_classes,

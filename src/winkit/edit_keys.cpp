@@ -29,7 +29,8 @@ EditKey DecodeEditKey(int ch, int scan, bool after_prefix) {
   if (ch == 0) return Extended(scan);
   if ((ch >= 32 && ch <= 126) || (ch >= 128 && ch <= 255)) return {EditCommand::Type, ch, scan};
   switch (ch) {
-    case kCharBackspace: case kCharDelete: return {EditCommand::Backspace, ch, scan};
+    case kCharBackspace:
+    case kCharDelete: return {EditCommand::Backspace, ch, scan};
     case kCharEnter: return {EditCommand::Enter, ch, scan};
     case kCharEscape: return {EditCommand::Escape, ch, scan};
     case kCharTab: return {EditCommand::Tab, ch, scan};

@@ -4,7 +4,7 @@
 namespace keldar {
 
 enum class EditCommand {
-  Type,           // a printable character
+  Type,  // a printable character
   Backspace,
   Enter,
   Escape,

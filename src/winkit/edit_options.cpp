@@ -15,8 +15,7 @@ EditOptions options;
 const EditOptions& CurrentEditOptions() { return options; }
 
 void SetEditOptions(const std::string& fill, const int& end_on_other_extended,
-                    const int& beep_on_refused, const int& beep_when_full,
-                    const int& no_retrace) {
+                    const int& beep_on_refused, const int& beep_when_full, const int& no_retrace) {
   if (!fill.empty()) options.fill = static_cast<unsigned char>(fill[0]);
   options.end_on_other_extended = end_on_other_extended != 0;
   options.beep_on_refused = beep_on_refused != 0;

@@ -39,9 +39,7 @@ class TemplateField : public EditableField {
   }
 
   int Width() const override { return static_cast<int>(slots_.size()); }
-  unsigned char& Char(int k) override {
-    return reinterpret_cast<unsigned char&>(text_[slots_[k]]);
-  }
+  unsigned char& Char(int k) override { return reinterpret_cast<unsigned char&>(text_[slots_[k]]); }
 
   void Draw(int used) override {
     const unsigned char fill = CurrentEditOptions().fill;
@@ -62,8 +60,7 @@ class TemplateField : public EditableField {
 
   // The number of input cells before a cell of the field: the editing position there.
   int InputCellsBefore(int cell) const {
-    return static_cast<int>(std::lower_bound(slots_.begin(), slots_.end(), cell) -
-                            slots_.begin());
+    return static_cast<int>(std::lower_bound(slots_.begin(), slots_.end(), cell) - slots_.begin());
   }
 
   // Fills the unused input cells as the template says, then hands the input cells in

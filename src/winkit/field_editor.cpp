@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "services/core/input.h"
-#include "services/sound/speaker.h"
 #include "services/core/surface.h"
 #include "services/core/video.h"
+#include "services/sound/speaker.h"
 #include "winkit/edit_keys.h"
 #include "winkit/edit_options.h"
 
@@ -208,8 +208,6 @@ void PutFieldCell(int row, int col, unsigned char ch, int attr) {
   if (grid.Contains(row, col)) grid.At(row, col) = Cell{ch, static_cast<std::uint8_t>(attr)};
 }
 
-void PlaceFieldCursor(int row, int col) {
-  PlaceCursor(row, std::min(col, CellGrid::kColumns));
-}
+void PlaceFieldCursor(int row, int col) { PlaceCursor(row, std::min(col, CellGrid::kColumns)); }
 
 }  // namespace keldar

@@ -17,11 +17,8 @@ struct FrameChars {
 };
 
 constexpr FrameChars kFrames[5] = {
-    {32, 32, 32, 32, 32, 32},
-    {218, 196, 191, 179, 192, 217},
-    {201, 205, 187, 186, 200, 188},
-    {214, 196, 183, 186, 211, 189},
-    {213, 205, 184, 179, 212, 190},
+    {32, 32, 32, 32, 32, 32},       {218, 196, 191, 179, 192, 217}, {201, 205, 187, 186, 200, 188},
+    {214, 196, 183, 186, 211, 189}, {213, 205, 184, 179, 212, 190},
 };
 
 constexpr unsigned char kShade = 176;
@@ -75,8 +72,7 @@ void DrawShadow(const Rect& r, const WindowLook& look) {
     for (long row = r.top; row <= r.bottom + 1; ++row) {
       PutRow(row, r.left - 3, r.left - 2, look.shadow, look, [&](long) { return shade; });
     }
-    PutRow(r.bottom + 2, r.left - 3, r.right - 1, look.shadow, look,
-           [&](long) { return shade; });
+    PutRow(r.bottom + 2, r.left - 3, r.right - 1, look.shadow, look, [&](long) { return shade; });
     return;
   }
   const int attr = look.shadow == -1 ? 0 : kDarkGreyOnBlack;
@@ -145,11 +141,16 @@ void DrawWindow(const int& top, const int& left, const int& bottom, const int& r
   ShowCursor(0);
   if (frame_style < 0 || frame_style > 4) frame_style = 0;
 
-  WindowLook look{kFrames[frame_style], MakeAttrValue(foreground, background), -1, shadow,
-                  title, page, no_retrace};
+  WindowLook look{kFrames[frame_style],
+                  MakeAttrValue(foreground, background),
+                  -1,
+                  shadow,
+                  title,
+                  page,
+                  no_retrace};
   if (title_colour != -1) {
-    look.title_attr = title_colour < 32 ? MakeAttrValue(title_colour, background)
-                                        : (title_colour & 0xFF);
+    look.title_attr =
+        title_colour < 32 ? MakeAttrValue(title_colour, background) : (title_colour & 0xFF);
   }
   const Rect target{top, left, bottom, right};
   const int grow = explode;
@@ -177,8 +178,8 @@ void DrawWindow(const int& top, const int& left, const int& bottom, const int& r
 }
 
 void DrawWindow(WindowSpec w) {
-  DrawWindow(w.top, w.left, w.bottom, w.right, w.frame_style, w.foreground, w.background,
-             w.explode, w.shadow, w.title_colour, w.title, w.page, w.no_retrace);
+  DrawWindow(w.top, w.left, w.bottom, w.right, w.frame_style, w.foreground, w.background, w.explode,
+             w.shadow, w.title_colour, w.title, w.page, w.no_retrace);
 }
 
 }  // namespace keldar

@@ -48,8 +48,9 @@ TEST(Program, TitleScreenInEveryScreenSize) {
     MemorySurface s(rows);
     EXPECT_EQ(RunKeldar(s), 0);
     SCOPED_TRACE(rows);
-    EXPECT_EQ(s.Text(1), "╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╔═════════════════════════════════════════╗"
-                         "╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬");
+    EXPECT_EQ(s.Text(1),
+              "╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╔═════════════════════════════════════════╗"
+              "╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬");
     EXPECT_EQ(s.Attrs(1), "71x18 9Fx43 71x19");
     EXPECT_EQ(s.Attrs(2), "71x16 08x2 9Fx43 71x19");
     EXPECT_EQ(s.Attrs(4), "71x16 08x43 71x21");
@@ -196,14 +197,26 @@ TEST(Program, RunPromptAnswers) {
       {"L says no too", {key(13), key('l')}, 0, centred("NO you don't"), false},
       {"Escape ends at once", {key(27), key(27)}, 0, centred(run_question), false},
       {"Enter is Escape", {key(13), key(13)}, 0, centred(run_question), false},
-      {"an unlisted key keeps Escape's answer", {key(27), key('q')}, 0, centred(run_question),
+      {"an unlisted key keeps Escape's answer",
+       {key(27), key('q')},
+       0,
+       centred(run_question),
        false},
-      {"an unlisted key at both prompts ends at once", {key('q'), key('q')}, 0,
-       centred(run_question), false},
-      {"right button says exit", {key(27), InputEvent::Press(3, 5, 5)}, 0,
-       centred("EXIT to DOS"), false},
-      {"right button at the menu ends at once", {InputEvent::Press(3, 5, 5)}, 0,
-       centred(menu_question), false},
+      {"an unlisted key at both prompts ends at once",
+       {key('q'), key('q')},
+       0,
+       centred(run_question),
+       false},
+      {"right button says exit",
+       {key(27), InputEvent::Press(3, 5, 5)},
+       0,
+       centred("EXIT to DOS"),
+       false},
+      {"right button at the menu ends at once",
+       {InputEvent::Press(3, 5, 5)},
+       0,
+       centred(menu_question),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "services/core/input.h"
-#include "services/sound/speaker.h"
 #include "services/core/surface.h"
-#include "services/terminal/terminal_surface.h"
 #include "services/core/video.h"
+#include "services/sound/speaker.h"
+#include "services/terminal/terminal_surface.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void DrawScreen() {
   }
   PrintAt("\xC8" + std::string(78, '\xCD') + "\xBC", rows, 1, frame, 0, 0);
   PrintAt(" surface demo ", 1, 33, MakeAttrValue(14, 1), 0, 0);
-  PrintAt("\xCE\xE1\xB0", 3, 3, MakeAttrValue(14, 4), 0, 0);      // yellow on red
-  PrintAt("bright", 4, 3, MakeAttrValue(15, 9), 0, 0);             // white on light blue
+  PrintAt("\xCE\xE1\xB0", 3, 3, MakeAttrValue(14, 4), 0, 0);  // yellow on red
+  PrintAt("bright", 4, 3, MakeAttrValue(15, 9), 0, 0);        // white on light blue
   PrintAt("rows " + std::to_string(rows), 5, 3, MakeAttrValue(10, 0), 0, 0);
   PrintAt("ready", 20, 3, MakeAttrValue(7, 0), 0, 0);
   PlaceCursor(10, 5);
@@ -42,8 +42,7 @@ void ShowEvent(int ch, int scan, int left, int right) {
   int row = 0, col = 0;
   MousePos(row, col);
   char line[77];
-  std::snprintf(line, sizeof line, "event %d/%d L%d R%d at %d,%d", ch, scan, left, right, row,
-                col);
+  std::snprintf(line, sizeof line, "event %d/%d L%d R%d at %d,%d", ch, scan, left, right, row, col);
   std::string text = line;
   text.resize(70, ' ');
   PrintAt(text, 20, 3, MakeAttrValue(7, 0), 0, 0);

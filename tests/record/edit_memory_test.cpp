@@ -158,11 +158,11 @@ struct CancelCase {
 
 TEST_F(EditMemoryTest, CancelWritesNothingAndKeepsWhatWasTyped) {
   const CancelCase cases[] = {
-      {"\r", 777, 777},                 // Enter on the empty first field
-      {"\x1b", 777, 777},               // Escape at the first prompt
-      {"55\x1b", 777, 777},             // Escape after typing
-      {"12\r\r", 12, 777},              // Enter on the empty second field
-      {"12\r34\r56\x1b", 12, 34},       // Escape at the third prompt
+      {"\r", 777, 777},            // Enter on the empty first field
+      {"\x1b", 777, 777},          // Escape at the first prompt
+      {"55\x1b", 777, 777},        // Escape after typing
+      {"12\r\r", 12, 777},         // Enter on the empty second field
+      {"12\r34\r56\x1b", 12, 34},  // Escape at the third prompt
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.keys);

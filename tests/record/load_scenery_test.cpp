@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "record/record_values.h"
 #include "record/record_format.h"
+#include "record/record_values.h"
 #include "scenery/picker_test_support.h"
 #include "services/core/input.h"
 
@@ -102,8 +102,7 @@ struct RaiseCase {
 };
 void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.label; }
 
-class LoadRaiseTest : public LoadSceneryTest,
-                      public ::testing::WithParamInterface<RaiseCase> {};
+class LoadRaiseTest : public LoadSceneryTest, public ::testing::WithParamInterface<RaiseCase> {};
 
 TEST_P(LoadRaiseTest, SizesAreRaisedByTenPerCent) {
   const RaiseCase& c = GetParam();

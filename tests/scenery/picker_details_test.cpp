@@ -23,8 +23,8 @@ TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
   Keys({kEscape});
   EXPECT_EQ(Pick().result, "");
 
-  EXPECT_EQ(ListNames(), (std::vector<std::string>{"A.SC1", "B.SC1", "C.SC1", "", "", "", "",
-                                                   "", "", "", "", "", ""}));
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"A.SC1", "B.SC1", "C.SC1", "", "", "", "", "",
+                                                   "", "", "", "", ""}));
   EXPECT_EQ(HighlightedListRow(), 1);
   // The frame lies around the 14-column list.
   EXPECT_EQ(screen_.Text(kListTop - 1, kListLeft - 1, 16), "╔══════════════╗");
@@ -76,17 +76,16 @@ TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PickerSizeTest,
-    ::testing::Values(
-        SizeCase{"FifteenRaisedUp", 15, 35, "STATIC SIZE  = 15   17  ",
-                 "DYNAMIC SIZE = 35   39  "},
-        SizeCase{"Europe", 20000, 5000, "STATIC SIZE  = 20000   22000  ",
-                 "DYNAMIC SIZE = 5000   5500  "},
-        SizeCase{"Empty", 0, 0, "STATIC SIZE  = 0   0  ", "DYNAMIC SIZE = 0   0  "},
-        SizeCase{"NoDynamicFile", 60000, -1, "STATIC SIZE  = 60000   66000  ",
-                 "DYNAMIC SIZE = No File       "},
-        // One cell too long for the window: its last blank lands on the frame.
-        SizeCase{"WiderThanTheWindow", 9500000, 1, "STATIC SIZE  = 9500000   10450000  ",
-                 "DYNAMIC SIZE = 1   1  "}),
+    ::testing::Values(SizeCase{"FifteenRaisedUp", 15, 35, "STATIC SIZE  = 15   17  ",
+                               "DYNAMIC SIZE = 35   39  "},
+                      SizeCase{"Europe", 20000, 5000, "STATIC SIZE  = 20000   22000  ",
+                               "DYNAMIC SIZE = 5000   5500  "},
+                      SizeCase{"Empty", 0, 0, "STATIC SIZE  = 0   0  ", "DYNAMIC SIZE = 0   0  "},
+                      SizeCase{"NoDynamicFile", 60000, -1, "STATIC SIZE  = 60000   66000  ",
+                               "DYNAMIC SIZE = No File       "},
+                      // One cell too long for the window: its last blank lands on the frame.
+                      SizeCase{"WiderThanTheWindow", 9500000, 1,
+                               "STATIC SIZE  = 9500000   10450000  ", "DYNAMIC SIZE = 1   1  "}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
@@ -162,11 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"EnterStaysOpen", {kDown, kEnter}, 0, true, "", 1},
         UnreadableCase{"SecondClickStaysOpen", {kDown}, 2, true, "", 1},
         UnreadableCase{"EscapeStillCancels", {kDown, kEnter, kEscape}, 0, false, "", 1},
-        UnreadableCase{"ReadableNeighbourAbove", {kDown, kEnter, kUp, kEnter}, 0, false,
-                       "A.SC1", 1},
+        UnreadableCase{
+            "ReadableNeighbourAbove", {kDown, kEnter, kUp, kEnter}, 0, false, "A.SC1", 1},
         UnreadableCase{"ReadableNeighbourBelow", {kDown, kDown, kEnter}, 0, false, "C.SC1", 0},
-        UnreadableCase{"HomeAndEndStillMove", {kDown, kEnd, kDown, kEnter, kHome, kEnter}, 0, false,
-                       "A.SC1", 1}),
+        UnreadableCase{"HomeAndEndStillMove",
+                       {kDown, kEnd, kDown, kEnter, kHome, kEnter},
+                       0,
+                       false,
+                       "A.SC1",
+                       1}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(PickerTest, UnreadableSceneryKeepsThePreviousDetails) {

@@ -54,14 +54,13 @@ struct PointerCase {
   int names;
   std::vector<Pc> before;  // keys before the pointer moves
   int pointer_row;
-  int idle_polls;          // polls with nothing but the resting pointer
-  std::vector<Pc> after;   // keys that must still act while the pointer rests
-  int highlight;           // highlighted list row when Enter chooses
+  int idle_polls;         // polls with nothing but the resting pointer
+  std::vector<Pc> after;  // keys that must still act while the pointer rests
+  int highlight;          // highlighted list row when Enter chooses
 };
 void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.label; }
 
-class PickerPointerTest : public PickerTest,
-                          public ::testing::WithParamInterface<PointerCase> {};
+class PickerPointerTest : public PickerTest, public ::testing::WithParamInterface<PointerCase> {};
 
 TEST_P(PickerPointerTest, HighlightFollowsThePointerAndKeysStillAct) {
   const PointerCase& c = GetParam();

@@ -17,9 +17,9 @@ struct Pc {
   int ch;
   int scan;
 };
-inline constexpr Pc kUp{0, 72}, kDown{0, 80}, kPgUp{0, 73}, kPgDn{0, 81}, kHome{0, 71},
-    kEnd{0, 79}, kEnter{13, 28}, kEscape{27, 1}, kCtrlE{5, 18}, kCtrlX{24, 45},
-    kCtrlR{18, 19}, kCtrlC{3, 46}, kCtrlP{16, 25}, kCtrlQ{17, 16}, kCtrlD{4, 32};
+inline constexpr Pc kUp{0, 72}, kDown{0, 80}, kPgUp{0, 73}, kPgDn{0, 81}, kHome{0, 71}, kEnd{0, 79},
+    kEnter{13, 28}, kEscape{27, 1}, kCtrlE{5, 18}, kCtrlX{24, 45}, kCtrlR{18, 19}, kCtrlC{3, 46},
+    kCtrlP{16, 25}, kCtrlQ{17, 16}, kCtrlD{4, 32};
 
 inline constexpr int kListTop = 6;
 inline constexpr int kListLeft = 50;
@@ -46,8 +46,8 @@ class PickerTest : public SceneryTest {
     int explode = -1;
     PickOutcome out;
     try {
-      PickSceneryFile(dir_path_, mouse, pattern, 0, kListTop, kListLeft, 18, 2, kRowAttr,
-                      kRowAttr, kHighlightAttr, 14, title, explode, -1, 0, 0, sizes_);
+      PickSceneryFile(dir_path_, mouse, pattern, 0, kListTop, kListLeft, 18, 2, kRowAttr, kRowAttr,
+                      kHighlightAttr, 14, title, explode, -1, 0, 0, sizes_);
       out.result = pattern;
       EXPECT_EQ(explode, 0);
     } catch (const SessionEnded& ended) {

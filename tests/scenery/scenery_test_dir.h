@@ -25,9 +25,7 @@ class SceneryDir : public SimDir {
 // Each test starts on a fresh directory, named by its DOS prefix as DirPath names it.
 class SceneryTest : public ::testing::Test {
  protected:
-  explicit SceneryTest(bool mouse = true) : screen_(25, mouse) {
-    InstallSurface(screen_);
-  }
+  explicit SceneryTest(bool mouse = true) : screen_(25, mouse) { InstallSurface(screen_); }
 
   SceneryDir dir_;
   std::string dir_path_ = dir_.Dos();

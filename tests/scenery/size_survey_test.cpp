@@ -30,8 +30,7 @@ struct SurveyCase {
 // Test names and failure messages show a case by its label.
 void PrintTo(const SurveyCase& c, std::ostream* os) { *os << c.label; }
 
-class SurveyTest : public testing::SceneryTest,
-                   public ::testing::WithParamInterface<SurveyCase> {};
+class SurveyTest : public testing::SceneryTest, public ::testing::WithParamInterface<SurveyCase> {};
 
 TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
   for (const Entry& e : GetParam().entries) {
@@ -68,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         SurveyCase{"AboveTheWordLimit", {{"BIG.SC1", 70000}}, "70000", "0"},
         SurveyCase{"AboveSingleExactness", {{"HUGE.DY1", 16777216}}, "0", "16777216"},
         SurveyCase{"EmptyFileAlone", {{"NULL.SC1", 0}}, "0", "0"},
-        SurveyCase{"FifoCountsAsEmpty", {{"PIPE.SC1", 0, Kind::Fifo}, {"A.SC1", 5}}, "5",
-                   "0"}),
+        SurveyCase{"FifoCountsAsEmpty", {{"PIPE.SC1", 0, Kind::Fifo}, {"A.SC1", 5}}, "5", "0"}),
     [](const auto& info) { return info.param.label; });
 
 using SurveyPathTest = testing::SceneryTest;

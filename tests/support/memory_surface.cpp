@@ -16,9 +16,7 @@ MemorySurface& MemorySurface::Step(std::vector<InputEvent> events) {
   return *this;
 }
 
-MemorySurface& MemorySurface::Key(int ch, int scan) {
-  return Step({InputEvent::Key(ch, scan)});
-}
+MemorySurface& MemorySurface::Key(int ch, int scan) { return Step({InputEvent::Key(ch, scan)}); }
 
 MemorySurface& MemorySurface::Key(int ch) { return Key(ch, ScanCodeForChar(ch)); }
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/memory_surface.h"
 #include "services/core/surface.h"
+#include "support/memory_surface.h"
 
 namespace keldar {
 

@@ -55,14 +55,14 @@ struct PtyCallbacks {
 namespace {
 
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr,                   // damage
-    nullptr,                   // moverect
-    PtyCallbacks::MoveCursor,  // movecursor
-    PtyCallbacks::SetTermProp, // settermprop
-    PtyCallbacks::Bell,        // bell
-    nullptr,                   // resize
-    PtyCallbacks::PushLine,    // sb_pushline
-    nullptr,                   // sb_popline
+    nullptr,                    // damage
+    nullptr,                    // moverect
+    PtyCallbacks::MoveCursor,   // movecursor
+    PtyCallbacks::SetTermProp,  // settermprop
+    PtyCallbacks::Bell,         // bell
+    nullptr,                    // resize
+    PtyCallbacks::PushLine,     // sb_pushline
+    nullptr,                    // sb_popline
 };
 
 using Clock = std::chrono::steady_clock;

@@ -21,9 +21,9 @@ class PtyTerminal {
  public:
   struct Options {
     std::string program;
-    std::vector<std::string> args;  // after the program name
+    std::vector<std::string> args;                         // after the program name
     std::vector<std::pair<std::string, std::string>> env;  // added to this process's
-    std::string cwd;                // empty: this process's
+    std::string cwd;                                       // empty: this process's
     int rows = 30;
     int cols = 80;
   };

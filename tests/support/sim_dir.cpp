@@ -40,8 +40,8 @@ std::vector<std::string> SimDir::Listing() const {
   return names;
 }
 
-std::string MakeRecord(const std::string& name, int static_word, int dynamic_word,
-                       int objects_word, const std::string& tail) {
+std::string MakeRecord(const std::string& name, int static_word, int dynamic_word, int objects_word,
+                       const std::string& tail) {
   std::string record = name;
   record.resize(12, ' ');
   record += "0123456789";

@@ -24,8 +24,8 @@ class SimDir : public TempDir {
 
 // A record of CONFIG.AD1: the 12 name bytes, 10 other bytes, three memory words, two
 // more bytes and a tail, so that tests can see which bytes a write leaves alone.
-std::string MakeRecord(const std::string& name, int static_word, int dynamic_word,
-                       int objects_word, const std::string& tail = "TAIL-BYTES");
+std::string MakeRecord(const std::string& name, int static_word, int dynamic_word, int objects_word,
+                       const std::string& tail = "TAIL-BYTES");
 
 // The little-endian word at a file position (from 1) of a byte string.
 int WordAt(const std::string& bytes, long position);

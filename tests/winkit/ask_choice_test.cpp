@@ -57,14 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"Enter", -2, [](MemorySurface& s) { s.Key(13); }, 27},
         ChoiceCase{"UpArrowKeepsMode", -2, [](MemorySurface& s) { s.ExtKey(72); }, -2},
         ChoiceCase{"OtherKeyKeepsMode", 27, [](MemorySurface& s) { s.Key('q'); }, 27},
-        ChoiceCase{"WaitsThroughIdlePolls", -2,
-                   [](MemorySurface& s) { s.Idle(3).Key('e'); }, 1},
+        ChoiceCase{"WaitsThroughIdlePolls", -2, [](MemorySurface& s) { s.Idle(3).Key('e'); }, 1},
         ChoiceCase{"ClickLeftBox", -2, [](MemorySurface& s) { s.Click(kRow + 1, 36); }, 1},
         ChoiceCase{"ClickRightBox", -2, [](MemorySurface& s) { s.Click(kRow + 1, 43); }, 2},
-        ChoiceCase{"ClickBoxEdges", -2,
-                   [](MemorySurface& s) { s.Click(kRow + 2, 35); }, 1},
-        ChoiceCase{"ClickRightBoxLastColumn", -2,
-                   [](MemorySurface& s) { s.Click(kRow + 2, 44); }, 2},
+        ChoiceCase{"ClickBoxEdges", -2, [](MemorySurface& s) { s.Click(kRow + 2, 35); }, 1},
+        ChoiceCase{"ClickRightBoxLastColumn", -2, [](MemorySurface& s) { s.Click(kRow + 2, 44); },
+                   2},
         ChoiceCase{"ClickLabelRow", -2, [](MemorySurface& s) { s.Click(kRow, 42); }, 2},
         ChoiceCase{"ClickBetweenBoxesIgnored", -2,
                    [](MemorySurface& s) { s.Click(kRow + 1, 40).Click(kRow + 1, 38); }, 1},
@@ -74,23 +72,28 @@ INSTANTIATE_TEST_SUITE_P(
                    [](MemorySurface& s) { s.Click(kRow - 1, 36).Key('n'); }, 2},
         ChoiceCase{"MissedClickThenOtherKey", -2,
                    [](MemorySurface& s) { s.Click(kRow + 1, 40).Key('X'); }, -99},
-        ChoiceCase{"RightButtonAnywhere", -2,
-                   [](MemorySurface& s) { s.Click(3, 70, 3); }, 0},
-        ChoiceCase{"RightButtonOnAButton", 27,
-                   [](MemorySurface& s) { s.Click(kRow + 1, 36, 3); }, 0},
+        ChoiceCase{"RightButtonAnywhere", -2, [](MemorySurface& s) { s.Click(3, 70, 3); }, 0},
+        ChoiceCase{"RightButtonOnAButton", 27, [](MemorySurface& s) { s.Click(kRow + 1, 36, 3); },
+                   0},
         // Events of one poll: the key decides over a press that came with it...
         ChoiceCase{"KeyOverRightPress", -2,
-                   [](MemorySurface& s) { s.Step({Press(5, 5, 3), Key('l')}); }, 2},
+                   [](MemorySurface& s) {
+                     s.Step({Press(5, 5, 3), Key('l')});
+                   },
+                   2},
         ChoiceCase{"KeyOverButtonClick", -2,
-                   [](MemorySurface& s) { s.Step({Press(kRow + 1, 36), Key('n')}); }, 2},
+                   [](MemorySurface& s) {
+                     s.Step({Press(kRow + 1, 36), Key('n')});
+                   },
+                   2},
         ChoiceCase{"UnlistedKeyKeepsClick", -2,
-                   [](MemorySurface& s) { s.Step({Press(kRow + 1, 43), Key('z')}); }, 2},
+                   [](MemorySurface& s) {
+                     s.Step({Press(kRow + 1, 43), Key('z')});
+                   },
+                   2},
         // ...but a missed click drops the key with it.
         ChoiceCase{"MissedClickDropsItsKey", -2,
-                   [](MemorySurface& s) {
-                     s.Step({Press(kRow + 1, 40), Key('y')}).Key('n');
-                   },
-                   2}),
+                   [](MemorySurface& s) { s.Step({Press(kRow + 1, 40), Key('y')}).Key('n'); }, 2}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(AskChoiceScreen, LabelsByMode) {

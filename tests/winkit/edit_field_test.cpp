@@ -9,9 +9,9 @@
 #include <string>
 
 #include "services/core/input.h"
-#include "support/memory_surface.h"
 #include "services/core/pc_keys.h"
 #include "services/core/video.h"
+#include "support/memory_surface.h"
 #include "winkit/watched_surface.h"
 
 namespace keldar {
@@ -128,19 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
     Typing, EditFieldKeys,
     ::testing::Values(
         EditCase{"ThreeDigits", "     ", 0, kPlain, 2, 0,
-                 [](MemorySurface& s) { s.Type("123").Key(kEnter); },
-                 "123  ", 3, 3, 13, 0},
+                 [](MemorySurface& s) { s.Type("123").Key(kEnter); }, "123  ", 3, 3, 13, 0},
         EditCase{"LetterAndBlankRefused", "     ", 0, kPlain, 2, 0,
-                 [](MemorySurface& s) { s.Type("1a 2").Key(kEnter); },
-                 "12   ", 2, 2, 13, 2},
+                 [](MemorySurface& s) { s.Type("1a 2").Key(kEnter); }, "12   ", 2, 2, 13, 2},
         EditCase{"SixthDigitRefused", "     ", 0, kPlain, 2, 0,
-                 [](MemorySurface& s) { s.Type("123456").Key(kEnter); },
-                 "12345", 5, 5, 13, 1},
+                 [](MemorySurface& s) { s.Type("123456").Key(kEnter); }, "12345", 5, 5, 13, 1},
         EditCase{"FullFieldSilentWithoutBeeps", "     ", 0, kQuiet, 2, 0,
-                 [](MemorySurface& s) { s.Type("12x3456").Key(kEnter); },
-                 "12345", 5, 5, 13, 0},
-        EditCase{"OverwriteReplaces", "1234 ", 4, kPlain, 2, 0,
-                 Mixed({kHome, kRight, '9', kEnter}), "1934 ", 4, 2, 13, 0},
+                 [](MemorySurface& s) { s.Type("12x3456").Key(kEnter); }, "12345", 5, 5, 13, 0},
+        EditCase{"OverwriteReplaces", "1234 ", 4, kPlain, 2, 0, Mixed({kHome, kRight, '9', kEnter}),
+                 "1934 ", 4, 2, 13, 0},
         EditCase{"InsertMakesRoomThenDropsSilently", "1234 ", 4, kInsert, 2, 0,
                  Mixed({kHome, kRight, '9', '7', kEnter}), "19234", 5, 2, 13, 0},
         EditCase{"ClassesZeroRefusesSilently", "     ", 0, kPlain, 0, 0,
@@ -159,33 +155,32 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MemorySurface& s) { s.Type("12345"); }, "12345", 5, 5, 0, 0},
         EditCase{"EndWhenFullIgnoresMustFill", "ab  ", 2, Options{.end_when_full = true}, 2, 1,
                  Mixed({kEnd, '1', '2'}), "ab12", 4, 4, 0, 0},
-        EditCase{"StartPosition", "12345", 5, Options{.start = 3}, 1 | 2, 0,
-                 Keys({'x', kEnter}), "12x45", 5, 3, 13, 0},
+        EditCase{"StartPosition", "12345", 5, Options{.start = 3}, 1 | 2, 0, Keys({'x', kEnter}),
+                 "12x45", 5, 3, 13, 0},
         EditCase{"StartPositionZeroIsTheFirst", "12345", 5, Options{.start = 0}, 1 | 2, 0,
                  Keys({'x', kEnter}), "x2345", 5, 1, 13, 0}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Deleting, EditFieldKeys,
-    ::testing::Values(
-        EditCase{"BackspaceAtStartRefused", "12   ", 2, kPlain, 2, 0,
-                 Mixed({kHome, kBackspace, kEnter}), "12   ", 2, 0, 13, 1},
-        EditCase{"BackspaceAtUsedDeletesLast", "123  ", 3, kPlain, 2, 0,
-                 Mixed({kEnd, kBackspace, kEnter}), "12   ", 2, 2, 13, 0},
-        EditCase{"RuboutIsBackspace", "123  ", 3, kPlain, 2, 0,
-                 Mixed({kEnd, kLeft, kRubout, kEnter}), "13   ", 2, 1, 13, 0},
-        EditCase{"DelAtUsedDoesNothing", "123  ", 3, kPlain, 2, 0,
-                 Mixed({kEnd, kDel, kEnter}), "123  ", 3, 3, 13, 0},
-        EditCase{"DelClosesTheGap", "12345", 5, kPlain, 2, 0,
-                 Mixed({kRight, kDel, kEnter}), "1345 ", 4, 1, 13, 0},
-        EditCase{"CtrlGIsDel", "123  ", 3, kPlain, 2, 0,
-                 Keys({kCtrlG, kEnter}), "23   ", 2, 0, 13, 0},
-        EditCase{"CtrlEndClearsToTheEnd", "12345", 5, kPlain, 2, 0,
-                 Mixed({kRight, kRight, kCtrlEnd, kEnter}), "12   ", 2, 2, 13, 0},
-        EditCase{"CtrlQCtrlYClearsToTheEnd", "12345", 5, kPlain, 2, 0,
-                 Mixed({kRight, kCtrlQ, kCtrlY, kEnter}), "1    ", 1, 1, 13, 0},
-        EditCase{"CtrlYAloneRefused", "12345", 5, kPlain, 2, 0,
-                 Keys({kCtrlY, kEnter}), "12345", 5, 0, 13, 1}),
+    ::testing::Values(EditCase{"BackspaceAtStartRefused", "12   ", 2, kPlain, 2, 0,
+                               Mixed({kHome, kBackspace, kEnter}), "12   ", 2, 0, 13, 1},
+                      EditCase{"BackspaceAtUsedDeletesLast", "123  ", 3, kPlain, 2, 0,
+                               Mixed({kEnd, kBackspace, kEnter}), "12   ", 2, 2, 13, 0},
+                      EditCase{"RuboutIsBackspace", "123  ", 3, kPlain, 2, 0,
+                               Mixed({kEnd, kLeft, kRubout, kEnter}), "13   ", 2, 1, 13, 0},
+                      EditCase{"DelAtUsedDoesNothing", "123  ", 3, kPlain, 2, 0,
+                               Mixed({kEnd, kDel, kEnter}), "123  ", 3, 3, 13, 0},
+                      EditCase{"DelClosesTheGap", "12345", 5, kPlain, 2, 0,
+                               Mixed({kRight, kDel, kEnter}), "1345 ", 4, 1, 13, 0},
+                      EditCase{"CtrlGIsDel", "123  ", 3, kPlain, 2, 0, Keys({kCtrlG, kEnter}),
+                               "23   ", 2, 0, 13, 0},
+                      EditCase{"CtrlEndClearsToTheEnd", "12345", 5, kPlain, 2, 0,
+                               Mixed({kRight, kRight, kCtrlEnd, kEnter}), "12   ", 2, 2, 13, 0},
+                      EditCase{"CtrlQCtrlYClearsToTheEnd", "12345", 5, kPlain, 2, 0,
+                               Mixed({kRight, kCtrlQ, kCtrlY, kEnter}), "1    ", 1, 1, 13, 0},
+                      EditCase{"CtrlYAloneRefused", "12345", 5, kPlain, 2, 0,
+                               Keys({kCtrlY, kEnter}), "12345", 5, 0, 13, 1}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,42 +190,39 @@ INSTANTIATE_TEST_SUITE_P(
                  Mixed({kRight, kRight, kRight, kRight, kEnter}), "12   ", 2, 2, 13, 0},
         EditCase{"LeftStopsAtStart", "12   ", 2, kPlain, 2, 0,
                  Mixed({kEnd, kLeft, kLeft, kLeft, kEnter}), "12   ", 2, 0, 13, 0},
-        EditCase{"WordLeftOnce", "ab cd", 5, kPlain, 2, 0,
-                 Mixed({kEnd, kWordLeft, kEnter}), "ab cd", 5, 3, 13, 0},
+        EditCase{"WordLeftOnce", "ab cd", 5, kPlain, 2, 0, Mixed({kEnd, kWordLeft, kEnter}),
+                 "ab cd", 5, 3, 13, 0},
         EditCase{"WordLeftTwice", "ab cd", 5, kPlain, 2, 0,
                  Mixed({kEnd, kWordLeft, kWordLeft, kEnter}), "ab cd", 5, 0, 13, 0},
-        EditCase{"WordRightOnce", "ab cd", 5, kPlain, 2, 0,
-                 Mixed({kWordRight, kEnter}), "ab cd", 5, 3, 13, 0},
-        EditCase{"WordRightTwice", "ab cd", 5, kPlain, 2, 0,
-                 Keys({kCtrlF, kCtrlF, kEnter}), "ab cd", 5, 5, 13, 0},
-        EditCase{"WordLeftPassesPositionOne", " ab", 3, kPlain, 2, 0,
-                 Mixed({kEnd, kCtrlA, kEnter}), " ab", 3, 0, 13, 0},
+        EditCase{"WordRightOnce", "ab cd", 5, kPlain, 2, 0, Mixed({kWordRight, kEnter}), "ab cd", 5,
+                 3, 13, 0},
+        EditCase{"WordRightTwice", "ab cd", 5, kPlain, 2, 0, Keys({kCtrlF, kCtrlF, kEnter}),
+                 "ab cd", 5, 5, 13, 0},
+        EditCase{"WordLeftPassesPositionOne", " ab", 3, kPlain, 2, 0, Mixed({kEnd, kCtrlA, kEnter}),
+                 " ab", 3, 0, 13, 0},
         EditCase{"WordRightAtUsedStays", "ab cd", 3, kPlain, 2, 0,
                  Mixed({kEnd, kWordRight, kEnter}), "ab cd", 3, 3, 13, 0},
         EditCase{"CtrlQCtrlSGoesHome", "12345", 5, kPlain, 2, 0,
                  Mixed({kEnd, kCtrlQ, kCtrlS, kEnter}), "12345", 5, 0, 13, 0},
-        EditCase{"CtrlSAloneGoesLeft", "12345", 5, kPlain, 2, 0,
-                 Mixed({kEnd, kCtrlS, kEnter}), "12345", 5, 4, 13, 0},
-        EditCase{"CtrlQCtrlDGoesToEnd", "12345", 4, kPlain, 2, 0,
-                 Keys({kCtrlQ, kCtrlD, kEnter}), "12345", 4, 4, 13, 0},
-        EditCase{"CtrlDAloneGoesRight", "12345", 4, kPlain, 2, 0,
-                 Keys({kCtrlD, kEnter}), "12345", 4, 1, 13, 0},
+        EditCase{"CtrlSAloneGoesLeft", "12345", 5, kPlain, 2, 0, Mixed({kEnd, kCtrlS, kEnter}),
+                 "12345", 5, 4, 13, 0},
+        EditCase{"CtrlQCtrlDGoesToEnd", "12345", 4, kPlain, 2, 0, Keys({kCtrlQ, kCtrlD, kEnter}),
+                 "12345", 4, 4, 13, 0},
+        EditCase{"CtrlDAloneGoesRight", "12345", 4, kPlain, 2, 0, Keys({kCtrlD, kEnter}), "12345",
+                 4, 1, 13, 0},
         // The prefix covers one key only: after Ctrl-Q 7, Ctrl-S moves one left.
         EditCase{"PrefixClearedAfterOneKey", "     ", 0, kPlain, 2, 0,
                  Keys({'1', kCtrlQ, '7', kCtrlS, kEnter}), "17   ", 2, 1, 13, 0},
         // The cursor block keys of an enhanced keyboard come with character E0h.
         EditCase{"GreyCursorKeys", "12345", 5, kPlain, 2, 0,
-                 [](MemorySurface& s) {
-                   s.Key(0xE0, kScanEnd).Key(0xE0, kScanLeft).Key(kEnter);
-                 },
+                 [](MemorySurface& s) { s.Key(0xE0, kScanEnd).Key(0xE0, kScanLeft).Key(kEnter); },
                  "12345", 5, 4, 13, 0}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Ending, EditFieldKeys,
     ::testing::Values(
-        EditCase{"EnterWhenEmpty", "     ", 0, kPlain, 2, 0, Keys({kEnter}), "     ", 0, 0, 13,
-                 0},
+        EditCase{"EnterWhenEmpty", "     ", 0, kPlain, 2, 0, Keys({kEnter}), "     ", 0, 0, 13, 0},
         EditCase{"Escape", "     ", 0, kPlain, 2, 0, Keys({'4', kEscape}), "4    ", 1, 1, 27, 0},
         EditCase{"MustFillRefusesEscapeUntilFull", "     ", 0, kPlain, 2, 1,
                  [](MemorySurface& s) {
@@ -238,27 +230,26 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "12345", 5, 5, 27, 2},
         EditCase{"MustFillRefusalSilentWithoutBeeps", "  ", 0, kQuiet, 2, 1,
-                 [](MemorySurface& s) { s.Key(kEnter).Type("12").Key(kEnter); }, "12", 2, 2, 13,
-                 0},
+                 [](MemorySurface& s) { s.Key(kEnter).Type("12").Key(kEnter); }, "12", 2, 2, 13, 0},
         EditCase{"UpRefusedWhenExtendedKeysDoNotEnd", "     ", 0, kPlain, 2, 0,
                  Mixed({kUp, kF1, kEnter}), "     ", 0, 0, 13, 2},
         EditCase{"UpEndsWhenExtendedKeysEnd", "     ", 0, kEndOnExtended, 2, 0, Mixed({kUp}),
                  "     ", 0, 0, -72, 0},
-        EditCase{"F1Ends", "     ", 0, kEndOnExtended, 2, 0, Mixed({'5', kF1}), "5    ", 1, 1,
-                 -59, 0},
-        EditCase{"CtrlEIsUp", "     ", 0, kEndOnExtended, 2, 0, Keys({kCtrlE}), "     ", 0, 0,
-                 -72, 0},
-        EditCase{"CtrlCIsPgDn", "     ", 0, kEndOnExtended, 2, 0, Keys({kCtrlC}), "     ", 0,
-                 0, -81, 0},
-        EditCase{"PgDnEnds", "     ", 0, kEndOnExtended, 2, 0, Mixed({kPgDn}), "     ", 0, 0,
+        EditCase{"F1Ends", "     ", 0, kEndOnExtended, 2, 0, Mixed({'5', kF1}), "5    ", 1, 1, -59,
+                 0},
+        EditCase{"CtrlEIsUp", "     ", 0, kEndOnExtended, 2, 0, Keys({kCtrlE}), "     ", 0, 0, -72,
+                 0},
+        EditCase{"CtrlCIsPgDn", "     ", 0, kEndOnExtended, 2, 0, Keys({kCtrlC}), "     ", 0, 0,
                  -81, 0},
+        EditCase{"PgDnEnds", "     ", 0, kEndOnExtended, 2, 0, Mixed({kPgDn}), "     ", 0, 0, -81,
+                 0},
         EditCase{"ExtendedEndingSubjectToMustFill", "  ", 0, kEndOnExtended, 2, 1,
                  Mixed({kUp, '1', '2', kUp}), "12", 2, 2, -72, 1},
-        EditCase{"TabRefusedByDefault", "     ", 0, kPlain, 2, 0,
-                 Mixed({kTab, kShiftTab, kEnter}), "     ", 0, 0, 13, 2},
+        EditCase{"TabRefusedByDefault", "     ", 0, kPlain, 2, 0, Mixed({kTab, kShiftTab, kEnter}),
+                 "     ", 0, 0, 13, 2},
         EditCase{"TabEnds", "     ", 0, kTabEnds, 2, 0, Keys({kTab}), "     ", 0, 0, 9, 0},
-        EditCase{"ShiftTabEnds", "     ", 0, kTabEnds, 2, 0, Mixed({kShiftTab}), "     ", 0, 0,
-                 -15, 0},
+        EditCase{"ShiftTabEnds", "     ", 0, kTabEnds, 2, 0, Mixed({kShiftTab}), "     ", 0, 0, -15,
+                 0},
         EditCase{"OtherControlRefused", "     ", 0, kPlain, 2, 0, Keys({kCtrlB, 10, kEnter}),
                  "     ", 0, 0, 13, 2}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
@@ -305,8 +296,8 @@ TEST_F(EditFieldFixture, CursorShapeFollowsInsertAndIsRestored) {
   EditField(text, used, 2, 0, kAttr, exit_key);
 
   ASSERT_EQ(screen.seen.size(), 5u);
-  const CursorShape want[] = {CursorShape::Underline, CursorShape::Underline,
-                              CursorShape::Block, CursorShape::Block, CursorShape::Underline};
+  const CursorShape want[] = {CursorShape::Underline, CursorShape::Underline, CursorShape::Block,
+                              CursorShape::Block, CursorShape::Underline};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(screen.seen[i].cursor.shape, want[i]) << "wait " << i;
     EXPECT_TRUE(screen.seen[i].cursor.visible) << "wait " << i;

@@ -78,8 +78,7 @@ struct StyleCase {
 
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << "style " << c.style; }
 
-class FrameStyleTest : public DrawWindowTest,
-                       public ::testing::WithParamInterface<StyleCase> {};
+class FrameStyleTest : public DrawWindowTest, public ::testing::WithParamInterface<StyleCase> {};
 
 TEST_P(FrameStyleTest, DrawsTheStyleCharacters) {
   const StyleCase& c = GetParam();
@@ -129,32 +128,31 @@ TEST_P(ShadowTest, ShadowFollowsTheOutline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShadowTest,
-    ::testing::Values(
-        ShadowCase{0,
-                   {"71x8 1Fx7 71x65", "71x8 1Fx7 71x65", "71x8 1Fx7 71x65", "71x8 1Fx7 71x65",
-                    "71x80"},
-                   "...................."},
-        ShadowCase{-1,
-                   {"71x8 1Fx7 71x65", "71x6 00x2 1Fx7 71x65", "71x6 00x2 1Fx7 71x65",
-                    "71x6 00x2 1Fx7 71x65", "71x6 00x7 71x67"},
-                   "...................."},
-        ShadowCase{-2,
-                   {"71x8 1Fx7 71x65", "71x6 08x2 1Fx7 71x65", "71x6 08x2 1Fx7 71x65",
-                    "71x6 08x2 1Fx7 71x65", "71x6 08x7 71x67"},
-                   "...................."},
-        ShadowCase{-3,
-                   {"71x8 1Fx7 71x65", "71x8 1Fx7 08x2 71x63", "71x8 1Fx7 08x2 71x63",
-                    "71x8 1Fx7 08x2 71x63", "71x10 08x7 71x63"},
-                   "...................."},
-        ShadowCase{-40,
-                   {"71x8 1Fx7 71x65", "71x8 1Fx7 08x2 71x63", "71x8 1Fx7 08x2 71x63",
-                    "71x8 1Fx7 08x2 71x63", "71x10 08x7 71x63"},
-                   "...................."},
-        // Positive: shade characters in the shadow value as attribute.
-        ShadowCase{7,
-                   {"71x8 1Fx7 71x65", "71x6 07x2 1Fx7 71x65", "71x6 07x2 1Fx7 71x65",
-                    "71x6 07x2 1Fx7 71x65", "71x6 07x7 71x67"},
-                   "......░░░░░░░......."}));
+    ::testing::Values(ShadowCase{0,
+                                 {"71x8 1Fx7 71x65", "71x8 1Fx7 71x65", "71x8 1Fx7 71x65",
+                                  "71x8 1Fx7 71x65", "71x80"},
+                                 "...................."},
+                      ShadowCase{-1,
+                                 {"71x8 1Fx7 71x65", "71x6 00x2 1Fx7 71x65", "71x6 00x2 1Fx7 71x65",
+                                  "71x6 00x2 1Fx7 71x65", "71x6 00x7 71x67"},
+                                 "...................."},
+                      ShadowCase{-2,
+                                 {"71x8 1Fx7 71x65", "71x6 08x2 1Fx7 71x65", "71x6 08x2 1Fx7 71x65",
+                                  "71x6 08x2 1Fx7 71x65", "71x6 08x7 71x67"},
+                                 "...................."},
+                      ShadowCase{-3,
+                                 {"71x8 1Fx7 71x65", "71x8 1Fx7 08x2 71x63", "71x8 1Fx7 08x2 71x63",
+                                  "71x8 1Fx7 08x2 71x63", "71x10 08x7 71x63"},
+                                 "...................."},
+                      ShadowCase{-40,
+                                 {"71x8 1Fx7 71x65", "71x8 1Fx7 08x2 71x63", "71x8 1Fx7 08x2 71x63",
+                                  "71x8 1Fx7 08x2 71x63", "71x10 08x7 71x63"},
+                                 "...................."},
+                      // Positive: shade characters in the shadow value as attribute.
+                      ShadowCase{7,
+                                 {"71x8 1Fx7 71x65", "71x6 07x2 1Fx7 71x65", "71x6 07x2 1Fx7 71x65",
+                                  "71x6 07x2 1Fx7 71x65", "71x6 07x7 71x67"},
+                                 "......░░░░░░░......."}));
 
 TEST_F(DrawWindowTest, PositiveShadowWritesShadeBesideTheSides) {
   Window w;

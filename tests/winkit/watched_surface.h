@@ -14,7 +14,7 @@ class WatchedSurface : public MemorySurface {
   struct Seen {
     CursorState cursor;
     bool pointer_shown;
-    std::string row_text;   // the watched row, when one is set
+    std::string row_text;  // the watched row, when one is set
     std::string row_attrs;
   };
 

@@ -48,15 +48,14 @@ void FarSetString(const FarBlock& block, const long& base, const long& slot,
   std::copy(text.begin(), text.end(), block.begin() + SlotOffset(base, slot, text.size()));
 }
 
-void FarGetString(const FarBlock& block, const long& base, const long& slot,
-                  std::string& buffer) {
+void FarGetString(const FarBlock& block, const long& base, const long& slot, std::string& buffer) {
   if (buffer.empty()) return;
   const auto from = block.begin() + SlotOffset(base, slot, buffer.size());
   std::copy(from, from + buffer.size(), buffer.begin());
 }
 
-void FindNthChar(const std::string& text, const std::string& delimiter, const int& n,
-                 int& start, int& length) {
+void FindNthChar(const std::string& text, const std::string& delimiter, const int& n, int& start,
+                 int& length) {
   if (delimiter.empty()) {
     length = -1;
     return;

@@ -11,10 +11,9 @@ using FarBlock = std::span<unsigned char>;
 
 void FarSetString(const FarBlock& block, const long& base, const long& slot,
                   const std::string& text);
-void FarGetString(const FarBlock& block, const long& base, const long& slot,
-                  std::string& buffer);
-void FindNthChar(const std::string& text, const std::string& delimiter, const int& n,
-                 int& start, int& length);
+void FarGetString(const FarBlock& block, const long& base, const long& slot, std::string& buffer);
+void FindNthChar(const std::string& text, const std::string& delimiter, const int& n, int& start,
+                 int& length);
 void TrimString(std::string& text, const int& mode, int& length);
 void TrimSpaces(std::string& text, const int& mode, int& length);
 void SortFarRecords(const FarBlock& block, const long& base, const int& record_length,

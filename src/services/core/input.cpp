@@ -133,9 +133,7 @@ void MousePos(int& row, int& column) {
   column = std::clamp(s.PointerCol(), limits.left, std::max(limits.left, limits.right));
 }
 
-void MouseMoveTo(const int& row, const int& column) {
-  ActiveSurface().MovePointer(row, column);
-}
+void MouseMoveTo(const int& row, const int& column) { ActiveSurface().MovePointer(row, column); }
 
 void MouseLimits(const int& top, const int& left, const int& bottom, const int& right) {
   limits = {top, left, bottom, right};

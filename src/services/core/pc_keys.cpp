@@ -19,7 +19,8 @@ int ScanCodeForChar(int ch) {
   };
   switch (ch) {
     case kCharEscape: return kScanEscape;
-    case kCharBackspace: case kCharDelete: return kScanBackspace;
+    case kCharBackspace:
+    case kCharDelete: return kScanBackspace;
     case kCharTab: return kScanTab;
     case kCharEnter: return kScanEnter;
     case ' ': return kScanSpace;

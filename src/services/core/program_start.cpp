@@ -1,7 +1,7 @@
 #include "services/core/program_start.h"
 
-#include "services/dos/dos_files.h"
 #include "services/core/surface.h"
+#include "services/dos/dos_files.h"
 
 namespace keldar {
 namespace {

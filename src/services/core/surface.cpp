@@ -1,8 +1,8 @@
 #include "services/core/surface.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace keldar {
 
@@ -18,18 +18,14 @@ void Surface::MovePointer(int row, int col) {
 
 void Surface::Deliver(const InputEvent& event) {
   switch (event.kind) {
-    case InputEvent::Kind::Key:
-      keys_.push_back(event);
-      break;
+    case InputEvent::Kind::Key: keys_.push_back(event); break;
     case InputEvent::Kind::MousePress:
       MovePointer(event.row, event.col);
       if (event.button == 1) ++left_presses_;
       if (event.button == 3) ++right_presses_;
       break;
     case InputEvent::Kind::MouseRelease:
-    case InputEvent::Kind::MouseMove:
-      MovePointer(event.row, event.col);
-      break;
+    case InputEvent::Kind::MouseMove: MovePointer(event.row, event.col); break;
   }
 }
 

@@ -47,9 +47,7 @@ class CellGrid {
   Cell& At(int row, int col) { return cells_[IndexOf(row, col)]; }
   const Cell& At(int row, int col) const { return cells_[IndexOf(row, col)]; }
   // Null when the index lies outside the grid: writes past the grid are clipped.
-  Cell* AtIndex(long index) {
-    return index >= 0 && index < CellCount() ? &cells_[index] : nullptr;
-  }
+  Cell* AtIndex(long index) { return index >= 0 && index < CellCount() ? &cells_[index] : nullptr; }
   const std::vector<Cell>& Cells() const { return cells_; }
 
  private:

@@ -67,8 +67,7 @@ void ScreenSave(std::vector<Cell>& buffer, const int& offset, const int& top, co
 }
 
 void ScreenRestore(const std::vector<Cell>& buffer, const int& offset, const int& top,
-                   const int& left, const int& bottom, const int& right, const int&,
-                   const int&) {
+                   const int& left, const int& bottom, const int& right, const int&, const int&) {
   ForEachCell(top, left, bottom, right, [&](Cell& cell, long k) {
     const long i = offset + k;
     if (i >= 0 && i < static_cast<long>(buffer.size())) cell = buffer[i];

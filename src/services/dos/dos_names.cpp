@@ -56,49 +56,34 @@ void AppendNameField(std::string& out, std::string_view part, std::size_t width)
 
 int ErrorFromErrno(int err) {
   switch (err) {
-    case 0:
-      return kGeneralFailure;
-    case ENOENT:
-      return kFileNotFound;
+    case 0: return kGeneralFailure;
+    case ENOENT: return kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return kPathNotFound;
+    case ELOOP: return kPathNotFound;
     case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
+    case ENFILE: return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY:
-      return kAccessDenied;
-    case EBADF:
-      return kInvalidHandle;
-    case ENOMEM:
-      return 8;  // insufficient memory
-    case EINVAL:
-      return kInvalidAccess;
-    case EXDEV:
-      return 17;  // not the same device
-    case ESPIPE:
-      return 25;  // seek error
+    case ETXTBSY: return kAccessDenied;
+    case EBADF: return kInvalidHandle;
+    case ENOMEM: return 8;  // insufficient memory
+    case EINVAL: return kInvalidAccess;
+    case EXDEV: return 17;   // not the same device
+    case ESPIPE: return 25;  // seek error
     case EBUSY:
-    case EAGAIN:
-      return 32;  // sharing violation
-    case EEXIST:
-      return 80;  // file exists
+    case EAGAIN: return 32;  // sharing violation
+    case EEXIST: return 80;  // file exists
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return 39;  // insufficient disk space
+    case EFBIG: return 39;  // insufficient disk space
     case EIO:
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM:
-      return kDriveNotReady;
-    default:
-      return kGeneralFailure;
+    case ENOMEDIUM: return kDriveNotReady;
+    default: return kGeneralFailure;
   }
 }
 

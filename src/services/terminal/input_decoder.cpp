@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "services/core/cp437.h"
-#include "services/terminal/mouse_reports.h"
 #include "services/core/pc_keys.h"
+#include "services/terminal/mouse_reports.h"
 #include "services/terminal/terminal_keys.h"
 
 namespace keldar {
@@ -102,7 +102,7 @@ std::size_t DecodeSs3(Bytes in, bool alt, std::vector<InputEvent>& out,
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
     if (c >= 0x30 && c <= 0x3F) continue;  // modifier parameters
-    if (c < 0x20 || c > 0x7E) return i;     // broken: the stray byte is read anew
+    if (c < 0x20 || c > 0x7E) return i;    // broken: the stray byte is read anew
     InputEvent key;
     if (i + 1 <= kMaxSequence && Ss3Key(Text(in.subspan(2, i - 2)), c, alt ? kModAlt : 0, key)) {
       out.push_back(key);
@@ -130,20 +130,21 @@ std::size_t SkipString(Bytes in, std::vector<unsigned char>& keep) {
 }
 
 // in starts with ESC.
-std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out,
-                         std::vector<unsigned char>& keep) {
+std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
   if (in.size() < 2) return KeepAll(in, keep);
   const unsigned char next = in[1];
   switch (next) {
     case '[': return DecodeCsi(in, false, out, keep);
     case 'O': return DecodeSs3(in, false, out, keep);
-    case ']': case 'P': case '_': return SkipString(in, keep);
+    case ']':
+    case 'P':
+    case '_': return SkipString(in, keep);
     case kEsc: {
       if (in.size() < 3) return KeepAll(in, keep);
       if (in[2] != '[' && in[2] != 'O') break;
       const Bytes inner = in.subspan(1);
-      const std::size_t used = in[2] == '[' ? DecodeCsi(inner, true, out, keep)
-                                            : DecodeSs3(inner, true, out, keep);
+      const std::size_t used =
+          in[2] == '[' ? DecodeCsi(inner, true, out, keep) : DecodeSs3(inner, true, out, keep);
       if (used == 0) {
         keep.insert(keep.begin(), kEsc);
         return 0;
@@ -163,8 +164,7 @@ std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out,
 }
 
 // in starts with a byte of 128 or more.
-std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out,
-                       std::vector<unsigned char>& keep) {
+std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
   const unsigned char lead = in[0];
   if (lead < 0xC2 || lead > 0xF4) return 1;
   const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -191,10 +191,10 @@ std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out,
 void DecodeByte(unsigned char c, std::vector<InputEvent>& out) {
   switch (c) {
     case 0: out.push_back(InputEvent::Key(0, 3)); return;  // Ctrl-Space, Ctrl-@
-    case kCharBackspace: case kCharDelete:
-      out.push_back(InputEvent::Key(kCharBackspace, kScanBackspace));
-      return;
-    case kCharLineFeed: case kCharEnter: out.push_back(InputEvent::Key(kCharEnter, kScanEnter)); return;
+    case kCharBackspace:
+    case kCharDelete: out.push_back(InputEvent::Key(kCharBackspace, kScanBackspace)); return;
+    case kCharLineFeed:
+    case kCharEnter: out.push_back(InputEvent::Key(kCharEnter, kScanEnter)); return;
     case 28: out.push_back(InputEvent::Key(28, 43)); return;  // Ctrl-Backslash
     case 29: out.push_back(InputEvent::Key(29, 27)); return;  // Ctrl-]
     case 30: out.push_back(InputEvent::Key(30, 7)); return;   // Ctrl-^
@@ -215,8 +215,7 @@ std::size_t DecodeAt(Bytes in, std::vector<InputEvent>& out, std::vector<unsigne
 
 }  // namespace
 
-void InputDecoder::Feed(const unsigned char* data, std::size_t size,
-                        std::vector<InputEvent>& out) {
+void InputDecoder::Feed(const unsigned char* data, std::size_t size, std::vector<InputEvent>& out) {
   if (size == 0) return;
   std::vector<unsigned char> joined;
   Bytes in(data, size);
@@ -239,8 +238,8 @@ void InputDecoder::Feed(const unsigned char* data, std::size_t size,
 bool InputDecoder::Pending() const { return !held_.empty(); }
 
 void InputDecoder::Timeout(std::vector<InputEvent>& out) {
-  if (!held_.empty() && std::all_of(held_.begin(), held_.end(),
-                                    [](unsigned char c) { return c == kEsc; })) {
+  if (!held_.empty() &&
+      std::all_of(held_.begin(), held_.end(), [](unsigned char c) { return c == kEsc; })) {
     for (std::size_t i = 0; i < held_.size(); ++i) {
       out.push_back(InputEvent::Key(kCharEscape, kScanEscape));
     }

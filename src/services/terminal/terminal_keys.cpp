@@ -9,8 +9,31 @@ namespace {
 
 // The keys that arrive as escape sequences.
 enum class Named {
-  None, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center, BackTab,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  None,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  Center,
+  BackTab,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
 };
 
 // Scan codes of one key alone and with Shift, Ctrl or Alt; all of them come with
@@ -76,10 +99,12 @@ Named LetterKey(unsigned char final) {
 // Keys of the form ESC [ number ~ (and rxvt's ^ $ @ endings).
 Named TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return Named::Home;  // 1: Linux console, screen; 7: rxvt
+    case 1:
+    case 7: return Named::Home;  // 1: Linux console, screen; 7: rxvt
     case 2: return Named::Ins;
     case 3: return Named::Del;
-    case 4: case 8: return Named::End;
+    case 4:
+    case 8: return Named::End;
     case 5: return Named::PgUp;
     case 6: return Named::PgDn;
     case 11: return Named::F1;
@@ -103,8 +128,7 @@ int ModsOf(int parameter) { return parameter > 1 ? (parameter - 1) & 15 : 0; }
 
 // A letter-final key with its numbers: "1;5" or (older xterm) a lone "5" carries the
 // modifier.
-bool LetterSequence(const int* numbers, int count, Named named, int extra_mods,
-                    InputEvent& key) {
+bool LetterSequence(const int* numbers, int count, Named named, int extra_mods, InputEvent& key) {
   if (named == Named::None || count > 2) return false;
   const int mods = count == 2 ? ModsOf(numbers[1]) : count == 1 ? ModsOf(numbers[0]) : 0;
   key = PcKey(named, mods | extra_mods);
@@ -145,8 +169,8 @@ bool CsiKey(std::string_view params, unsigned char final, int extra_mods, InputE
   if (!ParseNumbers(params, numbers, 3, count)) return false;
   switch (final) {
     case '~':
-    case '^':  // rxvt: with Ctrl
-    case '$':  // rxvt: with Shift
+    case '^':    // rxvt: with Ctrl
+    case '$':    // rxvt: with Shift
     case '@': {  // rxvt: with Ctrl and Shift
       if (count < 1 || count > 2) return false;
       const Named named = TildeKey(numbers[0]);

@@ -1,11 +1,11 @@
 #include "services/terminal/terminal_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace keldar {
 namespace {
@@ -40,8 +40,8 @@ void OnSignal(int signo) {
 void OnCrash(int signo) {
   if (crash_armed) {
     crash_armed = 0;
-    [[maybe_unused]] ssize_t n = write(crash_restore.out_fd, crash_restore.bytes,
-                                       crash_restore.size);
+    [[maybe_unused]] ssize_t n =
+        write(crash_restore.out_fd, crash_restore.bytes, crash_restore.size);
     tcsetattr(crash_restore.tty_fd, TCSANOW, &crash_restore.modes);
   }
   // The handler was installed with SA_RESETHAND: the signal now takes its default course,

@@ -2,13 +2,13 @@
 // self-pipe, and a last-moment terminal restore for the signals that crash the program.
 #pragma once
 
+#include <termios.h>
+
 #include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <termios.h>
 
 namespace keldar {
 

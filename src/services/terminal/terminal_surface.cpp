@@ -1,13 +1,13 @@
 #include "services/terminal/terminal_surface.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include "services/terminal/host_exec.h"
 
@@ -176,8 +176,8 @@ void TerminalSurface::Remeasure() {
   if (!TerminalSize(rows, cols)) return;
   too_small_ = cols < CellGrid::kColumns || rows < Grid().Rows();
   if (too_small_) {
-    renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(Grid().Rows()),
-                           rows, cols, out_);
+    renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(Grid().Rows()), rows,
+                           cols, out_);
   } else {
     renderer_.ForceRepaint();
   }

@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "services/terminal/input_decoder.h"
 #include "services/core/surface.h"
+#include "services/sound/tone_player.h"
+#include "services/terminal/input_decoder.h"
 #include "services/terminal/terminal_renderer.h"
 #include "services/terminal/terminal_signals.h"
 #include "services/terminal/terminal_tty.h"
-#include "services/sound/tone_player.h"
 
 namespace keldar {
 

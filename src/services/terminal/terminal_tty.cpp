@@ -1,11 +1,11 @@
 #include "services/terminal/terminal_tty.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include "services/terminal/terminal_signals.h"
 

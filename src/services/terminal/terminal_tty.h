@@ -2,10 +2,10 @@
 // keys, no echo, reads that never block), xterm mouse reporting, and giving all of it back.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <string>
-
-#include <termios.h>
 
 namespace keldar {
 

@@ -29,8 +29,7 @@ struct Table {
         base(base_offset),
         storage(base_offset + records.size() * length + tail, kGuard) {
     for (std::size_t n = 0; n < records.size(); ++n) {
-      std::copy(records[n].begin(), records[n].end(),
-                storage.begin() + base + n * record_length);
+      std::copy(records[n].begin(), records[n].end(), storage.begin() + base + n * record_length);
     }
   }
   std::vector<Record> Records(std::size_t count) const {
@@ -130,19 +129,18 @@ const std::string kFew = "AB";
 INSTANTIATE_TEST_SUITE_P(
     Tables, SortFarRecordsRandom,
     ::testing::Values(
-        SortCase{"None", 0, 12, 1, 12, 0, kNames},
-        SortCase{"One", 1, 12, 1, 12, 0, kNames},
-        SortCase{"Two", 2, 12, 1, 12, 0, kFew},
-        SortCase{"Three", 3, 12, 1, 12, 3, kFew},
+        SortCase{"None", 0, 12, 1, 12, 0, kNames}, SortCase{"One", 1, 12, 1, 12, 0, kNames},
+        SortCase{"Two", 2, 12, 1, 12, 0, kFew}, SortCase{"Three", 3, 12, 1, 12, 3, kFew},
         SortCase{"FourAtBlockStart", 4, 12, 1, 12, 0, kFew},
-        SortCase{"Seven", 7, 12, 1, 12, 5, kNames},
-        SortCase{"Names", 100, 12, 1, 12, 0, kNames},
+        SortCase{"Seven", 7, 12, 1, 12, 5, kNames}, SortCase{"Names", 100, 12, 1, 12, 0, kNames},
         SortCase{"NamesAtOffset", 257, 12, 1, 12, 37, kNames},
         SortCase{"FewDistinctKeys", 300, 12, 1, 1, 0, kFew},
         SortCase{"KeyOfLastThreeColumns", 500, 12, 10, 12, 0, kNames},
         SortCase{"KeyInTheMiddle", 211, 9, 4, 5, 1, "ABC"},
         SortCase{"AllByteValues", 400, 12, 1, 12, 2, AllBytes()},
-        SortCase{"HighAndLowBytes", 150, 4, 1, 2, 0, "\x01\x7f\x80\xff" "A"},
+        SortCase{"HighAndLowBytes", 150, 4, 1, 2, 0,
+                 "\x01\x7f\x80\xff"
+                 "A"},
         SortCase{"OneByteRecords", 1000, 1, 1, 1, 0, AllBytes()},
         SortCase{"LargerThan64KB", 10000, 12, 1, 12, 0, kNames},
         SortCase{"LargerThan64KBColumnKey", 10000, 12, 10, 12, 7, "ABCD"}),
@@ -157,7 +155,8 @@ TEST(SortFarRecords, EveryArrangementOfUpToFourRecords) {
       std::vector<Record> records;
       std::size_t code = a;
       for (std::size_t k = 0; k < count; ++k) {
-        records.push_back({static_cast<unsigned char>("B\x90" "A"[code % 3]),
+        records.push_back({static_cast<unsigned char>("B\x90"
+                                                      "A"[code % 3]),
                            static_cast<unsigned char>('0' + k)});
         code /= 3;
       }
@@ -171,8 +170,12 @@ TEST(SortFarRecords, EveryArrangementOfUpToFourRecords) {
 }
 
 TEST(SortFarRecords, HighBytesOrderBeforeLetters) {
-  Table table({{'B', 'O', 'B'}, {0xE9, 'T', 'E'}, {'A', 'N', 'N'}, {0x80, 'X', 'X'},
-               {'z', 'z', 'z'}, {0xFF, 'A', 'A'}},
+  Table table({{'B', 'O', 'B'},
+               {0xE9, 'T', 'E'},
+               {'A', 'N', 'N'},
+               {0x80, 'X', 'X'},
+               {'z', 'z', 'z'},
+               {0xFF, 'A', 'A'}},
               3, 0);
   table.Sort(1, 3, 6);
   const std::vector<Record> want = {{0x80, 'X', 'X'}, {0xE9, 'T', 'E'}, {0xFF, 'A', 'A'},
@@ -191,8 +194,8 @@ TEST(SortFarRecords, ManyEqualKeysKeepTheirRecords) {
   // Equal keys, every record told apart by its tag in the non-key bytes.
   std::vector<Record> records;
   for (int n = 0; n < 2000; ++n) {
-    records.push_back({static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>(n >> 8),
-                       'K', 'E', 'Y'});
+    records.push_back(
+        {static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>(n >> 8), 'K', 'E', 'Y'});
   }
   ExpectSortsLikeReference(records, 5, 3, 5, 0);
   ExpectSortsLikeReference(records, 5, 3, 5, 11);
@@ -225,8 +228,8 @@ TEST(SortFarRecords, KeyOutsideTheRecordLeavesTheTableAlone) {
   struct Geometry {
     int record_length, first, last;
   };
-  for (const Geometry& g : {Geometry{2, 0, 1}, Geometry{2, 2, 3}, Geometry{2, 2, 1},
-                            Geometry{0, 1, 1}}) {
+  for (const Geometry& g :
+       {Geometry{2, 0, 1}, Geometry{2, 2, 3}, Geometry{2, 2, 1}, Geometry{0, 1, 1}}) {
     Table table(records, 2, 0);
     const std::vector<unsigned char> before = table.storage;
     SortFarRecords(FarBlock(table.storage), table.base, g.record_length, g.first, g.last, 2);

@@ -1,12 +1,12 @@
 // Tests of the slot table services, the field finder and the trimmers.
+#include "services/core/far_strings.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "services/core/far_strings.h"
 
 namespace keldar {
 namespace {
@@ -42,8 +42,8 @@ TEST_F(FarSlotTest, SlotsOfOneTableDoNotOverlap) {
     FarGetString(Block(), 5, s, buffer);
     EXPECT_EQ(buffer, names[s - 1]) << "slot " << s;
   }
-  EXPECT_EQ(storage[4], 104);                 // in front of the table
-  EXPECT_EQ(storage[5 + 4 * 12], 100 + 53);   // just past slot 4
+  EXPECT_EQ(storage[4], 104);                // in front of the table
+  EXPECT_EQ(storage[5 + 4 * 12], 100 + 53);  // just past slot 4
 }
 
 TEST_F(FarSlotTest, SlotLengthComesFromTheTextAndTheBuffer) {
@@ -105,24 +105,23 @@ TEST_P(FindNthCharTest, GivesStartAndLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FindNthCharTest,
-    ::testing::Values(
-        FieldCase{"NamePart", "OAKLAND.SC1", ".", 1, 1, 7},
-        FieldCase{"Extension", "OAKLAND.SC1", ".", 2, 9, 3},
-        FieldCase{"PastTheLastField", "OAKLAND.SC1", ".", 3, 12, 0},
-        FieldCase{"FarPastTheLastField", "OAKLAND.SC1", ".", 9, 12, 0},
-        FieldCase{"NoDelimiterWholeText", "OAKLAND", ".", 1, 1, 7},
-        FieldCase{"TrailingDelimiter", "OAKLAND.", ".", 2, 9, 0},
-        FieldCase{"LeadingDelimiter", ".SC1", ".", 1, 1, 0},
-        FieldCase{"EmptyMiddleField", "A..B", ".", 2, 3, 0},
-        FieldCase{"FieldAfterEmptyOne", "A..B", ".", 3, 4, 1},
-        FieldCase{"EmptyText", "", ".", 1, 1, 0},
-        FieldCase{"EmptyTextLaterField", "", ".", 2, 1, 0},
-        FieldCase{"OnlyFirstDelimiterCharCounts", "A.B-C", "-.", 2, 5, 1},
-        FieldCase{"LowByteOfN", "A.B.C", ".", 256 + 2, 3, 1},
-        FieldCase{"ZeroLowByteIsField256", "A.B", ".", 0, 4, 0},
-        FieldCase{"Field256Exists", std::string(255, '.') + "XY", ".", 256, 256, 2},
-        FieldCase{"Field256ByZero", std::string(255, '.') + "XY", ".", 512, 256, 2},
-        FieldCase{"HighBytesAreOrdinary", "\xe4\xf6.\x81", ".", 2, 4, 1}),
+    ::testing::Values(FieldCase{"NamePart", "OAKLAND.SC1", ".", 1, 1, 7},
+                      FieldCase{"Extension", "OAKLAND.SC1", ".", 2, 9, 3},
+                      FieldCase{"PastTheLastField", "OAKLAND.SC1", ".", 3, 12, 0},
+                      FieldCase{"FarPastTheLastField", "OAKLAND.SC1", ".", 9, 12, 0},
+                      FieldCase{"NoDelimiterWholeText", "OAKLAND", ".", 1, 1, 7},
+                      FieldCase{"TrailingDelimiter", "OAKLAND.", ".", 2, 9, 0},
+                      FieldCase{"LeadingDelimiter", ".SC1", ".", 1, 1, 0},
+                      FieldCase{"EmptyMiddleField", "A..B", ".", 2, 3, 0},
+                      FieldCase{"FieldAfterEmptyOne", "A..B", ".", 3, 4, 1},
+                      FieldCase{"EmptyText", "", ".", 1, 1, 0},
+                      FieldCase{"EmptyTextLaterField", "", ".", 2, 1, 0},
+                      FieldCase{"OnlyFirstDelimiterCharCounts", "A.B-C", "-.", 2, 5, 1},
+                      FieldCase{"LowByteOfN", "A.B.C", ".", 256 + 2, 3, 1},
+                      FieldCase{"ZeroLowByteIsField256", "A.B", ".", 0, 4, 0},
+                      FieldCase{"Field256Exists", std::string(255, '.') + "XY", ".", 256, 256, 2},
+                      FieldCase{"Field256ByZero", std::string(255, '.') + "XY", ".", 512, 256, 2},
+                      FieldCase{"HighBytesAreOrdinary", "\xe4\xf6.\x81", ".", 2, 4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FindNthChar, EmptyDelimiterGivesMinusOneAndLeavesStart) {
@@ -157,24 +156,22 @@ TEST_P(TrimStringTest, TrimsInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, TrimStringTest,
-    ::testing::Values(
-        TrimCase{"RightOfPaddedSlot", "OAKLAND     ", 2, 7, "OAKLAND     "},
-        TrimCase{"BothSidesMovesLettersDown", "  AB  ", 3, 2, "ABAB  "},
-        TrimCase{"LeftOnlyKeepsTrailingBlanks", "  AB  ", 1, 4, "AB    "},
-        TrimCase{"ModeZeroFullLength", "  AB  ", 0, 6, "  AB  "},
-        TrimCase{"ModeWithoutTrimBits", "  AB  ", 4, 6, "  AB  "},
-        TrimCase{"OnlyLowByteOfMode", "  AB  ", 256 + 2, 4, "  AB  "},
-        TrimCase{"HighModeBitsIgnored", "  AB  ", 0x300, 6, "  AB  "},
-        TrimCase{"AllBlankRight", "    ", 2, 0, "    "},
-        TrimCase{"AllBlankLeft", "    ", 1, 0, "    "},
-        TrimCase{"AllBlankBoth", "    ", 3, 0, "    "},
-        TrimCase{"Empty", "", 3, 0, ""},
-        TrimCase{"NothingToTrim", "AB", 3, 2, "AB"},
-        TrimCase{"ZeroByteAndTabAreBlank", std::string("\0\tAB\t\0", 6), 3, 2,
-                 std::string("ABAB\t\0", 6)},
-        TrimCase{"ControlCharsRight", "AB\r\n\x1f", 2, 2, "AB\r\n\x1f"},
-        TrimCase{"ByteAbove32IsNotBlank", "\x21 A \xff", 3, 5, "\x21 A \xff"},
-        TrimCase{"InnerBlanksStay", " A B ", 3, 3, "A BB "}),
+    ::testing::Values(TrimCase{"RightOfPaddedSlot", "OAKLAND     ", 2, 7, "OAKLAND     "},
+                      TrimCase{"BothSidesMovesLettersDown", "  AB  ", 3, 2, "ABAB  "},
+                      TrimCase{"LeftOnlyKeepsTrailingBlanks", "  AB  ", 1, 4, "AB    "},
+                      TrimCase{"ModeZeroFullLength", "  AB  ", 0, 6, "  AB  "},
+                      TrimCase{"ModeWithoutTrimBits", "  AB  ", 4, 6, "  AB  "},
+                      TrimCase{"OnlyLowByteOfMode", "  AB  ", 256 + 2, 4, "  AB  "},
+                      TrimCase{"HighModeBitsIgnored", "  AB  ", 0x300, 6, "  AB  "},
+                      TrimCase{"AllBlankRight", "    ", 2, 0, "    "},
+                      TrimCase{"AllBlankLeft", "    ", 1, 0, "    "},
+                      TrimCase{"AllBlankBoth", "    ", 3, 0, "    "},
+                      TrimCase{"Empty", "", 3, 0, ""}, TrimCase{"NothingToTrim", "AB", 3, 2, "AB"},
+                      TrimCase{"ZeroByteAndTabAreBlank", std::string("\0\tAB\t\0", 6), 3, 2,
+                               std::string("ABAB\t\0", 6)},
+                      TrimCase{"ControlCharsRight", "AB\r\n\x1f", 2, 2, "AB\r\n\x1f"},
+                      TrimCase{"ByteAbove32IsNotBlank", "\x21 A \xff", 3, 5, "\x21 A \xff"},
+                      TrimCase{"InnerBlanksStay", " A B ", 3, 3, "A BB "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TrimSpacesTest : public ::testing::TestWithParam<TrimCase> {};
@@ -188,17 +185,16 @@ TEST_P(TrimSpacesTest, TrimsOnlySpaces) {
   EXPECT_EQ(text, c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TrimSpacesTest,
-    ::testing::Values(
-        TrimCase{"BothSides", "  AB  ", 3, 2, "ABAB  "},
-        TrimCase{"ZeroByteAndTabAreKept", std::string("\0\tAB\t\0", 6), 3, 6,
-                 std::string("\0\tAB\t\0", 6)},
-        TrimCase{"SpacesAroundTab", " \t ", 3, 1, "\t\t "},
-        TrimCase{"AllSpaces", "   ", 3, 0, "   "},
-        TrimCase{"Empty", "", 2, 0, ""},
-        TrimCase{"ModeZero", " A ", 0, 3, " A "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, TrimSpacesTest,
+                         ::testing::Values(TrimCase{"BothSides", "  AB  ", 3, 2, "ABAB  "},
+                                           TrimCase{"ZeroByteAndTabAreKept",
+                                                    std::string("\0\tAB\t\0", 6), 3, 6,
+                                                    std::string("\0\tAB\t\0", 6)},
+                                           TrimCase{"SpacesAroundTab", " \t ", 3, 1, "\t\t "},
+                                           TrimCase{"AllSpaces", "   ", 3, 0, "   "},
+                                           TrimCase{"Empty", "", 2, 0, ""},
+                                           TrimCase{"ModeZero", " A ", 0, 3, " A "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keldar

@@ -1,11 +1,12 @@
 // Tests of the keyboard, mouse and timer services on an in-memory surface.
+#include "services/core/input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
-#include "services/core/input.h"
 #include "services/core/pc_keys.h"
 #include "support/memory_surface_fixture.h"
 
@@ -56,8 +57,7 @@ TEST_F(InputTest, PollWithNothingPendingGivesZeros) {
   EXPECT_EQ(surface.StepsLeft(), 0u);
 }
 
-class IdlePollClockTest : public MemorySurfaceTest,
-                          public ::testing::WithParamInterface<Nanos> {};
+class IdlePollClockTest : public MemorySurfaceTest, public ::testing::WithParamInterface<Nanos> {};
 
 TEST_P(IdlePollClockTest, WaitsAtMostUpToTheNextTick) {
   const Nanos start = GetParam();
@@ -83,8 +83,7 @@ TEST_F(InputTest, PollDoesNotWaitWhileAKeyIsPending) {
 
 TEST_F(InputTest, KeyWithMouseSwitchOffLeavesPressesForTheNextRead) {
   surface.Step({InputEvent::Press(1, 3, 4), InputEvent::Release(1, 3, 4),
-                InputEvent::Press(3, 3, 4), InputEvent::Release(3, 3, 4),
-                InputEvent::Key(13, 28)});
+                InputEvent::Press(3, 3, 4), InputEvent::Release(3, 3, 4), InputEvent::Key(13, 28)});
   EXPECT_EQ(Poll(0), (Event{13, 28, 0, 0}));
   EXPECT_EQ(Poll(2), (Event{0, 0, 1, 1}));  // counted presses: answered without a wait
   surface.Idle();
@@ -132,18 +131,17 @@ TEST_P(KeyCodeTest, KeyBecomesCharacterAndScan) {
   EXPECT_EQ(scan, c.want_scan);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyCodeTest,
-    ::testing::Values(KeyCase{"Enter", 13, kScanEnter, 13, 28},
-                      KeyCase{"Escape", 27, kScanEscape, 27, 1},
-                      KeyCase{"Letter", 'L', 38, 'L', 38},
-                      KeyCase{"KeypadUp", 0, kScanUp, 0, 72},
-                      KeyCase{"GreyUpE0", 0xE0, kScanUp, 0, 72},
-                      KeyCase{"GreyPgDnE0", 0xE0, kScanPgDn, 0, 81},
-                      KeyCase{"AltTyped224", 0xE0, 0, 0xE0, 0},
-                      KeyCase{"HighCharacter", 0x84, 0, 0x84, 0},
-                      KeyCase{"OnlyLowBytes", 0x141, 0x11E, 0x41, 0x1E}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
+                         ::testing::Values(KeyCase{"Enter", 13, kScanEnter, 13, 28},
+                                           KeyCase{"Escape", 27, kScanEscape, 27, 1},
+                                           KeyCase{"Letter", 'L', 38, 'L', 38},
+                                           KeyCase{"KeypadUp", 0, kScanUp, 0, 72},
+                                           KeyCase{"GreyUpE0", 0xE0, kScanUp, 0, 72},
+                                           KeyCase{"GreyPgDnE0", 0xE0, kScanPgDn, 0, 81},
+                                           KeyCase{"AltTyped224", 0xE0, 0, 0xE0, 0},
+                                           KeyCase{"HighCharacter", 0x84, 0, 0x84, 0},
+                                           KeyCase{"OnlyLowBytes", 0x141, 0x11E, 0x41, 0x1E}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- WaitKeyOrMouse --------------------------------------------------------------------
 
@@ -240,13 +238,14 @@ TEST_P(WaitTicksTest, EndsOnTheTickBoundaryThatManyTicksLater) {
   EXPECT_EQ(surface.Now(), TickBoundary(TickAt(c.start) + c.ticks_counted));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, WaitTicksTest,
-    ::testing::Values(TickCase{0, 1, 1}, TickCase{0, 9, 9}, TickCase{20'000'000, 1, 1},
-                      TickCase{TickBoundary(3) - 1, 1, 1}, TickCase{TickBoundary(3), 2, 2},
-                      TickCase{TickBoundary(68'039), 1, 1},
-                      TickCase{TickBoundary(5'000'000'000LL) + 3, 9, 9},
-                      TickCase{0, 65537, 1}, TickCase{0, -1, 65535}));
+INSTANTIATE_TEST_SUITE_P(Counts, WaitTicksTest,
+                         ::testing::Values(TickCase{0, 1, 1}, TickCase{0, 9, 9},
+                                           TickCase{20'000'000, 1, 1},
+                                           TickCase{TickBoundary(3) - 1, 1, 1},
+                                           TickCase{TickBoundary(3), 2, 2},
+                                           TickCase{TickBoundary(68'039), 1, 1},
+                                           TickCase{TickBoundary(5'000'000'000LL) + 3, 9, 9},
+                                           TickCase{0, 65537, 1}, TickCase{0, -1, 65535}));
 
 TEST_F(InputTest, SuccessiveSingleTickWaitsHitEveryBoundary) {
   for (std::int64_t k = 1; k <= 200'000; ++k) {

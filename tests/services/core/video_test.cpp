@@ -1,10 +1,11 @@
 // Tests of the direct video services on an in-memory surface.
+#include "services/core/video.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "services/core/video.h"
 #include "support/memory_surface_fixture.h"
 
 namespace keldar {
@@ -50,12 +51,11 @@ TEST_P(ScreenBufferSizeTest, CountsTheCells) {
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, ScreenBufferSizeTest,
     ::testing::Values(SizeCase{1, 1, 25, 80, 2000}, SizeCase{3, 10, 3, 10, 1},
-                      SizeCase{2, 5, 4, 14, 30},
-                      SizeCase{5, 1, 4, 80, -1},         // bottom above top
-                      SizeCase{1, 10, 25, 9, -1},        // right left of left
-                      SizeCase{-1, 1, 5, 1, -1},         // -1 is 65535 unsigned
-                      SizeCase{1, 1, -1, 1, 65535},      // so bottom -1 is far down
-                      SizeCase{1, 1, 256, 256, 0}));     // 65536 cells wrap to 0
+                      SizeCase{2, 5, 4, 14, 30}, SizeCase{5, 1, 4, 80, -1},  // bottom above top
+                      SizeCase{1, 10, 25, 9, -1},                            // right left of left
+                      SizeCase{-1, 1, 5, 1, -1},                             // -1 is 65535 unsigned
+                      SizeCase{1, 1, -1, 1, 65535},   // so bottom -1 is far down
+                      SizeCase{1, 1, 256, 256, 0}));  // 65536 cells wrap to 0
 
 class VideoTest : public MemorySurfaceTest {
  protected:

@@ -34,9 +34,8 @@ TEST_P(SquareWaveLength, HasTheRoundedSampleCountOfItsTicks) {
 
 INSTANTIATE_TEST_SUITE_P(Ticks, SquareWaveLength,
                          testing::Values(LengthCase{1, 48000, 2636}, LengthCase{2, 48000, 5273},
-                                         LengthCase{0.6, 48000, 1582},
-                                         LengthCase{1, 44100, 2422}, LengthCase{2, 44100, 4844},
-                                         LengthCase{0.6, 44100, 1453}));
+                                         LengthCase{0.6, 48000, 1582}, LengthCase{1, 44100, 2422},
+                                         LengthCase{2, 44100, 4844}, LengthCase{0.6, 44100, 1453}));
 
 // Indices where the wave goes from negative to positive.
 std::vector<long> RisingEdges(const std::vector<std::int16_t>& s) {
@@ -144,15 +143,17 @@ TEST_P(SquareWaveSilence, KeepsItsLengthButMakesNoSound) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Degenerate, SquareWaveSilence,
-    testing::Values(SilentCase{"zero hertz", 0, 1, 2636}, SilentCase{"negative hertz", -600, 1, 2636},
-                    SilentCase{"NaN hertz", kNaN, 1, 2636},
-                    SilentCase{"infinite hertz", kInfinity, 1, 2636},
-                    SilentCase{"above Nyquist", 30000, 1, 2636},
-                    SilentCase{"far above Nyquist", 1e12, 1, 2636},
-                    SilentCase{"zero ticks", 1600, 0, 0}, SilentCase{"negative ticks", 1600, -2, 0},
-                    SilentCase{"NaN ticks", 1600, kNaN, 0}, SilentCase{"zero both", 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Degenerate, SquareWaveSilence,
+                         testing::Values(SilentCase{"zero hertz", 0, 1, 2636},
+                                         SilentCase{"negative hertz", -600, 1, 2636},
+                                         SilentCase{"NaN hertz", kNaN, 1, 2636},
+                                         SilentCase{"infinite hertz", kInfinity, 1, 2636},
+                                         SilentCase{"above Nyquist", 30000, 1, 2636},
+                                         SilentCase{"far above Nyquist", 1e12, 1, 2636},
+                                         SilentCase{"zero ticks", 1600, 0, 0},
+                                         SilentCase{"negative ticks", 1600, -2, 0},
+                                         SilentCase{"NaN ticks", 1600, kNaN, 0},
+                                         SilentCase{"zero both", 0, 0, 0}));
 
 TEST(SquareWave, NoSamplesWithoutASampleRate) {
   EXPECT_TRUE(SquareWave(1600, 1, 0).empty());

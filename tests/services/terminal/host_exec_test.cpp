@@ -134,8 +134,10 @@ TEST_F(HostExecTest, EmulatorGetsAnAbsolutePath) {
 TEST_F(HostExecTest, ExecStartsTheEmulatorWithTheGameAndAnEmptySignalMask) {
   const fs::path out = root / "ran";
   Write(root / "bin1" / "dosbox",
-        "#!/bin/sh\necho \"$1 $2\" > " + out.string() + "\nwhile read -r l; do case $l in SigBlk*) echo \"$l\";; esac; done"
-        " < /proc/$$/status >> " + out.string() + "\nexit 7\n",
+        "#!/bin/sh\necho \"$1 $2\" > " + out.string() +
+            "\nwhile read -r l; do case $l in SigBlk*) echo \"$l\";; esac; done"
+            " < /proc/$$/status >> " +
+            out.string() + "\nexit 7\n",
         true);
   const std::string game = (root / "game" / "FS4.EXE").string();
   Write(game, "MZ", false);

@@ -157,7 +157,7 @@ const KeyCase kKeys[] = {
     {"rxvt", "\x1b[11^", 0, 94},
     {"rxvt", "\x1b[2$", 0, 82},
     {"rxvt", "\x1b[3@", 0, 147},
-    {"rxvt", "\x1b\x1b[A", 0, 152},   // Meta sends ESC before the key
+    {"rxvt", "\x1b\x1b[A", 0, 152},  // Meta sends ESC before the key
     {"rxvt", "\x1b\x1bOd", 0, 155},
     // screen and tmux.
     {"screen", "\x1b[1~", 0, 71},
@@ -178,17 +178,23 @@ const KeyCase kKeys[] = {
     // Alt with a character (ESC and the character).
     {"alt", "\x1bx", 0, 45},
     {"alt", "\x1bX", 0, 45},
-    {"alt", "\x1b" "1", 0, 120},
-    {"alt", "\x1b" "0", 0, 129},
+    {"alt",
+     "\x1b"
+     "1",
+     0, 120},
+    {"alt",
+     "\x1b"
+     "0",
+     0, 129},
     {"alt", "\x1b=", 0, 131},
     {"alt", "\x1b;", 0, 39},
     // Typed UTF-8 as code page 437.
-    {"utf-8", "\xc3\xa9", 130, 0},          // é
-    {"utf-8", "\xc3\x9f", 225, 0},          // ß
-    {"utf-8", "\xc3\xbc", 129, 0},          // ü
-    {"utf-8", "\xe2\x96\x91", 176, 0},      // light shade
-    {"utf-8", "\xce\xa9", 234, 0},          // Omega
-    {"utf-8", "\xc2\xa0", 255, 0},          // no-break space
+    {"utf-8", "\xc3\xa9", 130, 0},      // é
+    {"utf-8", "\xc3\x9f", 225, 0},      // ß
+    {"utf-8", "\xc3\xbc", 129, 0},      // ü
+    {"utf-8", "\xe2\x96\x91", 176, 0},  // light shade
+    {"utf-8", "\xce\xa9", 234, 0},      // Omega
+    {"utf-8", "\xc2\xa0", 255, 0},      // no-break space
 };
 
 class KeyTable : public testing::TestWithParam<KeyCase> {};
@@ -210,39 +216,39 @@ INSTANTIATE_TEST_SUITE_P(Families, KeyTable, testing::ValuesIn(kKeys));
 
 // Input that is no key: swallowed whole, so the next key comes out alone.
 const std::string kSwallowed[] = {
-    "\x1b[I",                                // focus in
-    "\x1b[O",                                // focus out
-    "\x1b[12;40R",                           // cursor position report
-    "\x1b[1;5R",                             // a report at row 1, not Ctrl-F3
-    "\x1b[200~",                             // paste start
-    "\x1b[201~",                             // paste end
-    "\x1b[?1;2c",                            // device attributes
-    "\x1b[?2004;1$y",                        // mode report
-    "\x1b[13;5u",                            // an unknown key form
-    "\x1b[99~",                              // an unknown key number
-    "\x1b[1;2;3;4~",                         // too many parameters
-    "\x1b]11;rgb:0000/0000/0000\x07",        // OSC ended by BEL
-    "\x1b]0;title\x1b\\",                    // OSC ended by ST
-    "\x1bP>|xterm(390)\x1b\\",               // DCS
-    "\x1b_Gi=1;OK\x1b\\",                    // APC
-    "\x1b]0;cancelled\x18",                  // CAN ends a string
-    "\x1b[<64;10;5M",                        // wheel up
-    "\x1b[<65;10;5M",                        // wheel down
-    "\x1b[<3;10;5M",                         // no button
-    "\x1b[<0;10M",                           // a field missing
-    "\x1b[<0;0;5M",                          // column 0
-    "\x1b[M#*%",                             // X10 release, no button named
-    "\x1b[M`*%",                             // X10 wheel
-    "\x1b[M\x05*%",                          // X10 button byte below 32
-    "\x1b[M  %",                             // X10 column 0
-    "\xe2\x82\xac",                          // euro sign: no code page 437 form
-    "\xe2\x98\xba",                          // smiley: its code page 437 form is a control code
-    "\x80",                                  // stray continuation byte
-    "\xff",                                  // never valid
-    "\xc0\xaf",                              // overlong
-    "\xed\xa0\x80",                          // surrogate
-    "\xf4\x90\x80\x80",                      // past U+10FFFF
-    "\xc3",                                  // a character cut short by the next one
+    "\x1b[I",                          // focus in
+    "\x1b[O",                          // focus out
+    "\x1b[12;40R",                     // cursor position report
+    "\x1b[1;5R",                       // a report at row 1, not Ctrl-F3
+    "\x1b[200~",                       // paste start
+    "\x1b[201~",                       // paste end
+    "\x1b[?1;2c",                      // device attributes
+    "\x1b[?2004;1$y",                  // mode report
+    "\x1b[13;5u",                      // an unknown key form
+    "\x1b[99~",                        // an unknown key number
+    "\x1b[1;2;3;4~",                   // too many parameters
+    "\x1b]11;rgb:0000/0000/0000\x07",  // OSC ended by BEL
+    "\x1b]0;title\x1b\\",              // OSC ended by ST
+    "\x1bP>|xterm(390)\x1b\\",         // DCS
+    "\x1b_Gi=1;OK\x1b\\",              // APC
+    "\x1b]0;cancelled\x18",            // CAN ends a string
+    "\x1b[<64;10;5M",                  // wheel up
+    "\x1b[<65;10;5M",                  // wheel down
+    "\x1b[<3;10;5M",                   // no button
+    "\x1b[<0;10M",                     // a field missing
+    "\x1b[<0;0;5M",                    // column 0
+    "\x1b[M#*%",                       // X10 release, no button named
+    "\x1b[M`*%",                       // X10 wheel
+    "\x1b[M\x05*%",                    // X10 button byte below 32
+    "\x1b[M  %",                       // X10 column 0
+    "\xe2\x82\xac",                    // euro sign: no code page 437 form
+    "\xe2\x98\xba",                    // smiley: its code page 437 form is a control code
+    "\x80",                            // stray continuation byte
+    "\xff",                            // never valid
+    "\xc0\xaf",                        // overlong
+    "\xed\xa0\x80",                    // surrogate
+    "\xf4\x90\x80\x80",                // past U+10FFFF
+    "\xc3",                            // a character cut short by the next one
 };
 
 class Swallowed : public testing::TestWithParam<std::string> {};
@@ -350,7 +356,9 @@ TEST_F(Decoder, TwoHeldEscapesBecomeTwoEscapeKeys) {
 }
 
 TEST_F(Decoder, EscapeBeforeControlIsEscapeThenThatKey) {
-  Feed("\x1b\r\x1b\x1b" "a");
+  Feed(
+      "\x1b\r\x1b\x1b"
+      "a");
   EXPECT_EQ(out_, (Events{kEscape, Key(13, 28), kEscape, Key(0, 30)}));
 }
 
@@ -447,9 +455,7 @@ std::string RandomJunk(std::mt19937& rng) {
       s += count(0, 1) ? "\x07" : "\x1b\\";
       break;
     }
-    default:
-      s = pick("IO") == 'I' ? "\x1b[I" : "\x1b[O";
-      break;
+    default: s = pick("IO") == 'I' ? "\x1b[I" : "\x1b[O"; break;
   }
   return s;
 }

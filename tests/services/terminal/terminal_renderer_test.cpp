@@ -32,7 +32,8 @@ class TerminalRendererTest : public ::testing::Test {
 
 TEST_F(TerminalRendererTest, FirstRenderClearsAndSendsEveryCell) {
   std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m" + std::string(80, ' ');
-  for (int r = 2; r <= 25; ++r) expected += "\x1b[" + std::to_string(r) + "H" + std::string(80, ' ');
+  for (int r = 2; r <= 25; ++r)
+    expected += "\x1b[" + std::to_string(r) + "H" + std::string(80, ' ');
   expected += "\x1b[4 q\x1b[H\x1b[?25h";
   EXPECT_EQ(Render(), expected);
 }

@@ -45,9 +45,7 @@ class TerminalSurfaceTest : public ::testing::Test {
     Start(rows, cols);
     ASSERT_TRUE(WaitForScreen()) << term->ScreenText();
   }
-  bool WaitForEvent(const std::string& text) {
-    return term->WaitForText("event " + text);
-  }
+  bool WaitForEvent(const std::string& text) { return term->WaitForText("event " + text); }
 
   std::unique_ptr<PtyTerminal> term;
 };
@@ -127,8 +125,7 @@ TEST_F(TerminalSurfaceTest, DecodesKeysAndMouseReports) {
   term->Send("t");
   EXPECT_TRUE(WaitForEvent("116/20")) << term->RowText(20);
   term->Send("z");
-  EXPECT_TRUE(term->WaitForText("event 122/44", PtyTerminal::Millis(5000)))
-      << term->RowText(20);
+  EXPECT_TRUE(term->WaitForText("event 122/44", PtyTerminal::Millis(5000))) << term->RowText(20);
 }
 
 TEST_F(TerminalSurfaceTest, ShowsHidesAndShapesTheCursor) {
@@ -275,8 +272,8 @@ TEST_F(TerminalSurfaceTest, StopAndContinueComeBackToRawModeAndRepaint) {
   ASSERT_TRUE(term->SetModes(FreshModes()));
   before = term->Output().size();
   term->Signal(SIGCONT);
-  EXPECT_TRUE(term->WaitUntil(
-      [&] { return term->Output().find("\x1b[2J", before) != std::string::npos; }));
+  EXPECT_TRUE(
+      term->WaitUntil([&] { return term->Output().find("\x1b[2J", before) != std::string::npos; }));
   ASSERT_TRUE(term->Modes(modes));
   EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u);
   term->Send("a");

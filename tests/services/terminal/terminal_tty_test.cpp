@@ -2,8 +2,8 @@
 // on leaving the restore bytes, the drain of input in flight and the saved modes back.
 #include "services/terminal/terminal_tty.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
