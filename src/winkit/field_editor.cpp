@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "services/core/input.h"
+#include "services/core/pc_keys.h"
 #include "services/core/surface.h"
 #include "services/core/video.h"
 #include "services/sound/speaker.h"
@@ -82,10 +83,10 @@ class EditLoop {
           Delete();
         }
         break;
-      case EditCommand::Enter: return AskToEnd(13);
-      case EditCommand::Escape: return AskToEnd(27);
+      case EditCommand::Enter: return AskToEnd(kCharEnter);
+      case EditCommand::Escape: return AskToEnd(kCharEscape);
       case EditCommand::Tab:
-        if (opt_.tab_ends_edit) return AskToEnd(9);
+        if (opt_.tab_ends_edit) return AskToEnd(kCharTab);
         Refuse();
         break;
       case EditCommand::Left: pos_ = std::max(pos_ - 1, 0); break;
@@ -107,7 +108,7 @@ class EditLoop {
         break;
       case EditCommand::OtherExtended:
         if (opt_.end_on_other_extended) return AskToEnd(-key.scan);
-        if (key.scan == 15 && opt_.tab_ends_edit) return AskToEnd(-15);
+        if (key.scan == kScanTab && opt_.tab_ends_edit) return AskToEnd(-kScanTab);
         Refuse();
         break;
       case EditCommand::Prefix:
