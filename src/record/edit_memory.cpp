@@ -7,6 +7,7 @@
 #include "record/config_record.h"
 #include "record/number_text.h"
 #include "record/record_format.h"
+#include "record/record_updates.h"
 #include "services/core/pc_keys.h"
 #include "services/core/video.h"
 #include "services/sound/speaker.h"
@@ -98,30 +99,13 @@ void EditMemorySettings(const std::string& dir_path, RecordValues& values, int& 
 
 void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,
                          int& record_unchanged) {
-  RecordWriter record(dir_path, kEditCannotOpenTone);
-  if (!record.IsOpen()) {
-    record_unchanged = 1;
-    return;
+  const RecordUpdate update = WriteMemoryValues(dir_path, values, kEditCannotOpenTone);
+  if (update.written) return;
+  // Only the first write's failure is reported on the screen.
+  if (update.failed_position == kStaticPosition) {
+    CenterText(22, NumberText(update.error), kWindowAttr);
   }
-  // Each word is written as four bytes, so the ascending order of the writes decides
-  // what the file finally holds: the next write covers the upper half of the one before.
-  const struct {
-    long position;
-    float value;
-  } fields[] = {
-      {kStaticPosition, values.StaticMemory},
-      {kDynamicPosition, values.DynamicMemory},
-      {kObjectsPosition, values.ObjectsActive},
-  };
-  for (const auto& field : fields) {
-    int error = 0;
-    if (!record.Write(field.position, MemoryBytes(field.value), error)) {
-      // Only the first write's failure is reported on the screen.
-      if (field.position == kStaticPosition) CenterText(22, NumberText(error), kWindowAttr);
-      record_unchanged = 1;
-      return;
-    }
-  }
+  record_unchanged = 1;
 }
 
 }  // namespace keldar

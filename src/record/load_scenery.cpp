@@ -3,8 +3,8 @@
 
 #include "record/config_record.h"
 #include "record/record_format.h"
+#include "record/record_updates.h"
 #include "scenery/picker.h"
-#include "scenery/size_rules.h"
 #include "services/core/far_strings.h"
 #include "services/core/input.h"
 #include "services/core/video.h"
@@ -16,9 +16,9 @@ namespace keldar {
 
 namespace {
 
-// The picker's choice, or "" when the user gave up or the directory holds no scenery; the
-// sizes of the scenery highlighted last go into StaticMemory and DynamicMemory.
-std::string PickScenery(const std::string& dir_path, RecordValues& values) {
+// The picker's choice, or "" when the user gave up or the directory holds no scenery;
+// sizes end as those of the scenery highlighted last.
+std::string PickScenery(const std::string& dir_path, SceneryFileSizes& sizes) {
   int buttons = 0;
   MouseReset(buttons);
   PickerCall call{.prefix = dir_path,
@@ -38,11 +38,7 @@ std::string PickScenery(const std::string& dir_path, RecordValues& values) {
                   .unused_flag = -1,
                   .page = 0,
                   .no_retrace = 0};
-  SceneryFileSizes sizes{static_cast<long>(values.StaticMemory),
-                         static_cast<long>(values.DynamicMemory), true};
   PickSceneryFile(call, sizes);
-  values.StaticMemory = static_cast<float>(sizes.static_size);
-  values.DynamicMemory = static_cast<float>(sizes.dynamic_size);
   return call.pattern_result;
 }
 
@@ -56,7 +52,7 @@ bool DynamicFileMissing(const std::string& dir_path, const std::string& chosen) 
 }
 
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
-void KeepOldDynamic(RecordValues& values) {
+void ShowDynamicsLeftUnchanged() {
   SoundTone(1600, 0.6);
   DrawWindow({.top = 12,
               .left = 20,
@@ -67,7 +63,6 @@ void KeepOldDynamic(RecordValues& values) {
               .title_colour = 11});
   PrintAt("Dynamics left unchanged", 12, 21, MakeAttrValue(0, 42), 0, 1);
   WaitTicks(9);
-  values.DynamicMemory = values.CurrentDynamic;
 }
 
 }  // namespace
@@ -80,37 +75,20 @@ void LoadScenery(const std::string& dir_path, RecordValues& values, int& record_
               .foreground = 15,
               .background = 57,
               .title_colour = 11});
-  const std::string chosen = PickScenery(dir_path, values);
+  SceneryFileSizes sizes{static_cast<long>(values.StaticMemory),
+                         static_cast<long>(values.DynamicMemory), true};
+  const std::string chosen = PickScenery(dir_path, sizes);
+  values.StaticMemory = static_cast<float>(sizes.static_size);
+  values.DynamicMemory = static_cast<float>(sizes.dynamic_size);
   if (chosen.empty()) {
     record_unchanged = 1;
     return;
   }
-  const bool no_dynamic = DynamicFileMissing(dir_path, chosen);
-
-  RecordWriter record(dir_path, kLoadCannotOpenTone);
-  if (!record.IsOpen()) {
-    record_unchanged = 1;
-    return;
-  }
-  values.DynamicMemory = static_cast<float>(RaisedSize(values.DynamicMemory));
-  values.StaticMemory = static_cast<float>(RaisedSize(values.StaticMemory));
-
-  int error = 0;
+  sizes.has_dynamic = !DynamicFileMissing(dir_path, chosen);
+  const RecordUpdate update =
+      WriteSceneryChoice(dir_path, chosen, sizes, values, ShowDynamicsLeftUnchanged);
   // A failed name write leaves the record as good as unknown: the menu reads it again.
-  if (!record.Write(kNamePosition, NameField(chosen), error)) return;
-  if (!record.Write(kStaticPosition, MemoryBytes(values.StaticMemory), error)) {
-    record_unchanged = 1;
-    return;
-  }
-  if (no_dynamic) KeepOldDynamic(values);
-  if (!record.Write(kDynamicPosition, MemoryBytes(values.DynamicMemory), error)) {
-    record_unchanged = 1;
-    return;
-  }
-  values.ObjectsActive = 20;
-  if (!record.Write(kObjectsPosition, MemoryBytes(values.ObjectsActive), error)) {
-    record_unchanged = 1;
-  }
+  if (!update.written && update.failed_position != kNamePosition) record_unchanged = 1;
 }
 
 }  // namespace keldar

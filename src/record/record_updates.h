@@ -1,0 +1,35 @@
+// The two changes the program makes to the record, each one sequence of writes into the
+// record opened once: EDIT's three memory values, and LOAD's scenery. The dialogues make
+// them through here, and so does everything else that changes the record.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "record/config_record.h"
+#include "record/record_values.h"
+#include "scenery/scenery_files.h"
+
+namespace keldar {
+
+struct RecordUpdate {
+  bool opened = false;       // false: the record could not be opened, nothing was written
+  bool written = false;      // every write of the sequence succeeded
+  long failed_position = 0;  // the field whose write failed, 0 when none did
+  int error = 0;             // that write's DOS error number
+};
+
+// Writes StaticMemory, DynamicMemory and ObjectsActive at their fields, in that order.
+// When the record cannot be opened, cannot_open_tone sounds.
+RecordUpdate WriteMemoryValues(const std::string& dir_path, const RecordValues& values,
+                               const Tone& cannot_open_tone);
+
+// Writes a chosen scenery: its name, its static and dynamic sizes each raised by ten per
+// cent, and 20 objects. A scenery without a dynamic file keeps CurrentDynamic as DYNAMIC;
+// keep_dynamic_notice runs first, while the record is open between the STATIC and the
+// DYNAMIC write. values end holding what was to be written.
+RecordUpdate WriteSceneryChoice(const std::string& dir_path, const std::string& name,
+                                const SceneryFileSizes& sizes, RecordValues& values,
+                                const std::function<void()>& keep_dynamic_notice);
+
+}  // namespace keldar
