@@ -8,6 +8,7 @@
 #include "scenery/scenery_files.h"
 #include "services/core/cp437.h"
 #include "services/core/error_text.h"
+#include "services/dos/dos_files.h"
 
 namespace keldar {
 
@@ -22,13 +23,17 @@ std::string Shown(const std::string& dir_path, const std::string& name) {
   return Cp437ToUtf8(dir_path + name);
 }
 
-std::string CannotRead(const std::string& dir_path, int error) {
-  return "cannot read " + Shown(dir_path, "CONFIG.AD1") + ": " + DosErrorText(error);
+// Why a file of dir_path could not be opened: DOS's words for a file that is not there
+// (error, when known), else the host's for the last open that failed.
+std::string OpenFailure(const std::string& dir_path, const std::string& name, int error = 0) {
+  std::string reason = DosErrorText(error);
+  if (error != dos::kFileNotFound && error != dos::kPathNotFound) LastOpenFailure(reason);
+  return Shown(dir_path, name) + ": " + reason;
 }
 
 std::string WriteFailure(const std::string& dir_path, const RecordUpdate& update) {
-  if (!update.opened) return "cannot open " + Shown(dir_path, "CONFIG.AD1") + " for writing";
-  return "writing " + Shown(dir_path, "CONFIG.AD1") + " failed: " + DosErrorText(update.error);
+  if (!update.opened) return "cannot write " + OpenFailure(dir_path, "CONFIG.AD1");
+  return Shown(dir_path, "CONFIG.AD1") + ": a write failed: " + DosErrorText(update.error);
 }
 
 std::string AsciiUpper(std::string text) {
@@ -63,14 +68,18 @@ ScriptOutcome Changed(const std::string& dir_path, bool json, const std::string&
 ScriptOutcome ShowSettings(const std::string& dir_path, bool json) {
   SettingsReport report;
   int error = 0;
-  if (!ReadSettingsReport(dir_path, report, error)) return Failure(CannotRead(dir_path, error));
+  if (!ReadSettingsReport(dir_path, report, error)) {
+    return Failure(OpenFailure(dir_path, "CONFIG.AD1", error));
+  }
   return {.status = 0, .out = json ? SettingsJson(report) : SettingsText(report), .err = ""};
 }
 
 ScriptOutcome LoadSceneryByName(const std::string& dir_path, const std::string& name, bool json) {
   RecordFields record;
   int error = 0;
-  if (!ReadConfigRecord(dir_path, record, error)) return Failure(CannotRead(dir_path, error));
+  if (!ReadConfigRecord(dir_path, record, error)) {
+    return Failure(OpenFailure(dir_path, "CONFIG.AD1", error));
+  }
 
   // DOS names are code page 437 and their letters upper case.
   std::string wanted = AsciiUpper(Utf8ToCp437(name));
@@ -81,7 +90,7 @@ ScriptOutcome LoadSceneryByName(const std::string& dir_path, const std::string& 
   }
   SceneryDetails details;
   if (!ReadSceneryFiles(dir_path, chosen, details)) {
-    return Failure("cannot read " + Shown(dir_path, chosen));
+    return Failure(OpenFailure(dir_path, chosen));
   }
 
   RecordValues values;
@@ -107,9 +116,13 @@ ScriptOutcome SetMemoryValues(const std::string& dir_path, const std::vector<std
                      std::to_string(kLargestWordValue) + ", not '" + values[k] + "'");
     }
   }
+  // EDIT comes after the panel has read the record: a record that cannot be read is no
+  // record to change.
   RecordFields record;
   int error = 0;
-  if (!ReadConfigRecord(dir_path, record, error)) return Failure(CannotRead(dir_path, error));
+  if (!ReadConfigRecord(dir_path, record, error)) {
+    return Failure(OpenFailure(dir_path, "CONFIG.AD1", error));
+  }
 
   RecordValues written;
   written.StaticMemory = static_cast<float>(numbers[0]);
