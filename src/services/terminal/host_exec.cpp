@@ -107,7 +107,7 @@ void ExecHostProgram(const std::string& host_path, std::string& report) {
 
   report = command.args[0] + ": " + std::strerror(cause);
   if (command.via == HostCommandLine::Via::UserCommand) {
-    report += std::string(" (the command of ") + kEmulatorVariable + ")";
+    report += std::string(" (from ") + kEmulatorVariable + ")";
   } else if (command.via == HostCommandLine::Via::File) {
     report += " (install a DOS emulator such as dosbox to run DOS programs)";
   }

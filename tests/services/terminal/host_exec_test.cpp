@@ -245,13 +245,12 @@ TEST_F(HostExecTest, AUsersCommandThatCannotStartIsReported) {
   const int local_status = ExecInChild(game, Dirs({"bin1"}), local, "local-runner");
   fs::current_path(before);
   EXPECT_EQ(missing_status, 99);
-  EXPECT_EQ(missing,
-            "no-such-emulator: No such file or directory (the command of KELDAR_EMULATOR)");
+  EXPECT_EQ(missing, "no-such-emulator: No such file or directory (from KELDAR_EMULATOR)");
   EXPECT_EQ(refused_status, 99);
   EXPECT_EQ(refused, (root / "bin1" / "not-runnable").string() +
-                         ": Permission denied (the command of KELDAR_EMULATOR)");
+                         ": Permission denied (from KELDAR_EMULATOR)");
   EXPECT_EQ(local_status, 99);
-  EXPECT_EQ(local, "local-runner: No such file or directory (the command of KELDAR_EMULATOR)");
+  EXPECT_EQ(local, "local-runner: No such file or directory (from KELDAR_EMULATOR)");
 }
 
 }  // namespace
