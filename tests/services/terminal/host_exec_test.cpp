@@ -43,7 +43,10 @@ class HostExecTest : public ::testing::Test {
   }
   std::string Dirs(std::initializer_list<const char*> names) {
     std::string list;
-    for (const char* n : names) list += (list.empty() ? "" : ":") + (root / n).string();
+    for (const char* n : names) {
+      if (!list.empty()) list += ':';
+      list += (root / n).string();
+    }
     return list;
   }
 
