@@ -10,7 +10,6 @@
 #include "winkit/pb_1.h"
 
 namespace keldar {
-namespace {
 
 std::string BuildDirPath() {
   std::string drive = "x";
@@ -21,8 +20,6 @@ std::string BuildDirPath() {
   CurrentDir(buffer, length);
   return length == 0 ? drive + "\\" : drive + "\\" + buffer.substr(0, length) + "\\";
 }
-
-}  // namespace
 
 bool DiscoverConfiguration(ProgramValues& values) {
   values.DirPath = BuildDirPath();

@@ -28,20 +28,6 @@ struct MemoryPrompt {
   float& value;
 };
 
-// The typed digits as a value a memory word can hold; false for anything else, which
-// the user is asked to correct rather than have it wrap or saturate unseen.
-bool RecordValue(const std::string& digits, long& value) {
-  long v = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-    if (v > kLargestWordValue) return false;
-  }
-  if (digits.empty() || v < kSmallestWordValue) return false;
-  value = v;
-  return true;
-}
-
 // One prompt and its field; false when the user cancelled.
 bool AskValue(const MemoryPrompt& prompt, const int& attr) {
   std::string text(kFieldWidth, ' ');
@@ -59,7 +45,7 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
     const std::string typed = text.substr(0, static_cast<std::size_t>(used));
     if (typed.empty() || exit_key == kCharEscape) return false;
     long value = 0;
-    if (RecordValue(typed, value)) {
+    if (WordValueFromDigits(typed, value)) {
       prompt.value = static_cast<float>(value);
       return true;
     }

@@ -3,7 +3,9 @@
 //   core/      the PC-shaped services the program calls: the surface (this header),
 //              video.h (cells, attributes, the cursor), input.h (keys, mouse, ticks),
 //              far_strings.h (slot tables and their sort), program_start.h, and the PC's
-//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h)
+//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h); the
+//              surface without a terminal (headless_surface.h), the directory given at
+//              start (start_directory.h) and the names of DOS errors (error_text.h)
 //   terminal/  the back end on a real terminal: terminal_surface.h with its renderer, raw
 //              mode (terminal_tty.h), signals, key decoder and the process replacement
 //   dos/       DOS file and directory services over the Linux file system (dos_files.h)
@@ -11,8 +13,8 @@
 //
 // The surface: the program's video memory (a grid of code page 437 cells) together with
 // the input, clock, speaker and program start of one back end. The terminal surface drives
-// a real terminal; tests use a surface in memory. The services reach the installed surface
-// through ActiveSurface().
+// a real terminal, the headless surface none; tests use a surface in memory. The services
+// reach the installed surface through ActiveSurface().
 #pragma once
 
 #include <cstdint>

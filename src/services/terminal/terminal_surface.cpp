@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "services/terminal/host_exec.h"
@@ -40,6 +41,13 @@ bool IsTermination(int signo) {
 std::unique_ptr<TerminalSurface> TerminalSurface::Open(std::string& error) {
   if (!isatty(kInFd) || !isatty(kOutFd)) {
     error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  // Every screen is drawn by placing the cursor, which a dumb terminal cannot do. An unset
+  // TERM tells nothing about the terminal and is no reason to refuse it.
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string(term) == "dumb") {
+    error = "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can";
     return nullptr;
   }
   int rows = 0, cols = 0;
