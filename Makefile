@@ -11,9 +11,10 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
-# The developers' build: every warning is an error here, and in the other checks below.
+# The build that make run starts; a warning is no error here, unless make test-plain made
+# this build directory its own.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 FUZZ_BUILD ?= build-fuzz
@@ -28,7 +29,10 @@ test: test-format test-plain test-sanitize test-hardened test-fuzz
 test-format:
 	@scripts/check-format.sh
 
-test-plain: build
+# The project's own checks: every warning is an error here, and in the builds below.
+test-plain: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
