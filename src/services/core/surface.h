@@ -66,8 +66,9 @@ struct CursorState {
 
 // One decoded input event of a back end: a key, or a report of the pointer with the kind
 // of report kept apart (a motion, a button pressed or released, a notch of the wheel).
-// Keys become the PC's key event; the services hand pointer reports to the picker in the
-// order they came, and count the presses among them for the PC's button counters.
+// Keys become the PC's key event; the services hand pointer reports in the order they
+// came to a caller that reads them so, and count the presses among them for the PC's
+// button counters otherwise.
 struct InputEvent {
   enum class Kind { Key, MousePress, MouseRelease, MouseMove, MouseWheel };
   // Buttons of the mouse; a wheel notch is button 4 (up, away from the user) or 5 (down).

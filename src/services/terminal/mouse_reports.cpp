@@ -22,7 +22,7 @@ void Report(int code, int col, int row, Edge edge, std::vector<InputEvent>& out)
   row = std::min(row, kMaxCoordinate);
   col = std::min(col, kMaxCoordinate);
   if (code & kWheel) {
-    // A notch has no release, and no terminal moves with the wheel held.
+    // A notch is never released, nor reported as a motion.
     if (edge == Edge::Release || (code & kMotion) || (code & 3) > 1) return;
     const int notch = (code & 3) == 0 ? InputEvent::kWheelUp : InputEvent::kWheelDown;
     out.push_back(InputEvent::Wheel(notch, row, col));
