@@ -15,6 +15,10 @@ void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
 void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right);
 // Waits for one key; button presses meanwhile stay counted for the next event read.
 void WaitKey(int& ch, int& scan);
+// Waits as WaitKeyOrMouse does, but for at most the given number of tick boundaries; false
+// (and four zeros) when none came in that time.
+bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, int& left,
+                       int& right);
 // Takes the oldest input not yet read: a key, with its character and scan code as
 // PollKeyOrMouse gives them, or, with the mouse on, one pointer report with its kind, button
 // and cell (kept on the screen). Waits as an empty PollKeyOrMouse does when nothing is
