@@ -50,7 +50,7 @@ class PickerScriptTest : public PickerTest, public ::testing::WithParamInterface
  protected:
   // The menu's prompt took the press on LOAD; its release comes while the list is shown.
   void PointerOnLoadButton() {
-    screen_.Step({Press(kLoadRow, kLoadColumn)});
+    screen_.Press(kLoadRow, kLoadColumn);
     int ch = 0, scan = 0, left = 0, right = 0;
     PollKeyOrMouse(2, ch, scan, left, right);
     ASSERT_EQ(left, 1);

@@ -157,6 +157,13 @@ TEST_F(InputTest, WaitReturnsOnALeftClickWithItsCount) {
   EXPECT_EQ(Wait(1), (Event{0, 0, 2, 0}));
 }
 
+TEST_F(InputTest, WaitReturnsOnAPressAndNotOnItsRelease) {
+  surface.Press(3, 3).Release(3, 3).Wheel(3, 3, InputEvent::kWheelUp).Key('k');
+  EXPECT_EQ(Wait(2), (Event{0, 0, 1, 0}));
+  EXPECT_EQ(Wait(2), (Event{'k', 37, 0, 0}));
+  EXPECT_EQ(surface.StepsLeft(), 0u);
+}
+
 TEST_F(InputTest, WaitIgnoresMovesAndTheMiddleButton) {
   surface.MoveTo(4, 4).Click(4, 4, 2).Idle().Key('y');
   EXPECT_EQ(Wait(2), (Event{'y', 21, 0, 0}));
