@@ -35,19 +35,15 @@ class SceneryPicker {
   // Draws the list rows, then the details of the highlighted name.
   void Draw() {
     DrawPickerList(look_, names_, first_, highlight_);
-    if (highlight_ > 0) {
-      highlight_row_ = look_.top + highlight_ - 1;
-      // Column 0 lies off the screen; the pointer then rests at the left edge.
-      if (mouse_ != 0) MouseMoveTo(highlight_row_, 0);
-    }
     DrawDetails();
   }
 
   // Runs commands until one ends the picker: the chosen name, or "" when the user gave up.
   std::string Run() {
-    bool first_click_pending = true;
+    PickerInput input(mouse_, look_.top, look_.top + look_.rows - 1);
     for (;;) {
-      const PickerCommand command = ReadPickerCommand(mouse_, highlight_row_, first_click_pending);
+      const PickerAction action = input.Next();
+      const PickerCommand command = action.command;
       if (command == PickerCommand::Cancel) return "";
       if (command == PickerCommand::Choose) {
         const std::string name = names_.Name(first_ + highlight_ - 1);
@@ -55,7 +51,11 @@ class SceneryPicker {
         RingBell();
         continue;
       }
-      if (Move(command)) Draw();
+      if (command == PickerCommand::PointAt) {
+        PointAt(action.row);
+      } else if (Move(command)) {
+        Draw();
+      }
     }
   }
 
@@ -104,9 +104,21 @@ class SceneryPicker {
         highlight_ = 1;
         return true;
       case PickerCommand::Cancel:
-      case PickerCommand::Choose: return false;
+      case PickerCommand::Choose:
+      case PickerCommand::PointAt: return false;
     }
     return false;
+  }
+
+  // Takes the highlight to the name on a screen row of the list, or to the last name from
+  // a row below it, in single Up or Down steps, each drawn as a key's step is drawn.
+  void PointAt(const int& screen_row) {
+    const long shown = std::min<long>(look_.rows, names_.Count() - first_ + 1);
+    const long target = std::clamp<long>(screen_row - look_.top + 1, 1, shown);
+    while (highlight_ != target) {
+      Move(highlight_ < target ? PickerCommand::Down : PickerCommand::Up);
+      Draw();
+    }
   }
 
   // The chosen scenery's files are read again: what they hold now is what the load writes.
@@ -138,9 +150,8 @@ class SceneryPicker {
   const int mouse_;
   const PickerListLook look_;
   SceneryNameTable names_;
-  long first_ = 1;         // T, table position of the name on the first list row
-  int highlight_ = 0;      // H, highlighted list row; 0 when the list is empty
-  int highlight_row_ = 0;  // screen row of the highlight when the list was last drawn
+  long first_ = 1;     // T, table position of the name on the first list row
+  int highlight_ = 0;  // H, highlighted list row; 0 when the list is empty
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
   bool highlight_unreadable_ = false;

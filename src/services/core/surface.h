@@ -66,14 +66,20 @@ struct CursorState {
   CursorShape shape = CursorShape::Underline;
 };
 
-// One decoded input event of a back end, before the services turn it into the PC's
-// key and mouse event.
+// One decoded input event of a back end: a key, or a report of the pointer with the kind
+// of report kept apart (a motion, a button pressed or released, a notch of the wheel).
+// Keys become the PC's key event; the services hand pointer reports in the order they
+// came to a caller that reads them so, and count the presses among them for the PC's
+// button counters otherwise.
 struct InputEvent {
-  enum class Kind { Key, MousePress, MouseRelease, MouseMove };
+  enum class Kind { Key, MousePress, MouseRelease, MouseMove, MouseWheel };
+  // Buttons of the mouse; a wheel notch is button 4 (up, away from the user) or 5 (down).
+  static constexpr int kLeft = 1, kMiddle = 2, kRight = 3, kWheelUp = 4, kWheelDown = 5;
+
   Kind kind = Kind::Key;
   int ch = 0;      // Key: character code (code page 437), 0 for keys without one
   int scan = 0;    // Key: PC scan code
-  int button = 0;  // Mouse: 1 left, 2 middle, 3 right
+  int button = 0;  // Mouse: one of the buttons above
   int row = 0;     // Mouse: text cell, from 1
   int col = 0;
 
@@ -85,6 +91,9 @@ struct InputEvent {
     return {Kind::MouseRelease, 0, 0, button, row, col};
   }
   static InputEvent Move(int row, int col) { return {Kind::MouseMove, 0, 0, 0, row, col}; }
+  static InputEvent Wheel(int button, int row, int col) {
+    return {Kind::MouseWheel, 0, 0, button, row, col};
+  }
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -135,15 +144,14 @@ class Surface {
   // the deadline, and hands every event that arrived to Deliver(). May throw SessionEnded.
   virtual void AwaitInput(Nanos deadline) = 0;
 
-  // Keys delivered and not yet read, oldest first.
-  std::deque<InputEvent>& PendingKeys() { return keys_; }
-  // Button presses delivered since the counters were last read and cleared.
+  // Keys and pointer reports delivered and not yet read, oldest first.
+  std::deque<InputEvent>& PendingInput() { return pending_; }
+  // Button presses taken out of the pending input and not yet reported.
   int& LeftPresses() { return left_presses_; }
   int& RightPresses() { return right_presses_; }
-  // The tracked pointer cell and whether the program shows the pointer.
+  // The pointer's cell as the last report gave it, and whether the program shows it.
   int PointerRow() const { return pointer_row_; }
   int PointerCol() const { return pointer_col_; }
-  void MovePointer(int row, int col);
   bool PointerVisible() const { return pointer_visible_; }
   void SetPointerVisible(bool visible) { pointer_visible_ = visible; }
 
@@ -173,7 +181,7 @@ class Surface {
   CellGrid grid_;
   CursorState cursor_;
   bool blink_ = false;
-  std::deque<InputEvent> keys_;
+  std::deque<InputEvent> pending_;
   int left_presses_ = 0;
   int right_presses_ = 0;
   int pointer_row_ = 1;
