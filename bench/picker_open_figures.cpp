@@ -21,7 +21,8 @@ namespace {
 constexpr double kTimeoutMs = 60000;
 constexpr double kQuietMs = 200;
 
-// Milliseconds the program took in cwd, its output thrown away; negative on failure.
+// Milliseconds the program (found on PATH) took in cwd, its output thrown away; negative on
+// failure.
 double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -32,7 +33,7 @@ double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
   argv.push_back(nullptr);
   const double began = NowMs();
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
@@ -82,9 +83,8 @@ PickerOpenRuns MeasurePickerOpen(const Programs& programs, const SceneryDir& sce
   for (int run = 0; run <= runs; ++run) {
     // keldar is gone before the others run, so that nothing of it competes with them.
     const Round round = TimeKeldar(programs, dir, first);
-    const double survey_ms = TimeCommand({"/bin/sh", "-c", survey}, dir);
-    const double find_ms =
-        TimeCommand({"/usr/bin/find", ".", "-maxdepth", "1", "-iname", "*.sc1"}, dir);
+    const double survey_ms = TimeCommand({"sh", "-c", survey}, dir);
+    const double find_ms = TimeCommand({"find", ".", "-maxdepth", "1", "-iname", "*.sc1"}, dir);
     if (round.startup_ms < 0) result.failure = "the menu never showed";
     if (round.startup_ms >= 0 && round.open_ms < 0) result.failure = first.name + " never listed";
     if (round.open_ms >= 0 && round.peak_kb < 0) result.failure = "/proc could not be read";
