@@ -48,8 +48,8 @@ std::unique_ptr<PtyTerminal> StartWhiptail(const Programs& programs, const std::
 bool KeldarMenuShown(const PtyTerminal& term);
 bool DialogPromptShown(const PtyTerminal& term);
 bool WhiptailPromptShown(const PtyTerminal& term);
-// keldar's picker with name on its first list row, highlighted, and the static size of
-// that scenery in the details: the whole picker drawn.
+// keldar's picker with name on its first list row and that scenery's static size in the
+// details, which come last: with the highlight on the first row, the whole picker drawn.
 bool PickerShows(const PtyTerminal& term, const std::string& name, long size);
 
 // Keys as an xterm sends them.

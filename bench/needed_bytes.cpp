@@ -25,8 +25,7 @@ long ColourParameterLength(int index, bool background) {
 
 Colours ColoursOf(const Cell& cell) { return {cell.fg, cell.bg, cell.blink}; }
 
-}  // namespace
-
+// ESC [ the changed colour parameters joined by ";" m; 0 when nothing changes.
 long SgrBytes(const Colours& from, const Colours& to) {
   long parameters = 0, length = 0;
   if (from.fg != to.fg) {
@@ -44,6 +43,8 @@ long SgrBytes(const Colours& from, const Colours& to) {
   if (parameters == 0) return 0;
   return 2 + length + (parameters - 1) + 1;  // ESC [ ... ; ... m
 }
+
+}  // namespace
 
 TerminalState Capture(const PtyTerminal& term, int rows, int cols) {
   return {Snap(term, rows, cols), term.CursorRow(), term.CursorCol(), term.CursorVisible(),

@@ -21,7 +21,4 @@ TerminalState Capture(const PtyTerminal& term, int rows, int cols);
 
 long NeededBytes(const TerminalState& before, const TerminalState& after, int cols);
 
-// ESC [ the changed colour parameters joined by ";" m; 0 when nothing changes.
-long SgrBytes(const Colours& from, const Colours& to);
-
 }  // namespace keldar::bench
