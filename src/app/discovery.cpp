@@ -29,6 +29,7 @@ bool DiscoverConfiguration(ProgramValues& values) {
   int exists = 0;
   FileExists(ConfigFileName(values.DirPath), exists);
   if (exists == 0) {
+    ExplainUnreadableRecord(values.DirPath);
     SoundTone(1600, 1);
     DrawWindow({.top = 10,
                 .left = 20,

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "record/config_record.h"
-#include "record/number_text.h"
 #include "record/record_format.h"
 #include "record/record_updates.h"
+#include "record/write_failure.h"
 #include "services/core/pc_keys.h"
 #include "services/core/video.h"
 #include "services/sound/speaker.h"
-#include "winkit/center_text.h"
 #include "winkit/edit_field.h"
 #include "winkit/pb_1.h"
 
@@ -22,7 +21,6 @@ constexpr int kPromptColumn = 22;
 constexpr int kFieldColumn = 46;
 constexpr int kFieldWidth = 5;
 constexpr int kDigitsOnly = 2;
-constexpr int kWindowAttr = 0x9F;
 
 struct MemoryPrompt {
   int row;
@@ -100,12 +98,13 @@ void EditMemorySettings(const std::string& dir_path, RecordValues& values, int& 
 void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,
                          int& record_unchanged) {
   const RecordUpdate update = WriteMemoryValues(dir_path, values, kEditCannotOpenTone);
-  if (update.written) return;
-  // Only the first write's failure is reported on the screen.
-  if (update.failed_position == kStaticPosition) {
-    CenterText(22, NumberText(update.error), kWindowAttr);
+  if (!update.opened) {
+    record_unchanged = 1;
+    return;
   }
-  record_unchanged = 1;
+  // After a failed write the record holds the old values again, or whatever putting them
+  // back left: the menu reads it again, so the panel shows what the file holds.
+  if (!update.written) ShowWriteFailure(update.error);
 }
 
 }  // namespace keldar

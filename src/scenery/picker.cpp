@@ -50,12 +50,10 @@ class SceneryPicker {
       const PickerCommand command = ReadPickerCommand(mouse_, highlight_row_, first_click_pending);
       if (command == PickerCommand::Cancel) return "";
       if (command == PickerCommand::Choose) {
-        // Its details would show another scenery's sizes, which the load would then write.
-        if (highlight_unreadable_) {
-          RingBell();
-          continue;
-        }
-        return names_.Name(first_ + highlight_ - 1);
+        const std::string name = names_.Name(first_ + highlight_ - 1);
+        if (TakeChoice(name)) return name;
+        RingBell();
+        continue;
       }
       if (Move(command)) Draw();
     }
@@ -111,6 +109,18 @@ class SceneryPicker {
     return false;
   }
 
+  // The chosen scenery's files are read again: what they hold now is what the load writes.
+  // A scenery whose static file cannot be read, now or when it was highlighted (its details
+  // then still show another scenery's sizes), may not be chosen.
+  bool TakeChoice(const std::string& name) {
+    SceneryDetails now;
+    if (highlight_unreadable_ || !ReadSceneryFiles(prefix_, name, now)) return false;
+    if (now != shown_) DrawPickerDetails(now);
+    shown_ = now;
+    shown_sizes_ = now.sizes;
+    return true;
+  }
+
   // A name whose static file cannot be read keeps the details of the one before.
   void DrawDetails() {
     if (highlight_ == 0) return;
@@ -120,6 +130,7 @@ class SceneryPicker {
     highlight_unreadable_ = !ReadSceneryFiles(prefix_, name, details);
     if (highlight_unreadable_) return;
     DrawPickerDetails(details);
+    shown_ = details;
     shown_sizes_ = details.sizes;
   }
 
@@ -133,6 +144,7 @@ class SceneryPicker {
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
   bool highlight_unreadable_ = false;
+  SceneryDetails shown_;  // the details drawn last
   std::optional<SceneryFileSizes> shown_sizes_;
 };
 

@@ -105,6 +105,25 @@ void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
   }
 }
 
+bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, int& left,
+                       int& right) {
+  Surface& s = ActiveSurface();
+  const bool mouse_on = MouseOn(s, mouse);
+  const Nanos deadline = TickStart(TickOf(s.Now()) + (static_cast<unsigned>(ticks) & 0xFFFF));
+  for (;;) {
+    if (!s.PendingKeys().empty() || (mouse_on && PressesPending(s))) {
+      TakeKey(s, ch, scan);
+      TakePresses(s, mouse_on, left, right);
+      return true;
+    }
+    if (s.Now() >= deadline) {
+      ch = scan = left = right = 0;
+      return false;
+    }
+    s.AwaitInput(deadline);
+  }
+}
+
 void WaitKey(int& ch, int& scan) {
   Surface& s = ActiveSurface();
   while (s.PendingKeys().empty()) s.AwaitInput(s.Now() + kLongWait);

@@ -11,6 +11,10 @@ void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
 void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right);
 // Waits for one key; button presses meanwhile stay counted for the next event read.
 void WaitKey(int& ch, int& scan);
+// Waits as WaitKeyOrMouse does, but for at most the given number of tick boundaries; false
+// (and four zeros) when none came in that time.
+bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, int& left,
+                       int& right);
 
 void MouseReset(int& buttons);
 void MouseShow();

@@ -158,6 +158,10 @@ class Surface {
   virtual void ReplaceProcess(const std::string& host_path, std::string& report) = 0;
   // Tells the user why the program could not be started.
   virtual void ReportStartFailure(const std::string& report) = 0;
+  // A line for the user once the screen is given back (the terminal surface writes it on
+  // the error output after restoring the terminal), in the order they came.
+  void ReportAtEnd(const std::string& line) { end_reports_.push_back(line); }
+  const std::vector<std::string>& EndReports() const { return end_reports_; }
 
  protected:
   // Back ends call this for every decoded event.
@@ -173,6 +177,7 @@ class Surface {
   int pointer_row_ = 1;
   int pointer_col_ = 1;
   bool pointer_visible_ = false;
+  std::vector<std::string> end_reports_;
 };
 
 // The surface every service works on. Installing a null surface is not allowed.

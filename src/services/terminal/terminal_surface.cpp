@@ -75,6 +75,8 @@ void TerminalSurface::Restore() {
   if (tty_.Entered()) RenderAndFlush();
   tty_.Leave();
   signals_->Uninstall();
+  for (const std::string& line : EndReports()) std::fprintf(stderr, "keldar: %s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 void TerminalSurface::Flush() {
