@@ -98,8 +98,8 @@ void IdleFigures(const Programs& programs, Report& report) {
     const Waiter& keldar = waiters[static_cast<std::size_t>(i)];
     report.Check(
         keldar.CpuNs() == 0 && keldar.CpuTicks() == 0,
-        Format("CPU over %.1f s waiting %s: keldar %.5f %% (%lld us; %ld ticks in "
-               "/proc/PID/stat), dialog %.5f %%, whiptail %.5f %% (bound 0 %%)",
+        Format("CPU over %.1f s waiting %s: keldar %.5f %% (%lld us; /proc/PID/stat ticks "
+               "%ld), dialog %.5f %%, whiptail %.5f %% (bound 0 %%)",
                seconds, keldar.place.c_str(), percent(keldar.CpuNs()), keldar.CpuNs() / 1000,
                keldar.CpuTicks(), percent(dialog.CpuNs()), percent(whiptail.CpuNs())));
   }
