@@ -80,10 +80,11 @@ install: deps
 run: build
 	@scripts/run-sample.sh $(BUILD)/keldar
 
-# Speed figures of keldar, each beside dialog or find measured in the same run; fails when
-# a bound is missed. Not part of the tests: the figures depend on the machine.
+# Speed figures of keldar, each beside dialog, whiptail, find or what the screen needs,
+# measured in the same run; fails when a bound is missed. Not part of the tests: the
+# figures depend on the machine.
 bench: build
-	@scripts/install-deps.sh dialog
+	@scripts/install-deps.sh dialog whiptail
 	$(BUILD)/bench/keldar_bench
 
 clean:
