@@ -3,9 +3,12 @@
 // come back through the arguments: error numbers as DOS numbers them (0 success, -1 a
 // short or empty read or write). Nothing ever asks the user anything.
 //
-// dos_files.cpp holds the file handles, dos_search.cpp the directory searches,
-// dos_dirs.cpp the current drive and directory, dos_resolve.cpp the way from a DOS name
-// to a host path, and dos_names.h the 8.3 names, wildcards and error numbers they share.
+//   dos_files.cpp    the file handles
+//   dos_search.cpp   the directory searches and the found entry
+//   dos_dirs.cpp     the current drive and directory, which it holds (dos_start_dir.h)
+//   dos_resolve.cpp  the way from a DOS name to a host path
+//   dos_listing.h    the held listing of a directory, for names that differ in case
+//   dos_names.h      the 8.3 names, wildcards and error numbers they share
 #pragma once
 
 #include <string>
@@ -40,6 +43,9 @@ void FindFirst(const std::string& pattern, const int& attributes, int& error);
 void FindNext(int& error);
 void FoundName(std::string& buffer, int& length);
 void FoundAttr(int& attribute);
+// The directory bit (16) of the last found entry alone: it needs no look at the entry's
+// inode, which the other attribute bits, the size and the time do.
+void FoundDirectoryBit(int& bit);
 void FoundSize(long& size);
 void FoundSizeWords(int& low, int& high);
 void FoundTime(int& hours, int& minutes, int& seconds);
@@ -54,6 +60,10 @@ inline constexpr int kDirBufferLength = 4096;
 // The host path of a DOS name, resolved as every service resolves names; error 0 or the
 // DOS error number.
 void ResolveDosName(const std::string& name, std::string& host_path, int& error);
+
+// How many times the services have opened a directory to read its entries, so that tests
+// can bound the reads a caller costs.
+long DirectoryReads();
 
 namespace dos {
 
