@@ -1,5 +1,6 @@
 // DOS file and directory services over the Linux file system. Drive Z: is the root "/";
-// names are resolved part by part, exactly first, else without regard to case. Results
+// a name beginning with the directory CurrentDir reported begins in that real directory,
+// and the rest is resolved part by part, exactly first, else without regard to case. Results
 // come back through the arguments: error numbers as DOS numbers them (0 success, -1 a
 // short or empty read or write). Nothing ever asks the user anything.
 //

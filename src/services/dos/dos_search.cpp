@@ -133,7 +133,8 @@ bool ShownName(std::string_view host, std::string& shown) {
   return Cp437ToUtf8(shown) == host;
 }
 
-// The next entry of the open search that matches its pattern and attribute mask.
+// The next entry of the open search that matches its pattern and attribute mask, put into
+// `found` only when there is one.
 int NextMatch(Search& search, FoundEntry& found) {
   if (search.dir == nullptr) return dos::kNoMoreFiles;
   std::string shown;
@@ -149,14 +150,12 @@ int NextMatch(Search& search, FoundEntry& found) {
     const std::string name = dos::AsciiUpper(shown);
     if (!dos::FieldsMatch(search.fields, dos::NameFields(name))) continue;
 
-    FoundEntry entry;
-    entry.host_name.assign(host);
     unsigned char type = d->d_type;
-    if (type == DT_LNK || type == DT_UNKNOWN) {
-      entry.inode_asked = true;
-      entry.inode_known = fstatat(dirfd(search.dir), d->d_name, &entry.inode, 0) == 0;
-      if (!entry.inode_known) continue;  // a dangling link, or gone
-      type = S_ISREG(entry.inode.st_mode) ? DT_REG : S_ISDIR(entry.inode.st_mode) ? DT_DIR : 0;
+    struct stat inode;
+    const bool inode_known = type == DT_LNK || type == DT_UNKNOWN;
+    if (inode_known) {
+      if (fstatat(dirfd(search.dir), d->d_name, &inode, 0) != 0) continue;  // dangling, or gone
+      type = S_ISREG(inode.st_mode) ? DT_REG : S_ISDIR(inode.st_mode) ? DT_DIR : DT_UNKNOWN;
     }
     // Only files and directories are DOS entries; a pipe, a socket or a device is not.
     int attribute = 0;
@@ -169,11 +168,14 @@ int NextMatch(Search& search, FoundEntry& found) {
     }
     if (!dot_entry && host.front() == '.') attribute |= kHidden;
     if ((attribute & (kHidden | kSystem | kDirectory) & ~search.attributes) != 0) continue;
-    entry.name = name;
-    entry.attribute = attribute;
-    entry.dir = search.host;
-    entry.search = search.number;
-    found = std::move(entry);
+    found.name = name;
+    found.attribute = attribute;
+    found.dir = search.host;
+    found.search = search.number;
+    found.host_name.assign(host);
+    found.inode_asked = inode_known;
+    found.inode_known = inode_known;
+    if (inode_known) found.inode = inode;
     return 0;
   }
   // Read to its end, the directory is listed whole.
@@ -221,16 +223,10 @@ void FindFirst(const std::string& pattern, const int& attributes, int& error) {
   search.host = std::make_shared<const std::string>(host);
   search.fields = dos::PatternFields(last);
   search.attributes = attributes;
-  FoundEntry found;
-  error = NextMatch(search, found);
-  if (error == 0) TheFound() = std::move(found);
+  error = NextMatch(search, TheFound());
 }
 
-void FindNext(int& error) {
-  FoundEntry found;
-  error = NextMatch(TheSearch(), found);
-  if (error == 0) TheFound() = std::move(found);
-}
+void FindNext(int& error) { error = NextMatch(TheSearch(), TheFound()); }
 
 void FoundName(std::string& buffer, int& length) {
   if (buffer.size() < 12) return;
