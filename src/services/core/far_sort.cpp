@@ -26,10 +26,16 @@ constexpr std::size_t kStackEntries = 66;
 
 constexpr std::uint64_t kTopBits = 0x8080808080808080;
 
-// A word loaded from memory as the bytes' order there reads it: first byte highest.
-std::uint64_t BigEndian(std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
-  return word;
+// The order of two words loaded from memory whose bytes compare as signed 8-bit values, the
+// first byte first.
+int OrderOfWords(std::uint64_t x, std::uint64_t y) {
+  if constexpr (std::endian::native == std::endian::little) {
+    x = __builtin_bswap64(x);
+    y = __builtin_bswap64(y);
+  }
+  x ^= kTopBits;
+  y ^= kTopBits;
+  return x < y ? -1 : 1;
 }
 
 class RecordTable {
@@ -40,7 +46,7 @@ class RecordTable {
 
   // Negative, zero or positive as the first key orders before, with or after the second.
   // With each byte's top bit flipped, signed bytes order as unsigned ones do, and then
-  // eight of them at a time order as one big-endian word.
+  // eight (or four) of them at a time order as one big-endian word.
   int Compare(const unsigned char* a, const unsigned char* b) const {
     std::size_t k = 0;
     for (; k + 8 <= key_; k += 8) {
@@ -48,11 +54,16 @@ class RecordTable {
       std::uint64_t y;
       std::memcpy(&x, a + k, 8);
       std::memcpy(&y, b + k, 8);
-      if (x != y) {
-        x = BigEndian(x) ^ kTopBits;
-        y = BigEndian(y) ^ kTopBits;
-        return x < y ? -1 : 1;
-      }
+      if (x != y) return OrderOfWords(x, y);
+    }
+    if (k + 4 <= key_) {
+      std::uint32_t x;
+      std::uint32_t y;
+      std::memcpy(&x, a + k, 4);
+      std::memcpy(&y, b + k, 4);
+      // Widened to 64 bits, the four bytes still order first byte first.
+      if (x != y) return OrderOfWords(std::uint64_t{x}, std::uint64_t{y});
+      k += 4;
     }
     for (; k < key_; ++k) {
       const int x = static_cast<signed char>(a[k]);
