@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "services/dos/dos_files.h"
+#include "services/dos/dos_names.h"
 
 namespace keldar::dos {
 namespace {
@@ -18,8 +18,6 @@ namespace {
 constexpr long kStampSettlesNs = 100'000'000;
 
 long directory_reads = 0;
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // Orders names by their ASCII upper-case forms.
 int CompareFolded(std::string_view a, std::string_view b) {

@@ -20,8 +20,10 @@ std::string_view NameBeforeZero(const std::string& name);
 // dot and 1-3 extension characters; or an extension alone after a leading dot (".SC1").
 bool IsValid83(std::string_view name);
 
-// ASCII letters upper-cased, every other byte kept.
+// ASCII letters upper-cased (or lower-cased), every other byte kept.
+char UpperAscii(char c);
 std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
 
 // The 11-character blank-padded name and extension fields of a search pattern's last part,
 // upper-cased, with "*" turned into "?" up to the end of its field.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -70,9 +71,9 @@ FoundEntry& TheFound() {
 }
 
 // The found entry's inode, asked for once: through the open directory while its search
-// goes on, else by its path. Null when the entry has gone.
+// goes on, else by its path. Null when the entry has gone, or nothing was ever found.
 const struct stat* InodeOf(FoundEntry& found) {
-  if (!found.inode_asked) {
+  if (!found.inode_asked && found.dir != nullptr) {
     found.inode_asked = true;
     const Search& search = TheSearch();
     if (search.dir != nullptr && search.number == found.search) {
