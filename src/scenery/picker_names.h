@@ -1,8 +1,9 @@
 // The picker's name table: the names of a directory search in 12-byte slots, sorted.
 #pragma once
 
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace keldar {
 
@@ -21,11 +22,16 @@ class SceneryNameTable {
   std::string Name(const long& slot) const;
 
  private:
+  struct Free {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+  };
+
   void MakeRoomForSlot(long slot);
 
-  // Slots from byte kSlotBase on; the far string services take a writable block even to
-  // read one.
-  mutable std::vector<unsigned char> table_;
+  // Slots from byte kSlotBase on. The table grows by realloc, which moves the pages of a
+  // large block rather than copying them: the table never needs room for itself twice.
+  std::unique_ptr<unsigned char[], Free> table_;
+  std::size_t size_ = 0;
   long count_ = 0;
 };
 

@@ -13,12 +13,12 @@ namespace {
 constexpr int kDetailsWidth = kDetailsLastColumn - kDetailsColumn + 1;
 
 // A size line is cleared to the window's right edge first, so that a shorter line leaves
-// nothing of the longer one before it. The line itself is written whole, even where sizes
-// of eight digits carry its last blank onto the frame.
+// nothing of the longer one before it; a line too long for the window (sizes of eight
+// digits and more) is cut at its edge, so that the frame stays whole.
 void WriteSizeLine(const int& row, const std::string& line, const int& attribute) {
   const int window_attribute = MakeAttrValue(15, 57);
   PrintAt(std::string(kDetailsWidth, ' '), row, kDetailsColumn, window_attribute, 0, 1);
-  PrintAt(line, row, kDetailsColumn, attribute, 0, 1);
+  PrintAt(line.substr(0, kDetailsWidth), row, kDetailsColumn, attribute, 0, 1);
 }
 
 std::string SizeLine(const std::string& label, const long& size) {

@@ -243,11 +243,13 @@ TEST_F(LoadSceneryTest, EmptyDirectoryReturnsAtOnce) {
   EXPECT_EQ(record_unchanged_, 1);
 }
 
+// B.SC1 is listed, then taken away while the list waits for a key.
 TEST_F(LoadSceneryTest, UnreadableSceneryIsNeverWritten) {
   dir_.WriteScenery("A.SC1", 100, "Readable A");
   dir_.WriteScenery("A.DY1", 50);
-  dir_.Fifo("B.SC1");
+  dir_.WriteScenery("B.SC1", 200);
   dir_.WriteScenery("B.DY1", 9000);
+  screen_.Do([this] { dir_.Remove("B.SC1"); });
   Keys({kDown, kEnter});
   EXPECT_FALSE(Load());  // the picker stayed open
   EXPECT_EQ(screen_.Bells(), 1);
@@ -257,8 +259,9 @@ TEST_F(LoadSceneryTest, UnreadableSceneryIsNeverWritten) {
 TEST_F(LoadSceneryTest, ReadableNeighbourOfAnUnreadableSceneryWritesItsOwnSizes) {
   dir_.WriteScenery("A.SC1", 100, "Readable A");
   dir_.WriteScenery("A.DY1", 50);
-  dir_.Fifo("B.SC1");
+  dir_.WriteScenery("B.SC1", 200);
   dir_.WriteScenery("B.DY1", 9000);
+  screen_.Do([this] { dir_.Remove("B.SC1"); });
   Keys({kDown, kEnter, kUp, kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Bells(), 1);

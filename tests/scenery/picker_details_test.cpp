@@ -61,15 +61,17 @@ TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
   PrintAt("#", 12, 45, 0x1E, 0, 1);  // where the details window has its frame
   Keys({kEnter});
   EXPECT_EQ(Pick().result, "X.SC1");
-  // A line longer than the window runs on over its frame.
-  const int static_width = std::max(34, static_cast<int>(c.static_line.size()));
-  EXPECT_EQ(screen_.Text(12, 11, static_width), Padded(c.static_line, static_width));
-  EXPECT_EQ(Details(13), Padded(c.dynamic_line));
-  EXPECT_EQ(sizes_.static_size, c.static_size);
-  EXPECT_EQ(sizes_.dynamic_size, c.dynamic_size < 0 ? 0 : c.dynamic_size);
+  // A line longer than the window is cut at its edge; the frame stays.
+  EXPECT_EQ(Details(12), Padded(c.static_line.substr(0, 34)));
+  EXPECT_EQ(Details(13), Padded(c.dynamic_line.substr(0, 34)));
+  EXPECT_EQ(screen_.Text(12, 45, 1), "#");
+  EXPECT_EQ(screen_.AttrAt(12, 45), 0x1E);
+  // Sizes are signed 32-bit numbers: a larger file reports the largest one.
+  EXPECT_EQ(sizes_.static_size, std::min(c.static_size, 2147483647L));
+  EXPECT_EQ(sizes_.dynamic_size, c.dynamic_size < 0 ? 0 : std::min(c.dynamic_size, 2147483647L));
   EXPECT_EQ(sizes_.has_dynamic, c.dynamic_size >= 0);
   const int dynamic_attr = c.dynamic_size < 0 ? 0x91 : 0x9F;
-  for (int col = 11; col < 11 + static_cast<int>(c.dynamic_line.size()); ++col) {
+  for (int col = 11; col < 11 + std::min(34, static_cast<int>(c.dynamic_line.size())); ++col) {
     EXPECT_EQ(screen_.AttrAt(13, col), dynamic_attr) << col;
   }
 }
@@ -83,9 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"Empty", 0, 0, "STATIC SIZE  = 0   0  ", "DYNAMIC SIZE = 0   0  "},
                       SizeCase{"NoDynamicFile", 60000, -1, "STATIC SIZE  = 60000   66000  ",
                                "DYNAMIC SIZE = No File       "},
-                      // One cell too long for the window: its last blank lands on the frame.
+                      // One cell too long for the window: its last blank is cut.
                       SizeCase{"WiderThanTheWindow", 9500000, 1,
-                               "STATIC SIZE  = 9500000   10450000  ", "DYNAMIC SIZE = 1   1  "}),
+                               "STATIC SIZE  = 9500000   10450000  ", "DYNAMIC SIZE = 1   1  "},
+                      // The largest size there is, on both lines: each cut after 34 cells.
+                      SizeCase{"FiveGibibytesHeldAtTheLargestSize", 5L << 30, 5L << 30,
+                               "STATIC SIZE  = 2147483647   2362232012  ",
+                               "DYNAMIC SIZE = 2147483647   2362232012  "}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
@@ -122,7 +128,8 @@ TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
   EXPECT_EQ(sizes_.static_size, 77);
 }
 
-// B.SC1 is listed but cannot be opened: its details stay A's, so it may not be chosen.
+// B.SC1 is listed, then taken away while the list waits: its details stay A's, so it may
+// not be chosen.
 struct UnreadableCase {
   std::string label;
   std::vector<Pc> keys;
@@ -139,9 +146,10 @@ class PickerUnreadableTest : public PickerTest,
   void SetUp() override {
     dir_.WriteScenery("A.SC1", 100, "Readable A");
     dir_.WriteScenery("A.DY1", 50);
-    dir_.Fifo("B.SC1");
+    dir_.WriteScenery("B.SC1", 200, "Taken away B");
     dir_.WriteScenery("B.DY1", 7777);
     dir_.WriteScenery("C.SC1", 300, "Readable C");
+    screen_.Do([this] { dir_.Remove("B.SC1"); });
   }
 };
 
@@ -175,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PickerTest, UnreadableSceneryKeepsThePreviousDetails) {
   dir_.WriteScenery("A.SC1", 100, "Readable A");
   dir_.WriteScenery("A.DY1", 50);
-  dir_.Fifo("B.SC1");
+  dir_.WriteScenery("B.SC1", 200, "Taken away B");
+  screen_.Do([this] { dir_.Remove("B.SC1"); });
   Keys({kDown, kEscape});
   EXPECT_EQ(Pick().result, "");
   EXPECT_EQ(HighlightedListRow(), 2);

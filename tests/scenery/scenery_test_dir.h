@@ -1,12 +1,11 @@
 // A temporary scenery directory for the catalogue and load tests: a simulator directory
-// that can also hold entries the search lists but that cannot be opened, its directory
-// prefix, and a memory surface installed.
+// from which a test can take a scenery away while the program waits (so that a listed
+// name can no longer be read), its directory prefix, and a memory surface installed.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/memory_surface.h"
@@ -16,9 +15,8 @@ namespace keldar::testing {
 
 class SceneryDir : public SimDir {
  public:
-  // A FIFO: the search lists it as a normal file, the file services refuse to open it.
-  void Fifo(const std::string& name) const {
-    ASSERT_EQ(mkfifo((path() / name).c_str(), 0644), 0) << name;
+  void Remove(const std::string& name) const {
+    ASSERT_TRUE(std::filesystem::remove(path() / name)) << name;
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,12 +13,13 @@
 namespace keldar {
 namespace {
 
-enum class Kind { File, Directory, Fifo };
+enum class Kind { File, Directory, Link };
 
 struct Entry {
   std::string name;
   long size;
   Kind kind = Kind::File;
+  std::string target{};  // what a link points at
 };
 
 struct SurveyCase {
@@ -37,7 +39,7 @@ TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
     switch (e.kind) {
       case Kind::File: dir_.WriteScenery(e.name, e.size); break;
       case Kind::Directory: dir_.MakeDir(e.name); break;
-      case Kind::Fifo: dir_.Fifo(e.name); break;
+      case Kind::Link: std::filesystem::create_symlink(e.target, dir_.path() / e.name); break;
     }
   }
   const SurveyResult survey = SurveySceneryFiles(dir_path_);
@@ -67,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         SurveyCase{"AboveTheWordLimit", {{"BIG.SC1", 70000}}, "70000", "0"},
         SurveyCase{"AboveSingleExactness", {{"HUGE.DY1", 16777216}}, "0", "16777216"},
         SurveyCase{"EmptyFileAlone", {{"NULL.SC1", 0}}, "0", "0"},
-        SurveyCase{"FifoCountsAsEmpty", {{"PIPE.SC1", 0, Kind::Fifo}, {"A.SC1", 5}}, "5", "0"}),
+        SurveyCase{"HugeIsHeldAtTheLargestSize", {{"HUGE.SC1", 5L << 30}}, "2147483647", "0"},
+        SurveyCase{"LinkCountsAsWhatItPointsAt",
+                   {{"BIG.BIN", 9000},
+                    {"LINK.SC1", 0, Kind::Link, "BIG.BIN"},
+                    {"DEAD.DY1", 0, Kind::Link, "GONE.BIN"},
+                    {"A.SC1", 5}},
+                   "9000",
+                   "0"}),
     [](const auto& info) { return info.param.label; });
 
 using SurveyPathTest = testing::SceneryTest;

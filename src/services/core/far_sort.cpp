@@ -1,7 +1,11 @@
 // The in-place sort of fixed-length records in a caller-owned table: an iterative
 // quicksort with a median-of-three pivot, ordered by a key column range whose bytes
 // compare as signed 8-bit values.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "services/core/far_strings.h"
@@ -20,6 +24,20 @@ struct Range {
 // 1 + log2(count) entries; this covers any count a size_t can hold.
 constexpr std::size_t kStackEntries = 66;
 
+constexpr std::uint64_t kTopBits = 0x8080808080808080;
+
+// The order of two words loaded from memory whose bytes compare as signed 8-bit values, the
+// first byte first.
+int OrderOfWords(std::uint64_t x, std::uint64_t y) {
+  if constexpr (std::endian::native == std::endian::little) {
+    x = __builtin_bswap64(x);
+    y = __builtin_bswap64(y);
+  }
+  x ^= kTopBits;
+  y ^= kTopBits;
+  return x < y ? -1 : 1;
+}
+
 class RecordTable {
  public:
   RecordTable(unsigned char* data, std::size_t record_length, std::size_t key_offset,
@@ -27,8 +45,27 @@ class RecordTable {
       : data_(data), record_(record_length), key_offset_(key_offset), key_(key_length) {}
 
   // Negative, zero or positive as the first key orders before, with or after the second.
+  // With each byte's top bit flipped, signed bytes order as unsigned ones do, and then
+  // eight (or four) of them at a time order as one big-endian word.
   int Compare(const unsigned char* a, const unsigned char* b) const {
-    for (std::size_t k = 0; k < key_; ++k) {
+    std::size_t k = 0;
+    for (; k + 8 <= key_; k += 8) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, a + k, 8);
+      std::memcpy(&y, b + k, 8);
+      if (x != y) return OrderOfWords(x, y);
+    }
+    if (k + 4 <= key_) {
+      std::uint32_t x;
+      std::uint32_t y;
+      std::memcpy(&x, a + k, 4);
+      std::memcpy(&y, b + k, 4);
+      // Widened to 64 bits, the four bytes still order first byte first.
+      if (x != y) return OrderOfWords(std::uint64_t{x}, std::uint64_t{y});
+      k += 4;
+    }
+    for (; k < key_; ++k) {
       const int x = static_cast<signed char>(a[k]);
       const int y = static_cast<signed char>(b[k]);
       if (x != y) return x - y;
@@ -39,12 +76,15 @@ class RecordTable {
   int CompareRecords(std::size_t a, std::size_t b) const { return Compare(Key(a), Key(b)); }
 
   void Swap(std::size_t a, std::size_t b) {
+    if (a == b) return;
     unsigned char* x = data_ + a;
     unsigned char* y = data_ + b;
-    for (std::size_t k = 0; k < record_; ++k) {
-      const unsigned char t = x[k];
-      x[k] = y[k];
-      y[k] = t;
+    unsigned char held[32];
+    for (std::size_t k = 0; k < record_; k += sizeof held) {
+      const std::size_t n = std::min(sizeof held, record_ - k);
+      std::memcpy(held, x + k, n);
+      std::memcpy(x + k, y + k, n);
+      std::memcpy(y + k, held, n);
     }
   }
 

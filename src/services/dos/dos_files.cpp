@@ -207,7 +207,9 @@ long FileSize(const int& handle) {
   if (at < 0) return 0;
   const off_t end = lseek(handle, 0, SEEK_END);
   lseek(handle, at, SEEK_SET);
-  return end < 0 ? 0 : static_cast<long>(end);
+  if (end < 0) return 0;
+  // The size is a signed 32-bit number: larger files report the largest one.
+  return end > INT32_MAX ? INT32_MAX : static_cast<long>(end);
 }
 
 void FileTruncate(const int& handle, const long& length, int& error) {

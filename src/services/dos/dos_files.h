@@ -1,11 +1,15 @@
 // DOS file and directory services over the Linux file system. Drive Z: is the root "/";
-// names are resolved part by part, exactly first, else without regard to case. Results
+// a name beginning with the directory CurrentDir reported begins in that real directory,
+// and the rest is resolved part by part, exactly first, else without regard to case. Results
 // come back through the arguments: error numbers as DOS numbers them (0 success, -1 a
 // short or empty read or write). Nothing ever asks the user anything.
 //
-// dos_files.cpp holds the file handles, dos_search.cpp the directory searches,
-// dos_dirs.cpp the current drive and directory, dos_resolve.cpp the way from a DOS name
-// to a host path, and dos_names.h the 8.3 names, wildcards and error numbers they share.
+//   dos_files.cpp    the file handles
+//   dos_search.cpp   the directory searches and the found entry
+//   dos_dirs.cpp     the current drive and directory, which it holds (dos_start_dir.h)
+//   dos_resolve.cpp  the way from a DOS name to a host path
+//   dos_listing.h    the held listing of a directory, for names that differ in case
+//   dos_names.h      the 8.3 names, wildcards and error numbers they share
 #pragma once
 
 #include <string>
@@ -40,6 +44,9 @@ void FindFirst(const std::string& pattern, const int& attributes, int& error);
 void FindNext(int& error);
 void FoundName(std::string& buffer, int& length);
 void FoundAttr(int& attribute);
+// The directory bit (16) of the last found entry alone: it needs no look at the entry's
+// inode, which the other attribute bits, the size and the time do.
+void FoundDirectoryBit(int& bit);
 void FoundSize(long& size);
 void FoundSizeWords(int& low, int& high);
 void FoundTime(int& hours, int& minutes, int& seconds);
@@ -63,6 +70,10 @@ void LastOpenFailure(std::string& reason);
 // after it, move only their first `moved` bytes and then fail with the host error err, as
 // a failing disk would; nth 0 clears it. Every other write goes through unchanged.
 void FailNthWrite(const int& nth, const int& err, const int& moved, const int& count = 1);
+
+// How many times the services have opened a directory to read its entries, so that tests
+// can bound the reads a caller costs.
+long DirectoryReads();
 
 namespace dos {
 

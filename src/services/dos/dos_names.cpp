@@ -27,8 +27,6 @@ bool AllNameChars(std::string_view text) {
   return true;
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // One field of a pattern: characters upper-cased, "*" filling the rest with "?", blanks
 // after the last character; characters beyond the width are dropped, as DOS drops them.
 void AppendPatternField(std::string& out, std::string_view part, std::size_t width) {
@@ -104,9 +102,19 @@ bool IsValid83(std::string_view name) {
          AllNameChars(base) && AllNameChars(ext);
 }
 
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
   return out;
 }
 

@@ -142,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x01\x7f\x80\xff"
                  "A"},
         SortCase{"OneByteRecords", 1000, 1, 1, 1, 0, AllBytes()},
+        // Keys compared in words of eight and four bytes and a byte left over, and records
+        // longer than the swap's chunk.
+        SortCase{"FiveByteKey", 300, 7, 2, 6, 1, AllBytes()},
+        SortCase{"LongKeyOfLongRecords", 300, 40, 2, 38, 3, AllBytes()},
+        SortCase{"LongKeysOfBytesAroundTheSign", 300, 40, 1, 29, 0, "\x7f\x80"},
         SortCase{"LargerThan64KB", 10000, 12, 1, 12, 0, kNames},
         SortCase{"LargerThan64KBColumnKey", 10000, 12, 10, 12, 7, "ABCD"}),
     [](const auto& info) { return std::string(info.param.name); });

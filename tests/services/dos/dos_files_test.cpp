@@ -188,6 +188,18 @@ TEST_F(DosFiles, SizeKeepsThePosition) {
   EXPECT_EQ(size, 0);
 }
 
+TEST_F(DosFiles, SizeOfAHugeFileIsHeldAtTheLargestLong) {
+  const int fd = open((dir_.path() / "huge.sc1").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 5LL << 30), 0);  // sparse: takes no disk space
+  close(fd);
+  const int handle = Open("HUGE.SC1", 0);
+  FileSeek(handle, 43L);
+  EXPECT_EQ(FileSize(handle), 2147483647L);
+  EXPECT_EQ(FilePos(handle), 43);
+  FileClose(handle);
+}
+
 TEST_F(DosFiles, WritesInPlace) {
   const int handle = Open("CONFIG.AD1", 2);
   FileSeek(handle, 23L);

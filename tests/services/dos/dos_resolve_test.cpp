@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "services/dos/dos_files.h"
 #include "support/temp_dir.h"
@@ -93,33 +94,90 @@ TEST_F(DosResolve, DriveAloneAndRootName) {
   EXPECT_EQ(error, 0);
 }
 
-TEST_F(DosResolve, HostNamesInUtf8AndUnshowableCharacters) {
+TEST_F(DosResolve, NamesMeetTheRealBytesNotTheirRendering) {
   dir_.Write("caf\xc3\xa9.sc1", "x");  // "café": é is 82h in code page 437
   dir_.Write(
       "\xe2\x82\xac"
       "uro.sc1",
-      "x");                        // "€" has no code page 437 form
-  dir_.Write("bad\xff.sc1", "x");  // not UTF-8 at all
+      "x");                          // "€" has no code page 437 form: it shows as "?"
+  dir_.Write("bad\xff.sc1", "x");    // not UTF-8 at all: "\xff" shows as "?"
+  dir_.Write("a\xce\xb2.sc1", "x");  // Greek beta, which code page 437 shows as its sharp s
+  dir_.Write("a\xc3\x9f.sc1", "x");  // the sharp s itself
+  struct Case {
+    std::string dos;
+    std::string host;  // "" when nothing may be found
+  };
+  const Case cases[] = {
+      {dir_.Dos("CAF\x82.SC1"), "caf\xc3\xa9.sc1"},
+      {dir_.Dos("?URO.SC1"), ""},
+      {dir_.Dos("BAD?.SC1"), ""},
+      {dir_.Dos("bad?.sc1"), ""},
+      {dir_.Dos("A\xE1.SC1"), "a\xc3\x9f.sc1"},
+  };
+  for (const Case& c : cases) {
+    int error = -1;
+    const std::string host = Resolve(c.dos, error);
+    if (c.host.empty()) {
+      EXPECT_EQ(error, 2) << c.dos;
+      EXPECT_EQ(host, "untouched") << c.dos;
+    } else {
+      EXPECT_EQ(error, 0) << c.dos;
+      EXPECT_EQ(host, c.host) << c.dos;
+    }
+  }
+}
+
+TEST_F(DosResolve, ABackslashInAHostNameIsNoPartOfADosName) {
+  dir_.MakeDir("a\\b/fs4");
+  dir_.Write("a\\b/fs4/config.ad1", "inside a\\b");
   int error = -1;
-  EXPECT_EQ(Resolve(dir_.Dos("CAF\x82.SC1"), error), "caf\xc3\xa9.sc1");
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(Resolve("?URO.SC1", error),
-            "\xe2\x82\xac"
-            "uro.sc1");
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(Resolve("bad?.sc1", error), "bad\xff.sc1");
+  Resolve(dir_.Dos("A\\B\\FS4\\CONFIG.AD1"), error);
+  EXPECT_EQ(error, 3);
+  dir_.MakeDir("a/b/fs4");
+  dir_.Write("a/b/fs4/config.ad1", "inside a/b");
+  EXPECT_EQ(Resolve(dir_.Dos("A\\B\\FS4\\CONFIG.AD1"), error), "a/b/fs4/config.ad1");
   EXPECT_EQ(error, 0);
 }
 
-TEST_F(DosResolve, HostNameHoldingABackslash) {
-  dir_.MakeDir("a\\b");
-  dir_.Write("a\\b/x\\y.sc1", "x");
-  int error = -1;
-  EXPECT_EQ(Resolve(dir_.Dos("A\\B\\X\\Y.SC1"), error), "a\\b/x\\y.sc1");
-  EXPECT_EQ(error, 0);
-  // A "/" is never part of a host name, so no join crosses it.
-  Resolve("A/B\\X\\Y.SC1", error);
-  EXPECT_EQ(error, 3);
+// Names that differ only in case: the exact one first, else the one entry that matches
+// without regard to case, else none.
+TEST_F(DosResolve, CaseTwinsInEveryMixture) {
+  struct Case {
+    std::vector<std::string> entries;
+    std::string dos;
+    std::string host;  // "" for file not found
+  };
+  const Case cases[] = {
+      {{"europe.sc1"}, "EUROPE.SC1", "europe.sc1"},
+      {{"EUROPE.SC1"}, "europe.sc1", "EUROPE.SC1"},
+      {{"Europe.Sc1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"Europe.Sc1"}, "europe.sc1", "Europe.Sc1"},
+      {{"Europe.Sc1", "europe.sc1"}, "EUROPE.SC1", ""},
+      {{"Europe.Sc1", "EUROPE.SC1"}, "europe.sc1", ""},
+      {{"Europe.Sc1", "eUROPE.sC1"}, "EUROPE.SC1", ""},
+      {{"europe.sc1", "EUROPE.SC1"}, "Europe.sc1", ""},
+      {{"Europe.Sc1", "europe.sc1", "EUROPE.SC1"}, "europe.sc1", "europe.sc1"},
+      {{"Europe.Sc1", "europe.sc1"}, "Europe.Sc1", "Europe.Sc1"},
+      {{"Europe.Sc1", "Alps.Sc1"}, "ALPS.SC1", "Alps.Sc1"},
+      {{"Europe.Sc1"}, "EUROPE.DY1", ""},
+      {{"2024.SC1"}, "2024.sc1", "2024.SC1"},
+      {{"Caf\xc3\xa9.sc1"}, "CAF\x82.SC1", "Caf\xc3\xa9.sc1"},
+  };
+  for (const Case& c : cases) {
+    keldar::testing::TempDir dir;
+    for (const std::string& entry : c.entries) dir.Write(entry, entry);
+    std::string host = "untouched";
+    int error = -1;
+    ResolveDosName(c.dos, host, error);
+    SCOPED_TRACE(c.dos + " among " + ::testing::PrintToString(c.entries));
+    if (c.host.empty()) {
+      EXPECT_EQ(error, 2);
+      EXPECT_EQ(host, "untouched");
+    } else {
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(host, c.host);
+    }
+  }
 }
 
 TEST_F(DosResolve, LongNamesAreNotCut) {

@@ -1,10 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -50,6 +54,18 @@ TEST_F(DosSearch, ShowsOnlyEightThreeNamesInUpperCase) {
   EXPECT_EQ(Search("*.*", 0),
             (Names{"EUROPE.SC1", "ALPS.SC1", "CONFIG.AD1", "FS4.EXE", "README", "CAF\x82.SC1"}));
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "europe.sc1"));  // names are not changed
+}
+
+TEST_F(DosSearch, ANameThatWouldNameAnotherEntryIsNotShown) {
+  dir_.Write("a\xce\xb2.sc1", "beta");   // Greek beta, shown as code page 437's sharp s
+  dir_.Write("a\xc3\x9f.sc1", "sharp");  // the sharp s, which that name opens
+  EXPECT_EQ(Search("*.SC1", 0), (Names{"A\xE1.SC1"}));
+  int handle = -1;
+  int error = -1;
+  FileOpen("A\xE1.SC1", 0, 0, handle, error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(FileSize(handle), 5);
+  FileClose(handle);
 }
 
 TEST_F(DosSearch, FoundNamesResolveBack) {
@@ -126,6 +142,52 @@ TEST_F(DosSearch, AttributesDecideWhatIsFound) {
   }
 }
 
+// With attribute 0 only regular files are found, with 16 directories too; a symbolic
+// link counts as what it points at; pipes, sockets, devices and dangling links never.
+TEST_F(DosSearch, OnlyFilesAndDirectoriesAreEntries) {
+  dir_.Write("file.sc1", "12345");
+  dir_.MakeDir("dir.sc1");
+  ASSERT_EQ(mkfifo((dir_.path() / "fifo.sc1").c_str(), 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = (dir_.path() / "sock.sc1").string();
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, sock_path.c_str(), sock_path.size() + 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::filesystem::create_symlink("/dev/null", dir_.path() / "null.sc1");
+  std::filesystem::create_symlink("gone.bin", dir_.path() / "dead.sc1");
+  std::filesystem::create_symlink("file.sc1", dir_.path() / "tofile.sc1");
+  std::filesystem::create_symlink("dir.sc1", dir_.path() / "todir.sc1");
+  std::filesystem::create_symlink("fifo.sc1", dir_.path() / "tofifo.sc1");
+
+  EXPECT_EQ(Search("*.SC1", 0, true), (Names{"FILE.SC1:32", "TOFILE.SC1:32"}));
+  EXPECT_EQ(Search("*.SC1", 16, true),
+            (Names{"FILE.SC1:32", "TOFILE.SC1:32", "DIR.SC1:16", "TODIR.SC1:16"}));
+  int error = -1;
+  FindFirst("TOFILE.SC1", 0, error);
+  ASSERT_EQ(error, 0);
+  long size = 0;
+  FoundSize(size);
+  EXPECT_EQ(size, 5);
+  close(sock);
+}
+
+TEST_F(DosSearch, TheDirectoryBitAlone) {
+  dir_.Write("locked.sc1", "x");
+  chmod((dir_.path() / "locked.sc1").c_str(), 0444);
+  dir_.MakeDir("world.sc1");
+  std::map<std::string, int> bits;
+  int error = 0;
+  for (FindFirst("*.SC1", 16, error); error == 0; FindNext(error)) {
+    int bit = -1;
+    FoundDirectoryBit(bit);
+    bits[Found()] = bit;
+  }
+  EXPECT_EQ(bits, (std::map<std::string, int>{{"LOCKED.SC1", 0}, {"WORLD.SC1", 16}}));
+}
+
 TEST_F(DosSearch, SizesAndTimes) {
   dir_.Write("big.sc1", std::string(70000, 'x'));
   struct tm when {};
@@ -161,16 +223,22 @@ TEST_F(DosSearch, SizesAndTimes) {
 }
 
 TEST_F(DosSearch, HugeSizeIsHeldAtTheLargestLong) {
-  const int fd = open((dir_.path() / "huge.sc1").c_str(), O_CREAT | O_WRONLY, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(ftruncate(fd, 3'000'000'000LL), 0);  // sparse: takes no disk space
-  close(fd);
-  int error = -1;
-  FindFirst("HUGE.SC1", 0, error);
-  ASSERT_EQ(error, 0);
-  long size = 0;
-  FoundSize(size);
-  EXPECT_EQ(size, 2147483647L);
+  for (const long long bytes : {3'000'000'000LL, 5LL << 30}) {
+    const int fd = open((dir_.path() / "huge.sc1").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, bytes), 0);  // sparse: takes no disk space
+    close(fd);
+    int error = -1;
+    FindFirst("HUGE.SC1", 0, error);
+    ASSERT_EQ(error, 0);
+    long size = 0;
+    FoundSize(size);
+    EXPECT_EQ(size, 2147483647L) << bytes;
+    int low = 0, high = 0;
+    FoundSizeWords(low, high);
+    EXPECT_EQ(low, 0xFFFF) << bytes;
+    EXPECT_EQ(high, 0x7FFF) << bytes;
+  }
 }
 
 TEST_F(DosSearch, ErrorsAndTheLastGoodEntry) {
