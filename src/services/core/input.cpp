@@ -9,8 +9,6 @@
 namespace keldar {
 namespace {
 
-constexpr Nanos kLongWait = 10'000'000'000;  // a wait for a key wakes up this often at most
-
 bool insert_on = false;
 struct Limits {
   int top = 1, left = 1, bottom = 1000, right = 1000;
@@ -78,12 +76,17 @@ void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
   Surface& s = ActiveSurface();
   const bool mouse_on = MouseOn(s, mouse);
   // Nothing pending: wait for input up to the next tick, so that a caller polling in a
-  // loop sleeps instead of spinning.
+  // loop sleeps instead of spinning. A caller that did nothing since its last empty poll
+  // can only be waiting for input, so then the wait has no deadline: an idle program
+  // does not wake at all.
   if (s.PendingKeys().empty() && !(mouse_on && PressesPending(s))) {
-    s.AwaitInput(TickStart(TickOf(s.Now()) + 1));
+    const bool quiet = s.QuietPollMark() == s.Activity();
+    s.AwaitInput(quiet ? kNoDeadline : TickStart(TickOf(s.Now()) + 1));
   }
   TakeKey(s, ch, scan);
   TakePresses(s, mouse_on, left, right);
+  const bool found = ch != 0 || scan != 0 || left != 0 || right != 0;
+  s.QuietPollMark() = found ? Surface::kNoQuietPoll : s.Activity();
 }
 
 void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right) {
@@ -101,13 +104,13 @@ void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
       TakePresses(s, mouse_on, left, right);
       return;
     }
-    s.AwaitInput(s.Now() + kLongWait);
+    s.AwaitInput(kNoDeadline);
   }
 }
 
 void WaitKey(int& ch, int& scan) {
   Surface& s = ActiveSurface();
-  while (s.PendingKeys().empty()) s.AwaitInput(s.Now() + kLongWait);
+  while (s.PendingKeys().empty()) s.AwaitInput(kNoDeadline);
   TakeKey(s, ch, scan);
 }
 

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keldar {
@@ -110,6 +112,8 @@ class SessionEnded : public std::exception {
 
 // Clock time is counted in nanoseconds from an arbitrary start.
 using Nanos = std::int64_t;
+// The deadline of a wait that ends only when something arrives.
+inline constexpr Nanos kNoDeadline = std::numeric_limits<Nanos>::max();
 
 class Surface {
  public:
@@ -118,19 +122,44 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  CellGrid& Grid() { return grid_; }
+  // Every way to change what the screen shows goes through these three, so that they
+  // can count it as drawn.
+  CellGrid& Grid() {
+    NoteDrawn();
+    return grid_;
+  }
   const CellGrid& Grid() const { return grid_; }
-  CursorState& Cursor() { return cursor_; }
+  CursorState& Cursor() {
+    NoteDrawn();
+    return cursor_;
+  }
   const CursorState& Cursor() const { return cursor_; }
 
   // false: attribute bit 7 is a bright background; true: it makes the character blink.
-  void SetBlinkMode(bool blink) { blink_ = blink; }
+  void SetBlinkMode(bool blink) {
+    NoteDrawn();
+    blink_ = blink;
+  }
   bool BlinkMode() const { return blink_; }
+
+  // True when the grid, the cursor or the blink mode may have changed since the last call,
+  // which clears it: a back end need not compare the grid with the screen otherwise.
+  bool TakeDrawn() { return std::exchange(drawn_, false); }
+
+  // Counts what a program can notice between two polls for input: drawing, sleeping and
+  // sounding. A poll loop that did none of it since its last empty poll would only poll
+  // again, so the next poll may wait for input without a deadline.
+  std::uint64_t Activity() const { return activity_; }
+  // The activity count at the end of the last poll that found nothing, or kNoQuietPoll
+  // when the last poll found something.
+  static constexpr std::uint64_t kNoQuietPoll = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t& QuietPollMark() { return quiet_poll_mark_; }
 
   // --- input -------------------------------------------------------------------------
   virtual bool HasMouse() const = 0;
   // Sends pending screen changes, then waits until input arrives or the clock reaches
-  // the deadline, and hands every event that arrived to Deliver(). May throw SessionEnded.
+  // the deadline (kNoDeadline: until input arrives), and hands every event that arrived
+  // to Deliver(). May throw SessionEnded.
   virtual void AwaitInput(Nanos deadline) = 0;
 
   // Keys delivered and not yet read, oldest first.
@@ -148,10 +177,19 @@ class Surface {
   // --- clock, speaker, program start --------------------------------------------------
   virtual Nanos Now() = 0;
   // Sends pending screen changes, then waits until the clock reaches the given time.
-  virtual void SleepUntil(Nanos when) = 0;
+  void SleepUntil(Nanos when) {
+    ++activity_;
+    DoSleepUntil(when);
+  }
   // Sounds a tone and returns when it has ended.
-  virtual void Tone(double hertz, double ticks) = 0;
-  virtual void Bell() = 0;
+  void Tone(double hertz, double ticks) {
+    ++activity_;
+    DoTone(hertz, ticks);
+  }
+  void Bell() {
+    ++activity_;
+    DoBell();
+  }
   // Replaces the running program by the one at the host path. Returns only when that
   // failed, with the cause in report; a surface that cannot replace the process throws
   // SessionEnded(ProcessReplaced) instead of returning.
@@ -163,10 +201,22 @@ class Surface {
   // Back ends call this for every decoded event.
   void Deliver(const InputEvent& event);
 
+  virtual void DoSleepUntil(Nanos when) = 0;
+  virtual void DoTone(double hertz, double ticks) = 0;
+  virtual void DoBell() = 0;
+
  private:
+  void NoteDrawn() {
+    drawn_ = true;
+    ++activity_;
+  }
+
   CellGrid grid_;
   CursorState cursor_;
   bool blink_ = false;
+  bool drawn_ = true;
+  std::uint64_t activity_ = 0;
+  std::uint64_t quiet_poll_mark_ = kNoQuietPoll;
   std::deque<InputEvent> keys_;
   int left_presses_ = 0;
   int right_presses_ = 0;
