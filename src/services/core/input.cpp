@@ -80,13 +80,11 @@ void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
   // can only be waiting for input, so then the wait has no deadline: an idle program
   // does not wake at all.
   if (s.PendingKeys().empty() && !(mouse_on && PressesPending(s))) {
-    const bool quiet = s.QuietPollMark() == s.Activity();
-    s.AwaitInput(quiet ? kNoDeadline : TickStart(TickOf(s.Now()) + 1));
+    s.AwaitInput(s.QuietSinceEmptyPoll() ? kNoDeadline : TickStart(TickOf(s.Now()) + 1));
   }
   TakeKey(s, ch, scan);
   TakePresses(s, mouse_on, left, right);
-  const bool found = ch != 0 || scan != 0 || left != 0 || right != 0;
-  s.QuietPollMark() = found ? Surface::kNoQuietPoll : s.Activity();
+  s.NotePoll(ch != 0 || scan != 0 || left != 0 || right != 0);
 }
 
 void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right) {

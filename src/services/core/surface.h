@@ -146,14 +146,12 @@ class Surface {
   // which clears it: a back end need not compare the grid with the screen otherwise.
   bool TakeDrawn() { return std::exchange(drawn_, false); }
 
-  // Counts what a program can notice between two polls for input: drawing, sleeping and
-  // sounding. A poll loop that did none of it since its last empty poll would only poll
+  // For polls for input: true when the last poll found nothing and the program has
+  // neither drawn nor slept nor sounded since. Such a loop would only poll again and
   // again, so the next poll may wait for input without a deadline.
-  std::uint64_t Activity() const { return activity_; }
-  // The activity count at the end of the last poll that found nothing, or kNoQuietPoll
-  // when the last poll found something.
-  static constexpr std::uint64_t kNoQuietPoll = std::numeric_limits<std::uint64_t>::max();
-  std::uint64_t& QuietPollMark() { return quiet_poll_mark_; }
+  bool QuietSinceEmptyPoll() const { return empty_poll_at_ == activity_; }
+  // Every poll notes whether it found an event.
+  void NotePoll(bool found) { empty_poll_at_ = found ? kNoEmptyPoll : activity_; }
 
   // --- input -------------------------------------------------------------------------
   virtual bool HasMouse() const = 0;
@@ -210,13 +208,16 @@ class Surface {
     drawn_ = true;
     ++activity_;
   }
+  static constexpr std::uint64_t kNoEmptyPoll = std::numeric_limits<std::uint64_t>::max();
 
   CellGrid grid_;
   CursorState cursor_;
   bool blink_ = false;
   bool drawn_ = true;
+  // Counts drawing, sleeps, tones and bells; empty_poll_at_ is its value at the end of
+  // the last poll when that found nothing.
   std::uint64_t activity_ = 0;
-  std::uint64_t quiet_poll_mark_ = kNoQuietPoll;
+  std::uint64_t empty_poll_at_ = kNoEmptyPoll;
   std::deque<InputEvent> keys_;
   int left_presses_ = 0;
   int right_presses_ = 0;

@@ -17,8 +17,8 @@ int Reopen(int fd) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   const int again = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (again < 0) return -1;
-  struct stat was {
-  }, is{};
+  struct stat was {};
+  struct stat is {};
   if (fstat(fd, &was) != 0 || fstat(again, &is) != 0 || !isatty(again) ||
       was.st_rdev != is.st_rdev) {
     close(again);
