@@ -5,7 +5,8 @@
 //              far_strings.h (slot tables and their sort), program_start.h, and the PC's
 //              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h)
 //   terminal/  the back end on a real terminal: terminal_surface.h with its renderer, raw
-//              mode (terminal_tty.h), signals, key decoder and the process replacement
+//              mode (terminal_tty.h), writes that never block, signals, key decoder and
+//              the process replacement
 //   dos/       DOS file and directory services over the Linux file system (dos_files.h)
 //   sound/     warning tones (speaker.h) and the tone player with its back ends
 //

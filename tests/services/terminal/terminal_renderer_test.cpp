@@ -4,11 +4,13 @@
 #include "services/terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "services/core/cp437.h"
 
@@ -239,6 +241,40 @@ const MoveCase kMoves[] = {
      "\x1b[8;10Hab\nx"},
 };
 
+// A terminal that reads the bytes, to check where they put the cells and the cursor.
+class Screen {
+ public:
+  Screen() : vt_(vterm_new(25, 80)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Screen() { vterm_free(vt_); }
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // The first cell, from the top left, whose character differs from the grid's.
+  std::string FirstDifference(const CellGrid& grid) const {
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+        const char32_t shown = cell.chars[0] == 0 ? U' ' : char32_t(cell.chars[0]);
+        const char32_t want = grid.At(r, c).ch == 0 ? U' ' : Cp437ToUnicode(grid.At(r, c).ch);
+        if (shown != want) return "row " + std::to_string(r) + " col " + std::to_string(c);
+      }
+    }
+    return "";
+  }
+  std::pair<int, int> Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row + 1, pos.col + 1};
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
 class TerminalRendererMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(TerminalRendererMoveTest, SendsTheShortestBytes) {
@@ -246,16 +282,22 @@ TEST_P(TerminalRendererMoveTest, SendsTheShortestBytes) {
   CellGrid grid(25);
   CursorState cursor;
   TerminalRenderer renderer(25);
+  Screen screen;
   std::string out;
   renderer.Render(grid, false, cursor, out);
   c.before(grid, cursor);
   renderer.Render(grid, false, cursor, out);
+  screen.Feed(out);
   out.clear();
   c.change(grid, cursor);
   renderer.Render(grid, false, cursor, out);
   EXPECT_EQ(out, c.bytes);
-  // The terminal shows what the grid holds: a renderer that starts afresh on the changed
-  // grid would send nothing more after it.
+  // The bytes put every cell where the grid has it, and the cursor on its cell.
+  screen.Feed(out);
+  EXPECT_EQ(screen.FirstDifference(grid), "");
+  if (cursor.visible) {
+    EXPECT_EQ(screen.Cursor(), std::make_pair(cursor.row, cursor.col));
+  }
   out.clear();
   renderer.Render(grid, false, cursor, out);
   EXPECT_EQ(out, "");
