@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libasound2-dev libvterm-dev "$@")
+packages=(cmake g++ make pkg-config dpkg-dev libgtest-dev libgmock-dev libasound2-dev libvterm-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

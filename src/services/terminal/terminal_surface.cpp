@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -43,6 +44,13 @@ std::string SizeNeeded(int rows) {
 std::unique_ptr<TerminalSurface> TerminalSurface::Open(std::string& error) {
   if (!isatty(kInFd) || !isatty(kOutFd)) {
     error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  // Every screen is drawn by placing the cursor, which a dumb terminal cannot do. An unset
+  // TERM tells nothing about the terminal and is no reason to refuse it.
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string(term) == "dumb") {
+    error = "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can";
     return nullptr;
   }
   int rows = 0, cols = 0;
@@ -89,6 +97,8 @@ void TerminalSurface::Restore() {
   GiveBack();
   output_.Release();
   signals_->Uninstall();
+  for (const std::string& line : EndReports()) std::fprintf(stderr, "keldar: %s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 void TerminalSurface::GiveBack() {
