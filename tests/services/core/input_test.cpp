@@ -200,6 +200,24 @@ TEST_F(QuietPollTest, AnEventEndsTheQuietUntilTheNextEmptyPoll) {
   }
 }
 
+TEST_F(QuietPollTest, PollingForEventsInOrderWaitsAlikeWhenQuiet) {
+  surface.Idle(2).MoveTo(4, 4).Idle(2);
+  InputEvent event;
+  EXPECT_FALSE(PollInputEvent(1, event));
+  EXPECT_FALSE(PollInputEvent(1, event));
+  ASSERT_TRUE(PollInputEvent(1, event));
+  EXPECT_EQ(event, InputEvent::Move(4, 4));
+  // A pointer report is something found: the next empty poll waits a tick at most.
+  EXPECT_FALSE(PollInputEvent(1, event));
+  EXPECT_FALSE(PollInputEvent(1, event));
+  ASSERT_EQ(surface.deadlines.size(), 5u);
+  EXPECT_NE(surface.deadlines[0], kNoDeadline);
+  EXPECT_EQ(surface.deadlines[1], kNoDeadline);
+  EXPECT_EQ(surface.deadlines[2], kNoDeadline);
+  EXPECT_NE(surface.deadlines[3], kNoDeadline);
+  EXPECT_EQ(surface.deadlines[4], kNoDeadline);
+}
+
 TEST_F(QuietPollTest, WaitsForAKeyOrAClickHaveNoDeadline) {
   surface.Idle(3).Key('a').Idle().Click(2, 2);
   int ch = 0, scan = 0;
