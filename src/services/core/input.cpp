@@ -45,8 +45,11 @@ bool MouseOn(Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
 bool PressesPending(Surface& s) { return s.LeftPresses() > 0 || s.RightPresses() > 0; }
 
 // Takes the pointer reports out of the pending input, counting their presses for the PC's
-// event; each report has already moved the pointer. Only keys are left.
+// event; each report has already moved the pointer. Only keys are left. The input is
+// looked through only when a report came since the last time: a pasted burst of keys
+// would otherwise be looked through once for every key taken.
 void CountReports(Surface& s) {
+  if (!s.TakeReportDelivered()) return;
   std::erase_if(s.PendingInput(), [&s](const InputEvent& e) {
     if (e.kind == InputEvent::Kind::Key) return false;
     if (e.kind == InputEvent::Kind::MousePress) {

@@ -174,6 +174,9 @@ class Surface {
 
   // Keys and pointer reports delivered and not yet read, oldest first.
   std::deque<InputEvent>& PendingInput() { return pending_; }
+  // True when a pointer report was delivered since the last call, which clears it: only
+  // then can the pending input hold reports among its keys.
+  bool TakeReportDelivered() { return std::exchange(report_delivered_, false); }
   // Button presses taken out of the pending input and not yet reported.
   int& LeftPresses() { return left_presses_; }
   int& RightPresses() { return right_presses_; }
@@ -234,6 +237,7 @@ class Surface {
   std::uint64_t activity_ = 0;
   std::uint64_t empty_poll_at_ = kNoEmptyPoll;
   std::deque<InputEvent> pending_;
+  bool report_delivered_ = false;
   int left_presses_ = 0;
   int right_presses_ = 0;
   int pointer_row_ = 1;
