@@ -1,8 +1,9 @@
 // A small program on the terminal surface for end-to-end tests: draws a framed screen in
 // several colours, shows each key or mouse event it reads on row 20, and answers a few
 // keys: q ends (exit 0), t sounds a tone, h and s hide and show the cursor, b and u set
-// the block and underline cursor shapes, k blinks instead of bright backgrounds, and x
-// starts the program named by the first argument in place of this one.
+// the block and underline cursor shapes, k blinks instead of bright backgrounds, p shows
+// how many polls came back empty since the last event, and x starts the program named by
+// the first argument in place of this one.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -54,11 +55,20 @@ int Run() {
   MouseReset(buttons);
   MouseShow();
   DrawScreen();
+  long empty_polls = 0;
   for (;;) {
     int ch = 0, scan = 0, left = 0, right = 0;
     PollKeyOrMouse(1, ch, scan, left, right);
-    if (ch == 0 && scan == 0 && left == 0 && right == 0) continue;
+    if (ch == 0 && scan == 0 && left == 0 && right == 0) {
+      ++empty_polls;
+      continue;
+    }
     ShowEvent(ch, scan, left, right);
+    if (ch == 'p') {
+      PrintAt("empty polls " + std::to_string(empty_polls) + "   ", 21, 3, MakeAttrValue(7, 0), 0,
+              0);
+    }
+    empty_polls = 0;
     switch (ch) {
       case 'q': return 0;
       case 'x': return -1;

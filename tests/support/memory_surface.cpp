@@ -95,13 +95,13 @@ void MemorySurface::AwaitInput(Nanos deadline) {
   ScriptStep step = std::move(script_.front());
   script_.pop_front();
   if (step.action) step.action();
-  if (step.idle) now_ = std::max(now_, deadline);
+  if (step.idle && deadline != kNoDeadline) now_ = std::max(now_, deadline);
   for (const InputEvent& e : step.events) Deliver(e);
 }
 
-void MemorySurface::SleepUntil(Nanos when) { now_ = std::max(now_, when); }
+void MemorySurface::DoSleepUntil(Nanos when) { now_ = std::max(now_, when); }
 
-void MemorySurface::Tone(double hertz, double ticks) {
+void MemorySurface::DoTone(double hertz, double ticks) {
   tones_.push_back({hertz, ticks});
   now_ += static_cast<Nanos>(ticks * 1e9 / kTicksPerSecond);
 }

@@ -40,7 +40,8 @@ class MemorySurface : public Surface {
   MemorySurface& Release(int row, int col, int button = 1);
   MemorySurface& MoveTo(int row, int col);
   MemorySurface& Wheel(int row, int col, int notch);
-  // Waits that receive nothing; the clock runs to their deadline.
+  // Waits that receive nothing; the clock runs to their deadline (a wait without one
+  // leaves the clock as it is).
   MemorySurface& Idle(int waits = 1);
   // A wait that receives nothing but runs an action first, such as changing a file while
   // the program waits for the user.
@@ -69,11 +70,13 @@ class MemorySurface : public Surface {
   bool HasMouse() const override { return mouse_; }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override { return now_; }
-  void SleepUntil(Nanos when) override;
-  void Tone(double hertz, double ticks) override;
-  void Bell() override { ++bells_; }
   void ReplaceProcess(const std::string& host_path, std::string& report) override;
   void ReportStartFailure(const std::string& report) override;
+
+ protected:
+  void DoSleepUntil(Nanos when) override;
+  void DoTone(double hertz, double ticks) override;
+  void DoBell() override { ++bells_; }
 
  private:
   struct ScriptStep {

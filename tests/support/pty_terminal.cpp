@@ -274,6 +274,16 @@ bool PtyTerminal::WaitExit(int& status, Millis timeout) {
   return true;
 }
 
+bool PtyTerminal::WaitExitUnread(int& status, Millis timeout) {
+  const auto end = Clock::now() + timeout;
+  while (!Reap(false)) {
+    if (Clock::now() >= end) return false;
+    usleep(5000);
+  }
+  status = status_;
+  return true;
+}
+
 bool PtyTerminal::Modes(termios& modes) const {
   return master_ >= 0 && tcgetattr(master_, &modes) == 0;
 }

@@ -72,6 +72,9 @@ class PtyTerminal {
   void Signal(int signo);
   // Waits for the child's end (pumping its output); false on timeout. status as waitpid.
   bool WaitExit(int& status, Millis timeout = Millis(5000));
+  // Waits for the child's end without reading anything it sends, as a terminal that has
+  // stopped reading; false on timeout.
+  bool WaitExitUnread(int& status, Millis timeout);
   // The terminal's modes as the program left them; valid after the end.
   bool Modes(termios& modes) const;
   // Sets the terminal's modes from outside, as another program on it would.

@@ -6,7 +6,7 @@ namespace keldar {
 
 void HeadlessSurface::AwaitInput(Nanos) { throw SessionEnded(SessionEnded::Reason::InputClosed); }
 
-void HeadlessSurface::SleepUntil(Nanos when) {
+void HeadlessSurface::DoSleepUntil(Nanos when) {
   if (when > now_) now_ = when;
 }
 

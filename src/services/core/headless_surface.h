@@ -18,13 +18,15 @@ class HeadlessSurface : public Surface {
   void AwaitInput(Nanos) override;
   // Nothing is shown, so a wait takes no time: the clock moves only when the program waits.
   Nanos Now() override { return now_; }
-  void SleepUntil(Nanos when) override;
-  void Tone(double, double) override {}
-  void Bell() override {}
   // Starts nothing; the report says why.
   void ReplaceProcess(const std::string& host_path, std::string& report) override;
   // The report goes to the standard error output.
   void ReportStartFailure(const std::string& report) override;
+
+ protected:
+  void DoSleepUntil(Nanos when) override;
+  void DoTone(double, double) override {}
+  void DoBell() override {}
 
  private:
   Nanos now_ = 0;

@@ -10,8 +10,6 @@
 namespace keldar {
 namespace {
 
-constexpr Nanos kLongWait = 10'000'000'000;  // a wait for a key wakes up this often at most
-
 bool insert_on = false;
 struct Limits {
   int top = 1, left = 1, bottom = 1000, right = 1000;
@@ -47,8 +45,11 @@ bool MouseOn(Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
 bool PressesPending(Surface& s) { return s.LeftPresses() > 0 || s.RightPresses() > 0; }
 
 // Takes the pointer reports out of the pending input, counting their presses for the PC's
-// event; each report has already moved the pointer. Only keys are left.
+// event; each report has already moved the pointer. Only keys are left. The input is
+// looked through only when a report came since the last time: a pasted burst of keys
+// would otherwise be looked through once for every key taken.
 void CountReports(Surface& s) {
+  if (!s.TakeReportDelivered()) return;
   std::erase_if(s.PendingInput(), [&s](const InputEvent& e) {
     if (e.kind == InputEvent::Kind::Key) return false;
     if (e.kind == InputEvent::Kind::MousePress) {
@@ -85,8 +86,11 @@ void TakeKey(Surface& s, int& ch, int& scan) {
 }
 
 // Nothing pending: waits for input up to the next tick, so that a caller polling in a loop
-// sleeps instead of spinning.
-void AwaitPollInput(Surface& s) { s.AwaitInput(TickStart(TickOf(s.Now()) + 1)); }
+// sleeps instead of spinning. A caller that did nothing since its last empty poll can only
+// be waiting for input, so then the wait has no deadline: an idle program does not wake.
+void AwaitPollInput(Surface& s) {
+  s.AwaitInput(s.QuietSinceEmptyPoll() ? kNoDeadline : TickStart(TickOf(s.Now()) + 1));
+}
 
 void TakePresses(Surface& s, bool mouse_on, int& left, int& right) {
   left = 0;
@@ -111,6 +115,7 @@ void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
   if (!KeyPending(s) && !(mouse_on && PressesPending(s))) AwaitPollInput(s);
   TakeKey(s, ch, scan);
   TakePresses(s, mouse_on, left, right);
+  s.NotePoll(ch != 0 || scan != 0 || left != 0 || right != 0);
 }
 
 void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right) {
@@ -128,7 +133,7 @@ void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
       TakePresses(s, mouse_on, left, right);
       return;
     }
-    s.AwaitInput(s.Now() + kLongWait);
+    s.AwaitInput(kNoDeadline);
   }
 }
 
@@ -153,7 +158,7 @@ bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, i
 
 void WaitKey(int& ch, int& scan) {
   Surface& s = ActiveSurface();
-  while (!KeyPending(s)) s.AwaitInput(s.Now() + kLongWait);
+  while (!KeyPending(s)) s.AwaitInput(kNoDeadline);
   TakeKey(s, ch, scan);
 }
 
@@ -165,14 +170,15 @@ bool PollInputEvent(const int& mouse, InputEvent& event) {
   if (pending.empty()) {
     AwaitPollInput(s);
     if (!mouse_on) CountReports(s);
-    if (pending.empty()) return false;
   }
+  s.NotePoll(!pending.empty());
+  if (pending.empty()) return false;
   event = pending.front();
   pending.pop_front();
   if (event.kind == InputEvent::Kind::Key) {
     event = PcKey(event);
   } else {
-    event.row = std::clamp(event.row, 1, s.Grid().Rows());
+    event.row = std::clamp(event.row, 1, std::as_const(s).Grid().Rows());
     event.col = std::clamp(event.col, 1, CellGrid::kColumns);
   }
   return true;

@@ -14,6 +14,7 @@ Surface::~Surface() = default;
 void Surface::Deliver(const InputEvent& event) {
   pending_.push_back(event);
   if (event.kind == InputEvent::Kind::Key) return;
+  report_delivered_ = true;
   pointer_row_ = std::clamp(event.row, 1, grid_.Rows());
   pointer_col_ = std::clamp(event.col, 1, CellGrid::kColumns);
 }

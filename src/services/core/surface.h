@@ -7,7 +7,8 @@
 //              surface without a terminal (headless_surface.h), the directory given at
 //              start (start_directory.h) and the names of DOS errors (error_text.h)
 //   terminal/  the back end on a real terminal: terminal_surface.h with its renderer, raw
-//              mode (terminal_tty.h), signals, key decoder and the process replacement
+//              mode (terminal_tty.h), writes that never block, signals, key decoder and
+//              the process replacement
 //   dos/       DOS file and directory services over the Linux file system (dos_files.h)
 //   sound/     warning tones (speaker.h) and the tone player with its back ends
 //
@@ -20,7 +21,9 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keldar {
@@ -121,6 +124,8 @@ class SessionEnded : public std::exception {
 
 // Clock time is counted in nanoseconds from an arbitrary start.
 using Nanos = std::int64_t;
+// The deadline of a wait that ends only when something arrives.
+inline constexpr Nanos kNoDeadline = std::numeric_limits<Nanos>::max();
 
 class Surface {
  public:
@@ -129,23 +134,49 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  CellGrid& Grid() { return grid_; }
+  // Every way to change what the screen shows goes through these three, so that they
+  // can count it as drawn.
+  CellGrid& Grid() {
+    NoteDrawn();
+    return grid_;
+  }
   const CellGrid& Grid() const { return grid_; }
-  CursorState& Cursor() { return cursor_; }
+  CursorState& Cursor() {
+    NoteDrawn();
+    return cursor_;
+  }
   const CursorState& Cursor() const { return cursor_; }
 
   // false: attribute bit 7 is a bright background; true: it makes the character blink.
-  void SetBlinkMode(bool blink) { blink_ = blink; }
+  void SetBlinkMode(bool blink) {
+    NoteDrawn();
+    blink_ = blink;
+  }
   bool BlinkMode() const { return blink_; }
+
+  // True when the grid, the cursor or the blink mode may have changed since the last call,
+  // which clears it: a back end need not compare the grid with the screen otherwise.
+  bool TakeDrawn() { return std::exchange(drawn_, false); }
+
+  // For polls for input: true when the last poll found nothing and the program has
+  // neither drawn nor slept nor sounded since. Such a loop would only poll again and
+  // again, so the next poll may wait for input without a deadline.
+  bool QuietSinceEmptyPoll() const { return empty_poll_at_ == activity_; }
+  // Every poll notes whether it found an event.
+  void NotePoll(bool found) { empty_poll_at_ = found ? kNoEmptyPoll : activity_; }
 
   // --- input -------------------------------------------------------------------------
   virtual bool HasMouse() const = 0;
   // Sends pending screen changes, then waits until input arrives or the clock reaches
-  // the deadline, and hands every event that arrived to Deliver(). May throw SessionEnded.
+  // the deadline (kNoDeadline: until input arrives), and hands every event that arrived
+  // to Deliver(). May throw SessionEnded.
   virtual void AwaitInput(Nanos deadline) = 0;
 
   // Keys and pointer reports delivered and not yet read, oldest first.
   std::deque<InputEvent>& PendingInput() { return pending_; }
+  // True when a pointer report was delivered since the last call, which clears it: only
+  // then can the pending input hold reports among its keys.
+  bool TakeReportDelivered() { return std::exchange(report_delivered_, false); }
   // Button presses taken out of the pending input and not yet reported.
   int& LeftPresses() { return left_presses_; }
   int& RightPresses() { return right_presses_; }
@@ -158,10 +189,19 @@ class Surface {
   // --- clock, speaker, program start --------------------------------------------------
   virtual Nanos Now() = 0;
   // Sends pending screen changes, then waits until the clock reaches the given time.
-  virtual void SleepUntil(Nanos when) = 0;
+  void SleepUntil(Nanos when) {
+    ++activity_;
+    DoSleepUntil(when);
+  }
   // Sounds a tone and returns when it has ended.
-  virtual void Tone(double hertz, double ticks) = 0;
-  virtual void Bell() = 0;
+  void Tone(double hertz, double ticks) {
+    ++activity_;
+    DoTone(hertz, ticks);
+  }
+  void Bell() {
+    ++activity_;
+    DoBell();
+  }
   // Replaces the running program by the one at the host path. Returns only when that
   // failed, with the cause in report; a surface that cannot replace the process throws
   // SessionEnded(ProcessReplaced) instead of returning.
@@ -177,11 +217,27 @@ class Surface {
   // Back ends call this for every decoded event.
   void Deliver(const InputEvent& event);
 
+  virtual void DoSleepUntil(Nanos when) = 0;
+  virtual void DoTone(double hertz, double ticks) = 0;
+  virtual void DoBell() = 0;
+
  private:
+  void NoteDrawn() {
+    drawn_ = true;
+    ++activity_;
+  }
+  static constexpr std::uint64_t kNoEmptyPoll = std::numeric_limits<std::uint64_t>::max();
+
   CellGrid grid_;
   CursorState cursor_;
   bool blink_ = false;
+  bool drawn_ = true;
+  // Counts drawing, sleeps, tones and bells; empty_poll_at_ is its value at the end of
+  // the last poll when that found nothing.
+  std::uint64_t activity_ = 0;
+  std::uint64_t empty_poll_at_ = kNoEmptyPoll;
   std::deque<InputEvent> pending_;
+  bool report_delivered_ = false;
   int left_presses_ = 0;
   int right_presses_ = 0;
   int pointer_row_ = 1;

@@ -8,12 +8,24 @@
 //   character; ESC before a UTF-8 character is dropped.
 // - ESC before a CSI or SS3 sequence (rxvt's Alt with a cursor or function key) adds Alt.
 // - A held ESC ESC becomes two Escape keys when no more bytes come.
-// - OSC, DCS and APC strings are swallowed up to BEL or ST; CAN and SUB end them, and an
-//   ESC that is no ST ends them and starts a new sequence.
+// - OSC, DCS and APC strings are swallowed up to BEL or ST; an ESC that is no ST ends them
+//   and starts a new sequence.
+// - A control character (C0 or DEL) inside a CSI or SS3 sequence or a terminal string is
+//   its own key at once, and the sequence then goes on to its end and is dropped whole,
+//   whatever it would have been. No terminal sends a control inside a sequence, so one
+//   that holds a control has been broken (cut, or mixed with other input): taking its
+//   completed form for a key would give a key nobody pressed (ESC [ 1, CR, 2 ~ would be
+//   Enter and then F2), and taking its tail for typing would give characters nobody
+//   typed. The control itself cannot belong to any sequence, so it is what the user sent.
+//   A byte of 128 or more breaks a CSI or SS3 sequence the same way, without acting.
+//   ESC is the one control that does not act there: it cuts the sequence off and starts
+//   the next one, as a terminal sends a new key after a cut-off one.
 //
 // Only held_ keeps state between calls: the held bytes are re-read together with the
-// next input. A sequence that reaches kMaxSequence bytes is kept cut at that length and
-// dropped when it ends; a terminal string is kept as its introducer only.
+// next input, with the controls that acted already marked so that they neither act twice
+// nor let the sequence pass for whole. A sequence that reaches kMaxSequence bytes is kept
+// cut at that length and dropped when it ends; a terminal string is kept as its
+// introducer only.
 #include "services/terminal/input_decoder.h"
 
 #include <algorithm>
@@ -44,6 +56,32 @@ std::size_t KeepAll(Bytes in, std::vector<unsigned char>& keep) {
   return 0;
 }
 
+// A control that acts as its own key where it stands inside a sequence.
+bool ActsInSequence(unsigned char c) { return (c < 0x20 && c != kEsc) || c == kCharDelete; }
+
+// Held in place of a control that acted already: it breaks the sequence, acting no more.
+constexpr unsigned char kActed = 0x80;
+
+// KeepAll for a CSI or SS3 sequence, whose controls have acted as they were read.
+std::size_t KeepSequence(Bytes in, std::vector<unsigned char>& keep) {
+  KeepAll(in, keep);
+  for (std::size_t i = 2; i < keep.size(); ++i) {
+    if (ActsInSequence(keep[i])) keep[i] = kActed;
+  }
+  return 0;
+}
+
+void DecodeByte(unsigned char c, std::vector<InputEvent>& out);
+
+// Reads a byte inside a CSI or SS3 sequence that no such sequence holds: a control acts
+// as its key, and either kind breaks the sequence. False for a byte of the sequence.
+bool BreaksSequence(unsigned char c, bool& broken, std::vector<InputEvent>& out) {
+  if (c < 0x80 && !ActsInSequence(c)) return false;
+  if (c < 0x80) DecodeByte(c, out);
+  broken = true;
+  return true;
+}
+
 // A complete CSI sequence: its parameter and intermediate bytes and its final byte.
 // alt is set when an ESC came before it.
 void CompleteCsi(std::string_view params, unsigned char final, bool alt,
@@ -67,13 +105,18 @@ void CompleteCsi(std::string_view params, unsigned char final, bool alt,
 // in starts with ESC [. Returns the bytes taken, 0 when incomplete.
 std::size_t DecodeCsi(Bytes in, bool alt, std::vector<InputEvent>& out,
                       std::vector<unsigned char>& keep) {
-  if (in.size() < 3) return KeepAll(in, keep);
+  if (in.size() < 3) return KeepSequence(in, keep);
+  bool broken = false;
   if (in[2] == '[') {  // Linux console: ESC [ [ letter
-    if (in.size() < 4) return KeepAll(in, keep);
-    if (in[3] < 0x40 || in[3] > 0x7E) return 3;  // broken: the stray byte is read anew
-    InputEvent key;
-    if (CsiKey("[", in[3], alt ? kModAlt : 0, key)) out.push_back(key);
-    return 4;
+    for (std::size_t i = 3; i < in.size(); ++i) {
+      const unsigned char c = in[i];
+      if (c == kEsc) return i;  // a new sequence cuts this one off
+      if (BreaksSequence(c, broken, out)) continue;
+      InputEvent key;
+      if (!broken && c >= 0x40 && CsiKey("[", c, alt ? kModAlt : 0, key)) out.push_back(key);
+      return i + 1;
+    }
+    return KeepSequence(in, keep);
   }
   if (in[2] == 'M') {  // X10 mouse report: three raw bytes follow
     if (in.size() < 6) return KeepAll(in, keep);
@@ -83,40 +126,44 @@ std::size_t DecodeCsi(Bytes in, bool alt, std::vector<InputEvent>& out,
   bool only_digits = true;
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
+    if (c == kEsc) return i;  // a new sequence cuts this one off
+    if (BreaksSequence(c, broken, out)) continue;
     // rxvt ends Shift keys with "$" right after the key number (ESC [ 5 $); elsewhere
     // "$" is an intermediate byte.
     const bool rxvt_shift = c == '$' && only_digits && i > 2;
     if ((c >= 0x40 && c <= 0x7E) || rxvt_shift) {
-      if (i + 1 <= kMaxSequence) CompleteCsi(Text(in.subspan(2, i - 2)), c, alt, out);
+      if (!broken && i + 1 <= kMaxSequence) CompleteCsi(Text(in.subspan(2, i - 2)), c, alt, out);
       return i + 1;
     }
-    if (c < 0x20 || c > 0x3F) return i;  // broken: the stray byte is read anew
     if (c < '0' || c > '9') only_digits = false;
   }
-  return KeepAll(in, keep);
+  return KeepSequence(in, keep);
 }
 
 // in starts with ESC O.
 std::size_t DecodeSs3(Bytes in, bool alt, std::vector<InputEvent>& out,
                       std::vector<unsigned char>& keep) {
+  bool broken = false;
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
+    if (c == kEsc) return i;  // a new sequence cuts this one off
+    if (BreaksSequence(c, broken, out)) continue;
     if (c >= 0x30 && c <= 0x3F) continue;  // modifier parameters
-    if (c < 0x20 || c > 0x7E) return i;    // broken: the stray byte is read anew
     InputEvent key;
-    if (i + 1 <= kMaxSequence && Ss3Key(Text(in.subspan(2, i - 2)), c, alt ? kModAlt : 0, key)) {
+    if (!broken && i + 1 <= kMaxSequence &&
+        Ss3Key(Text(in.subspan(2, i - 2)), c, alt ? kModAlt : 0, key)) {
       out.push_back(key);
     }
     return i + 1;
   }
-  return KeepAll(in, keep);
+  return KeepSequence(in, keep);
 }
 
 // in starts with ESC and the introducer of a terminal string (OSC, DCS, APC).
-std::size_t SkipString(Bytes in, std::vector<unsigned char>& keep) {
+std::size_t SkipString(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
-    if (c == 7 || c == 0x18 || c == 0x1A) return i + 1;  // BEL ends it, CAN and SUB cancel
+    if (c == kCharCtrlG) return i + 1;  // BEL ends it
     if (c == kEsc) {
       if (i + 1 == in.size()) {
         keep = {kEsc, in[1], kEsc};
@@ -124,6 +171,7 @@ std::size_t SkipString(Bytes in, std::vector<unsigned char>& keep) {
       }
       return in[i + 1] == '\\' ? i + 2 : i;  // ST, or a new sequence cuts the string
     }
+    if (ActsInSequence(c)) DecodeByte(c, out);
   }
   keep = {kEsc, in[1]};
   return 0;
@@ -138,7 +186,7 @@ std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out, std::vector<uns
     case 'O': return DecodeSs3(in, false, out, keep);
     case ']':
     case 'P':
-    case '_': return SkipString(in, keep);
+    case '_': return SkipString(in, out, keep);
     case kEsc: {
       if (in.size() < 3) return KeepAll(in, keep);
       if (in[2] != '[' && in[2] != 'O') break;

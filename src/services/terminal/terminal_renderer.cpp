@@ -1,6 +1,8 @@
 #include "services/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "services/core/cp437.h"
 
@@ -39,21 +41,38 @@ void TerminalRenderer::Forget() {
 
 void TerminalRenderer::ForceRepaint() { Forget(); }
 
-void TerminalRenderer::MoveTo(int row, int col, std::string& out) {
-  if (row == term_row_ && col == term_col_) return;
-  out += "\x1b[";
-  if (row != 1 || col != 1) AppendNumber(out, row);
-  if (col != 1) {
-    out += ';';
-    AppendNumber(out, col);
-  }
-  out += 'H';
-  term_row_ = row;
-  term_col_ = col;
+namespace {
+
+// A cursor control of count cells (the count left out when it is 1).
+std::string CursorControl(int count, char final) {
+  std::string s = "\x1b[";
+  if (count != 1) AppendNumber(s, count);
+  s += final;
+  return s;
 }
 
-void TerminalRenderer::SetStyle(const Style& style, std::string& out) {
-  if (style_known_ && style == style_) return;
+std::string Absolute(int row, int col) {
+  std::string s = "\x1b[";
+  if (row != 1 || col != 1) AppendNumber(s, row);
+  if (col != 1) {
+    s += ';';
+    AppendNumber(s, col);
+  }
+  s += 'H';
+  return s;
+}
+
+// The ways to go down, up or along a row by a number of cells, each a candidate.
+std::vector<std::string> Vertical(int rows) {
+  if (rows == 0) return {""};
+  if (rows < 0) return {CursorControl(-rows, 'A')};
+  return {std::string(std::size_t(rows), '\n'), CursorControl(rows, 'B')};
+}
+
+}  // namespace
+
+void TerminalRenderer::AppendSgr(bool known, const Style& from, const Style& to, std::string& out) {
+  if (known && from == to) return;
   out += "\x1b[";
   bool first = true;
   auto param = [&](int n) {
@@ -61,20 +80,98 @@ void TerminalRenderer::SetStyle(const Style& style, std::string& out) {
     first = false;
     AppendNumber(out, n);
   };
-  if (!style_known_) {
+  if (!known) {
     // Nothing about the terminal's pen is known: start from a reset.
     param(0);
-    param(style.fg);
-    param(style.bg);
-    if (style.blink) param(5);
+    param(to.fg);
+    param(to.bg);
+    if (to.blink) param(5);
   } else {
-    if (style.fg != style_.fg) param(style.fg);
-    if (style.bg != style_.bg) param(style.bg);
-    if (style.blink != style_.blink) param(style.blink ? 5 : 25);
+    if (to.fg != from.fg) param(to.fg);
+    if (to.bg != from.bg) param(to.bg);
+    if (to.blink != from.blink) param(to.blink ? 5 : 25);
   }
   out += 'm';
+}
+
+void TerminalRenderer::SetStyle(const Style& style, std::string& out) {
+  AppendSgr(style_known_, style_, style, out);
   style_ = style;
   style_known_ = true;
+}
+
+bool TerminalRenderer::RewriteCells(int row, int col, int end, bool& known, Style& pen,
+                                    std::size_t limit, std::string& out) const {
+  for (int c = col; c < end; ++c) {
+    const Shown& cell = shown_[CellGrid::IndexOf(row, c)];
+    if (!cell.valid) return false;
+    AppendSgr(known, pen, cell.style, out);
+    known = true;
+    pen = cell.style;
+    AppendUtf8(out, Cp437ToUnicode(cell.ch));
+    if (out.size() > limit) return false;
+  }
+  return true;
+}
+
+void TerminalRenderer::MoveTo(int row, int col, const Style* next, std::string& out) {
+  if (row == term_row_ && col == term_col_) return;
+  std::string best = Absolute(row, col);
+  bool rewrote = false;
+  bool best_known = style_known_;
+  Style best_pen = style_;
+  // The pen's cost for the next cell, with the pen as it is and as a rewrite leaves it.
+  const auto sgr_bytes = [&](bool known, const Style& pen) {
+    if (next == nullptr) return std::size_t{0};
+    std::string sgr;
+    AppendSgr(known, pen, *next, sgr);
+    return sgr.size();
+  };
+  const std::size_t sgr_now = sgr_bytes(style_known_, style_);
+  std::size_t best_cost = best.size() + sgr_now;
+
+  if (term_row_ != 0) {
+    const int along = col - term_col_;
+    std::vector<std::string> horizontal;
+    if (along < 0) {
+      horizontal = {std::string(std::size_t(-along), '\b'), CursorControl(-along, 'D'),
+                    col == 1 ? "\r" : "\r" + CursorControl(col - 1, 'C')};
+    } else if (along > 0) {
+      horizontal = {CursorControl(along, 'C')};
+    } else {
+      horizontal = {""};
+    }
+    for (const std::string& down : Vertical(row - term_row_)) {
+      for (const std::string& side : horizontal) {
+        if (down.size() + side.size() + sgr_now < best_cost) {
+          best = down + side;
+          best_cost = best.size() + sgr_now;
+          rewrote = false;
+        }
+      }
+      // Unchanged cells between here and there may cost less written again than jumped.
+      if (along > 0 && down.size() < best_cost) {
+        std::string path = down;
+        bool known = style_known_;
+        Style pen = style_;
+        if (RewriteCells(row, term_col_, col, known, pen, best_cost, path) &&
+            path.size() + sgr_bytes(known, pen) < best_cost) {
+          best = path;
+          best_cost = path.size() + sgr_bytes(known, pen);
+          rewrote = true;
+          best_known = known;
+          best_pen = pen;
+        }
+      }
+    }
+  }
+  out += best;
+  if (rewrote) {
+    style_known_ = best_known;
+    style_ = best_pen;
+  }
+  term_row_ = row;
+  term_col_ = col;
 }
 
 void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor,
@@ -100,7 +197,7 @@ void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorStat
       Shown& shown = shown_[CellGrid::IndexOf(r, c)];
       const Style style = StyleOf(cell.attr, blink);
       if (shown.valid && shown.ch == cell.ch && shown.style == style) continue;
-      MoveTo(r, c, out);
+      MoveTo(r, c, &style, out);
       SetStyle(style, out);
       AppendUtf8(out, Cp437ToUnicode(cell.ch));
       shown = {cell.ch, style, true};
@@ -116,7 +213,7 @@ void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorStat
     cursor_shape_ = shape;
   }
   if (want_visible) {
-    MoveTo(cursor.row, cursor.col, out);
+    MoveTo(cursor.row, cursor.col, nullptr, out);
     if (cursor_visible_ != 1) {
       out += "\x1b[?25h";
       cursor_visible_ = 1;
@@ -135,7 +232,7 @@ void TerminalRenderer::RenderNotice(const std::string& text, int term_rows, int 
   cursor_visible_ = 0;
   term_row_ = 1;
   term_col_ = 1;
-  MoveTo(row, col, out);
+  MoveTo(row, col, nullptr, out);
   out += line;
   term_row_ = term_col_ = 0;
 }

@@ -1,6 +1,8 @@
 // Turns the cell grid and the text cursor into the escape sequences that bring a terminal
 // up to date. It keeps its own copy of what the terminal shows, so that each render sends
-// only the cells that changed, and only the cursor moves and colour changes they need.
+// only the cells that changed, and only the cursor moves and colour changes they need,
+// each move the shortest the terminal allows. The terminal is in raw mode without output
+// processing: a line feed only moves the cursor down.
 #pragma once
 
 #include <string>
@@ -22,6 +24,9 @@ class TerminalRenderer {
   // Forgets what the terminal shows (after a resize or a stop): the next render clears the
   // screen and sends everything again.
   void ForceRepaint();
+  // True until the render after construction or ForceRepaint(): that render is due even
+  // when nothing was drawn.
+  bool RepaintPending() const { return clear_pending_; }
 
   // Clears the terminal of the given size and shows one line of text centred on it, with
   // the cursor hidden. The grid comes back with the next render after ForceRepaint().
@@ -42,7 +47,17 @@ class TerminalRenderer {
   };
 
   static Style StyleOf(unsigned char attr, bool blink_mode);
-  void MoveTo(int row, int col, std::string& out);
+  // The SGR sequence that changes the pen from `from` (unknown when known is false).
+  static void AppendSgr(bool known, const Style& from, const Style& to, std::string& out);
+  // Moves the terminal's cursor to the cell by the fewest bytes. next is the style of the
+  // cell to be written there (null when none): rewriting unchanged cells on the way, one
+  // of the ways to move right, leaves the pen in their style.
+  void MoveTo(int row, int col, const Style* next, std::string& out);
+  // The bytes that rewrite the shown cells of a row from col to before end, starting with
+  // the pen in style pen (known or not); pen ends in the style of the last of them. False
+  // when a cell's content is not known or the bytes would be longer than limit.
+  bool RewriteCells(int row, int col, int end, bool& known, Style& pen, std::size_t limit,
+                    std::string& out) const;
   void SetStyle(const Style& style, std::string& out);
   void Forget();
 

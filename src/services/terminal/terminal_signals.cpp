@@ -1,6 +1,7 @@
 #include "services/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,23 @@
 namespace keldar {
 namespace {
 
-constexpr int kCaught[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Signals that only change the session: a resize, a stop from the terminal, a continue.
+constexpr int kSessionSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+// Signals whose default action ends the process and that can arrive from outside at any
+// moment; the real-time signals (SIGRTMIN to SIGRTMAX) join them.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
+                                  SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
+// Faults: raised by the failing instruction or by abort(); the program cannot go on.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+// Calls f for every signal that goes through the pipe.
+template <typename F>
+void ForEachPipeSignal(F f) {
+  for (int signo : kSessionSignals) f(signo);
+  for (int signo : kEndingSignals) f(signo);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) f(signo);
+}
 
 // The handlers' view: plain values, written before the handlers can see them.
 volatile sig_atomic_t pipe_write_fd = -1;
@@ -19,6 +35,7 @@ volatile sig_atomic_t pipe_write_fd = -1;
 struct CrashRestore {
   int out_fd = -1;
   int tty_fd = -1;
+  int out_flags = -1;
   termios modes{};
   char bytes[256] = {};
   std::size_t size = 0;
@@ -40,9 +57,15 @@ void OnSignal(int signo) {
 void OnCrash(int signo) {
   if (crash_armed) {
     crash_armed = 0;
-    [[maybe_unused]] ssize_t n =
-        write(crash_restore.out_fd, crash_restore.bytes, crash_restore.size);
-    tcsetattr(crash_restore.tty_fd, TCSANOW, &crash_restore.modes);
+    const CrashRestore& r = crash_restore;
+    // The terminal may have stopped reading: whatever it has not taken yet is dropped, so
+    // that the restoring bytes are the next it reads.
+    if (write(r.out_fd, r.bytes, r.size) != static_cast<ssize_t>(r.size)) {
+      tcflush(r.out_fd, TCOFLUSH);
+      [[maybe_unused]] ssize_t n = write(r.out_fd, r.bytes, r.size);
+    }
+    if (r.out_flags >= 0) fcntl(r.out_fd, F_SETFL, r.out_flags);
+    tcsetattr(r.tty_fd, TCSANOW, &r.modes);
   }
   // The handler was installed with SA_RESETHAND: the signal now takes its default course,
   // at once or when this handler returns.
@@ -51,10 +74,26 @@ void OnCrash(int signo) {
 
 }  // namespace
 
-void ArmCrashRestore(int out_fd, int tty_fd, const termios& modes, std::string_view bytes) {
+bool EndsProgram(int signo) {
+  return std::find(std::begin(kSessionSignals), std::end(kSessionSignals), signo) ==
+         std::end(kSessionSignals);
+}
+
+PipeSignalsBlocked::PipeSignalsBlocked() {
+  sigset_t block;
+  sigemptyset(&block);
+  ForEachPipeSignal([&](int signo) { sigaddset(&block, signo); });
+  pthread_sigmask(SIG_BLOCK, &block, &saved_);
+}
+
+PipeSignalsBlocked::~PipeSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+void ArmCrashRestore(int out_fd, int tty_fd, const termios& modes, std::string_view bytes,
+                     int out_flags) {
   crash_armed = 0;
   crash_restore.out_fd = out_fd;
   crash_restore.tty_fd = tty_fd;
+  crash_restore.out_flags = out_flags;
   crash_restore.modes = modes;
   crash_restore.size = std::min(bytes.size(), sizeof crash_restore.bytes);
   std::memcpy(crash_restore.bytes, bytes.data(), crash_restore.size);
@@ -84,7 +123,9 @@ std::unique_ptr<TerminalSignals> TerminalSignals::Install(std::string& error) {
 bool TerminalSignals::Catch(std::string& error) {
   pipe_write_fd = write_fd_;
   installed_ = true;
-  for (int signo : kCaught) {
+  bool caught = true;
+  ForEachPipeSignal([&](int signo) {
+    if (!caught) return;
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigfillset(&sa.sa_mask);
@@ -92,12 +133,16 @@ bool TerminalSignals::Catch(std::string& error) {
     Saved saved{signo, {}};
     if (sigaction(signo, &sa, &saved.action) != 0) {
       error = std::string("cannot catch a signal: ") + std::strerror(errno);
-      Uninstall();
-      return false;
+      caught = false;
+      return;
     }
     saved_.push_back(saved);
+  });
+  if (!caught) {
+    Uninstall();
+    return false;
   }
-  for (int signo : kCrashes) {
+  for (int signo : kFaults) {
     struct sigaction sa {};
     sa.sa_handler = OnCrash;
     sigemptyset(&sa.sa_mask);

@@ -2,9 +2,9 @@
 // self-pipe, and a last-moment terminal restore for the signals that crash the program.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,10 +14,11 @@ namespace keldar {
 
 class TerminalSignals {
  public:
-  // Catches SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP and SIGCONT (each writes its
-  // number into the pipe, nothing else) and SIGSEGV, SIGABRT, SIGBUS, SIGFPE (restore the
-  // terminal as armed, then die of the signal). One set may be installed at a time; null
-  // with the cause in error when that fails.
+  // Catches every signal whose default action ends the process and SIGWINCH, SIGTSTP and
+  // SIGCONT: the asynchronous ones write their number into the pipe, nothing else; the
+  // faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) restore the terminal
+  // as armed and die of the signal at once, since the program cannot go on. One set may
+  // be installed at a time; null with the cause in error when that fails.
   static std::unique_ptr<TerminalSignals> Install(std::string& error);
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
@@ -46,9 +47,29 @@ class TerminalSignals {
   std::vector<Saved> saved_;
 };
 
-// What the crash handler writes to out_fd and the modes it puts back on tty_fd. Everything
-// is copied, so that the handler touches only its own memory.
-void ArmCrashRestore(int out_fd, int tty_fd, const termios& modes, std::string_view bytes);
+// True for a caught signal that asks the program to end (all but SIGWINCH, SIGTSTP and
+// SIGCONT); the program then ends by that signal once the terminal is given back.
+bool EndsProgram(int signo);
+
+// Blocks the pipe's signals in the calling thread while it lives, so that the threads
+// started meanwhile (which inherit the mask) leave them to this one. The faults stay
+// open: they belong to the thread that causes them.
+class PipeSignalsBlocked {
+ public:
+  PipeSignalsBlocked();
+  ~PipeSignalsBlocked();
+  PipeSignalsBlocked(const PipeSignalsBlocked&) = delete;
+  PipeSignalsBlocked& operator=(const PipeSignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// What the crash handler writes to out_fd (which must not block), the modes it puts back
+// on tty_fd and the status flags it puts back on out_fd (-1: none). Everything is copied,
+// so that the handler touches only its own memory.
+void ArmCrashRestore(int out_fd, int tty_fd, const termios& modes, std::string_view bytes,
+                     int out_flags);
 void DisarmCrashRestore();
 
 }  // namespace keldar

@@ -1,6 +1,5 @@
 #include "services/terminal/terminal_surface.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -8,9 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <string_view>
+#include <utility>
 
+#include "services/core/ticks.h"
 #include "services/terminal/host_exec.h"
+#include "services/terminal/terminal_wait.h"
 
 namespace keldar {
 namespace {
@@ -19,6 +21,11 @@ constexpr int kInFd = STDIN_FILENO;
 constexpr int kOutFd = STDOUT_FILENO;
 constexpr int kMinRows = 25;
 constexpr Nanos kEscapeWait = 30'000'000;
+constexpr Nanos kTickNanos = static_cast<Nanos>(1e9 / kTicksPerSecond);
+// At the end, how long the screen still pending may take to reach the terminal, and then
+// the bytes that give the terminal back (the drain of input in flight adds 200 ms).
+constexpr Nanos kScreenWait = 500'000'000;
+constexpr Nanos kRestoreWait = 300'000'000;
 
 bool TerminalSize(int& rows, int& cols) {
   winsize ws{};
@@ -30,10 +37,6 @@ bool TerminalSize(int& rows, int& cols) {
 
 std::string SizeNeeded(int rows) {
   return std::to_string(CellGrid::kColumns) + " x " + std::to_string(rows);
-}
-
-bool IsTermination(int signo) {
-  return signo == SIGTERM || signo == SIGHUP || signo == SIGINT || signo == SIGQUIT;
 }
 
 }  // namespace
@@ -65,43 +68,80 @@ std::unique_ptr<TerminalSurface> TerminalSurface::Open(std::string& error) {
   std::unique_ptr<TerminalSignals> signals = TerminalSignals::Install(error);
   if (signals == nullptr) return nullptr;
   std::unique_ptr<TerminalSurface> s(new TerminalSurface(grid_rows, std::move(signals)));
-  if (!s->tty_.Enter(error)) return nullptr;
-  s->player_ = TonePlayer::Open(kOutFd);
+  if (!s->tty_.Enter(error, s->out_)) return nullptr;
+  s->StartTones();
   return s;
 }
 
 TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals)
-    : Surface(rows), signals_(std::move(signals)), tty_(kInFd, kOutFd), renderer_(rows) {
+    : Surface(rows),
+      signals_(std::move(signals)),
+      output_(kOutFd),
+      tty_(kInFd, output_),
+      renderer_(rows) {
   tty_.SetLastRow(rows);
 }
 
 TerminalSurface::~TerminalSurface() { Restore(); }
 
+void TerminalSurface::StartTones() {
+  // The sound back end may start threads of its own; they leave the signals to this one.
+  const PipeSignalsBlocked blocked;
+  player_ = TonePlayer::Open(output_.Fd());
+}
+
 void TerminalSurface::Restore() {
   if (restored_) return;
   restored_ = true;
-  if (tty_.Entered()) RenderAndFlush();
-  tty_.Leave();
+  if (tty_.Entered()) Render();
+  GiveBack();
+  output_.Release();
   signals_->Uninstall();
   for (const std::string& line : EndReports()) std::fprintf(stderr, "keldar: %s\n", line.c_str());
   std::fflush(stderr);
 }
 
-void TerminalSurface::Flush() {
-  if (!out_.empty()) WriteAll(kOutFd, out_.data(), out_.size());
+void TerminalSurface::GiveBack() {
+  const Nanos start = Now();
+  std::string_view rest = std::string_view(out_).substr(sent_);
+  const bool sent = WriteOut(output_.Fd(), rest, -1, start + kScreenWait) == WriteEnd::Done;
   out_.clear();
+  sent_ = 0;
+  // A terminal that did not take the screen will not take more in time either.
+  tty_.Leave(sent ? Now() + kRestoreWait : Now());
+}
+
+// Waits for the terminal in the same poll as for signals, so that a terminal that stops
+// reading keeps none of them from acting: an ending one leaves the wait at once.
+void TerminalSurface::Flush() {
+  while (sent_ < out_.size()) {
+    std::string_view rest = std::string_view(out_).substr(sent_);
+    const WriteEnd end = WriteOut(output_.Fd(), rest, signals_->Fd(), kNoDeadline);
+    sent_ = out_.size() - rest.size();
+    if (end == WriteEnd::Woken) {
+      TakeSignals();
+      ActOnSignals();
+    } else if (end != WriteEnd::Done) {
+      break;  // the terminal went away; reading will find out
+    }
+  }
+  out_.clear();
+  sent_ = 0;
+}
+
+void TerminalSurface::Render() {
+  // Nothing drawn since the last render: the terminal shows the grid already.
+  if (too_small_ || !(TakeDrawn() || renderer_.RepaintPending())) return;
+  const Surface& shown = *this;
+  renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor(), out_);
 }
 
 void TerminalSurface::RenderAndFlush() {
-  if (!too_small_) renderer_.Render(Grid(), BlinkMode(), Cursor(), out_);
+  Render();
   Flush();
 }
 
-Nanos TerminalSurface::Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return Nanos(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+Nanos TerminalSurface::Now() { return MonotonicNow(); }
 
 void TerminalSurface::DeliverAll(std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) Deliver(e);
@@ -123,17 +163,15 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
     if (looked && now >= deadline) return;
     looked = true;
 
+    // The wait for the rest of an escape sequence keeps its time whatever the deadline.
     const Nanos wake = decoder_.Pending() ? std::min(deadline, escape_deadline_) : deadline;
-    const Nanos wait = std::max<Nanos>(wake - now, 0);
-    const timespec timeout{static_cast<time_t>(wait / 1'000'000'000),
-                           static_cast<long>(wait % 1'000'000'000)};
     pollfd fds[2] = {{kInFd, POLLIN, 0}, {signals_->Fd(), POLLIN, 0}};
-    const int r = ppoll(fds, 2, &timeout, nullptr);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw SessionEnded(SessionEnded::Reason::InputClosed);
+    if (PollUntil(fds, 2, wake) < 0) throw SessionEnded(SessionEnded::Reason::InputClosed);
+    if (fds[1].revents & POLLIN) {
+      TakeSignals();
+      ActOnSignals();
+      RenderAndFlush();
     }
-    if (fds[1].revents & POLLIN) HandleSignals();
     if (fds[0].revents & POLLNVAL) throw SessionEnded(SessionEnded::Reason::InputClosed);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       unsigned char buf[4096];
@@ -149,44 +187,48 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
   }
 }
 
-void TerminalSurface::HandleSignals() {
+void TerminalSurface::TakeSignals() {
   std::vector<int> caught;
   signals_->Take(caught);
+  // A signal that asks to end wins over everything that came with it.
   for (int signo : caught) {
-    if (IsTermination(signo)) throw SessionEnded(SessionEnded::Reason::Signal, signo);
+    if (EndsProgram(signo)) throw SessionEnded(SessionEnded::Reason::Signal, signo);
   }
-  bool stop = false, resumed = false, resized = false;
   for (int signo : caught) {
-    stop |= signo == SIGTSTP;
-    resumed |= signo == SIGCONT;
-    resized |= signo == SIGWINCH;
+    stop_asked_ |= signo == SIGTSTP;
+    resumed_ |= signo == SIGCONT;
+    resized_ |= signo == SIGWINCH;
   }
+}
+
+// Sends nothing itself: the next render and flush bring the terminal up to date.
+void TerminalSurface::ActOnSignals() {
+  const bool stop = std::exchange(stop_asked_, false);
+  const bool resumed = std::exchange(resumed_, false);
+  const bool resized = std::exchange(resized_, false);
   if (stop) {
     Suspend();
     // The continue signal that woke the process is answered already; a signal that
     // asked to end meanwhile is not.
-    caught.clear();
-    signals_->Take(caught);
-    for (int signo : caught) {
-      if (IsTermination(signo)) throw SessionEnded(SessionEnded::Reason::Signal, signo);
-    }
+    TakeSignals();
+    stop_asked_ = resumed_ = resized_ = false;
   } else if (resumed) {
     // Stopped and continued from outside (SIGSTOP): whoever ran meanwhile may have
     // changed the modes.
-    tty_.Reapply();
+    tty_.Reapply(out_);
     Remeasure();
   } else if (resized) {
     Remeasure();
   }
-  RenderAndFlush();
 }
 
 void TerminalSurface::Remeasure() {
   int rows = 0, cols = 0;
   if (!TerminalSize(rows, cols)) return;
-  too_small_ = cols < CellGrid::kColumns || rows < Grid().Rows();
+  const int grid_rows = static_cast<const Surface&>(*this).Grid().Rows();
+  too_small_ = cols < CellGrid::kColumns || rows < grid_rows;
   if (too_small_) {
-    renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(Grid().Rows()), rows,
+    renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(grid_rows), rows,
                            cols, out_);
   } else {
     renderer_.ForceRepaint();
@@ -194,33 +236,44 @@ void TerminalSurface::Remeasure() {
 }
 
 void TerminalSurface::Suspend() {
-  RenderAndFlush();
-  tty_.Leave();
+  Render();
+  GiveBack();
   signals_->StopProcess();
   std::string error;
-  tty_.Enter(error);
+  tty_.Enter(error, out_);
   Remeasure();
 }
 
-void TerminalSurface::SleepUntil(Nanos when) {
+void TerminalSurface::DoSleepUntil(Nanos when) {
   RenderAndFlush();
-  const timespec ts{static_cast<time_t>(when / 1'000'000'000),
-                    static_cast<long>(when % 1'000'000'000)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  while (Now() < when) {
+    pollfd p{signals_->Fd(), POLLIN, 0};
+    if (PollUntil(&p, 1, when) < 0) return;
+    if (p.revents & POLLIN) {
+      TakeSignals();
+      ActOnSignals();
+      RenderAndFlush();
+    }
   }
 }
 
-void TerminalSurface::Tone(double hertz, double ticks) {
+void TerminalSurface::DoTone(double hertz, double ticks) {
   RenderAndFlush();
   if (player_ != nullptr) {
     player_->Play(hertz, ticks);
   } else {
-    Bell();
+    DoBell();
     Flush();
   }
 }
 
-void TerminalSurface::Bell() { out_ += '\a'; }
+void TerminalSurface::DoBell() {
+  const Nanos now = Now();
+  if (bell_rung_ && now - last_bell_ < kTickNanos) return;
+  bell_rung_ = true;
+  last_bell_ = now;
+  out_ += '\a';
+}
 
 void TerminalSurface::ReplaceProcess(const std::string& host_path, std::string& report) {
   Restore();

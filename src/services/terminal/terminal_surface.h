@@ -4,8 +4,10 @@
 // the process. Every end gives the terminal back as it was, with the last screen standing.
 //
 //   terminal_renderer.h  only the changed cells, in terminal colours and UTF-8
+//   terminal_output.h    writes that never block, on the terminal opened once more
 //   terminal_tty.h       raw mode, mouse reporting, handing the terminal back
 //   terminal_signals.h   signals through a self-pipe, the last-moment restore
+//   terminal_wait.h      the monotonic clock and waiting in poll() until a deadline
 //   input_decoder.h      terminal bytes to PC key and mouse events
 //                        (terminal_keys.h, mouse_reports.h)
 //   host_exec.h          replacing the process by a DOS emulator or the program
@@ -17,6 +19,7 @@
 #include "services/core/surface.h"
 #include "services/sound/tone_player.h"
 #include "services/terminal/input_decoder.h"
+#include "services/terminal/terminal_output.h"
 #include "services/terminal/terminal_renderer.h"
 #include "services/terminal/terminal_signals.h"
 #include "services/terminal/terminal_tty.h"
@@ -31,37 +34,54 @@ class TerminalSurface : public Surface {
   static std::unique_ptr<TerminalSurface> Open(std::string& error);
   ~TerminalSurface() override;
 
-  // Sends what is pending and gives the terminal back (idempotent). The destructor does it.
+  // Sends what is pending and gives the terminal back (idempotent), in about a second at
+  // most even when the terminal takes nothing. The destructor does it.
   void Restore();
 
   bool HasMouse() const override { return true; }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override;
-  void SleepUntil(Nanos when) override;
-  void Tone(double hertz, double ticks) override;
-  void Bell() override;
   void ReplaceProcess(const std::string& host_path, std::string& report) override;
   void ReportStartFailure(const std::string& report) override;
+
+ protected:
+  void DoSleepUntil(Nanos when) override;
+  void DoTone(double hertz, double ticks) override;
+  // Rings at most once a tick, however many refusals come in one burst.
+  void DoBell() override;
 
  private:
   TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals);
 
+  void StartTones();
+  void Render();
   void RenderAndFlush();
   void Flush();
-  void HandleSignals();
+  void GiveBack();
+  void TakeSignals();
+  void ActOnSignals();
   void Remeasure();
   void Suspend();
   void DeliverAll(std::vector<InputEvent>& events);
 
   std::unique_ptr<TerminalSignals> signals_;
+  TerminalOutput output_;
   TerminalTty tty_;
   TerminalRenderer renderer_;
   InputDecoder decoder_;
   std::unique_ptr<TonePlayer> player_;
+  // Bytes for the terminal; the first sent_ of them are written already.
   std::string out_;
+  std::size_t sent_ = 0;
   bool too_small_ = false;
   bool restored_ = false;
+  // Caught signals not yet acted on.
+  bool stop_asked_ = false;
+  bool resumed_ = false;
+  bool resized_ = false;
   Nanos escape_deadline_ = 0;
+  bool bell_rung_ = false;
+  Nanos last_bell_ = 0;
 };
 
 }  // namespace keldar

@@ -1,23 +1,26 @@
 #include "services/terminal/terminal_tty.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <string_view>
 
 #include "services/terminal/terminal_signals.h"
+#include "services/terminal/terminal_wait.h"
 
 namespace keldar {
 namespace {
 
 constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
-constexpr int kDrainMillis = 200;
+constexpr Nanos kDrainWait = 200'000'000;
+// How long the destructor, the last resort, waits for the terminal to take the bytes.
+constexpr Nanos kLastResortWait = 300'000'000;
 
 termios RawModes(const termios& saved) {
   termios t = saved;
   t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  // Without output processing a line feed only moves down, which the renderer relies on.
   t.c_oflag &= ~OPOST;
   t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.c_cflag &= ~(CSIZE | PARENB);
@@ -30,26 +33,9 @@ termios RawModes(const termios& saved) {
 
 }  // namespace
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, 100);
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
+TerminalTty::~TerminalTty() { Leave(MonotonicNow() + kLastResortWait); }
 
-bool TerminalTty::Enter(std::string& error) {
+bool TerminalTty::Enter(std::string& error, std::string& out) {
   if (entered_) return true;
   if (tcgetattr(in_fd_, &saved_) != 0) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
@@ -61,16 +47,16 @@ bool TerminalTty::Enter(std::string& error) {
     return false;
   }
   entered_ = true;
-  ArmCrashRestore(out_fd_, in_fd_, saved_, RestoreBytes());
-  WriteAll(out_fd_, kMouseOn, sizeof kMouseOn - 1);
+  ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
+  out += kMouseOn;
   return true;
 }
 
-void TerminalTty::Reapply() {
+void TerminalTty::Reapply(std::string& out) {
   if (!entered_) return;
   tcsetattr(in_fd_, TCSANOW, &raw_);
-  ArmCrashRestore(out_fd_, in_fd_, saved_, RestoreBytes());
-  WriteAll(out_fd_, kMouseOn, sizeof kMouseOn - 1);
+  ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
+  out += kMouseOn;
 }
 
 std::string TerminalTty::RestoreBytes() const {
@@ -79,33 +65,36 @@ std::string TerminalTty::RestoreBytes() const {
   return s;
 }
 
-void TerminalTty::Leave() {
+void TerminalTty::Leave(Nanos deadline) {
   if (!entered_) return;
   entered_ = false;
   DisarmCrashRestore();
   const std::string bytes = RestoreBytes();
-  WriteAll(out_fd_, bytes.data(), bytes.size());
-  DrainInput();
-  tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  std::string_view rest = bytes;
+  if (WriteOut(out_.Fd(), rest, -1, deadline) != WriteEnd::Done) {
+    // Whatever the terminal holds back goes, so that it reads these bytes first.
+    tcflush(out_.Fd(), TCOFLUSH);
+    rest = bytes;
+    WriteOut(out_.Fd(), rest, -1, MonotonicNow());
+  }
+  if (rest.empty()) DrainInput();
+  // At once: a terminal that does not read would keep a wait for its output forever.
+  tcsetattr(in_fd_, TCSANOW, &saved_);
 }
 
 // Mouse reports sent before the terminal saw "mouse off" are still on their way. The
 // terminal answers a cursor-position request after all of them, so everything up to that
 // answer is read and dropped.
 void TerminalTty::DrainInput() {
-  constexpr char kAsk[] = "\x1b[6n";
-  if (!WriteAll(out_fd_, kAsk, sizeof kAsk - 1)) return;
-  using Clock = std::chrono::steady_clock;
-  const auto end = Clock::now() + std::chrono::milliseconds(kDrainMillis);
+  const Nanos end = MonotonicNow() + kDrainWait;
+  std::string_view ask = "\x1b[6n";
+  if (WriteOut(out_.Fd(), ask, -1, end) != WriteEnd::Done) return;
   // The answer is ESC [ digits ; digits R.
   enum { kNone, kEsc, kCsi, kRow, kCol } state = kNone;
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return;
     pollfd p{in_fd_, POLLIN, 0};
-    const int r = poll(&p, 1, static_cast<int>(left));
-    if (r < 0 && errno == EINTR) continue;
+    const int r = PollUntil(&p, 1, end);
+    if (r == 0 && MonotonicNow() < end) continue;
     if (r <= 0 || (p.revents & POLLIN) == 0) return;
     unsigned char buf[256];
     const ssize_t n = read(in_fd_, buf, sizeof buf);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
 #include "services/core/pc_keys.h"
+#include "services/core/video.h"
+#include "services/sound/speaker.h"
 #include "support/memory_surface_fixture.h"
 
 namespace keldar {
@@ -109,6 +112,120 @@ TEST_F(NoMouseTest, PressesAreNotReportedWithoutAMouse) {
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
   EXPECT_EQ(Poll(2), (Event{'q', 16, 0, 0}));
+}
+
+// --- waits without a deadline -------------------------------------------------------
+
+// A memory surface that notes the deadline of every wait for input.
+class DeadlineSurface : public MemorySurface {
+ public:
+  void AwaitInput(Nanos deadline) override {
+    deadlines.push_back(deadline);
+    MemorySurface::AwaitInput(deadline);
+  }
+  std::vector<Nanos> deadlines;
+};
+
+class QuietPollTest : public ::testing::Test {
+ protected:
+  QuietPollTest() { InstallSurface(surface); }
+  DeadlineSurface surface;
+};
+
+// What a poll loop may do between two empty polls, and whether the second poll may then
+// wait for input without a deadline: only when the loop did nothing that a user could
+// see or that depends on time.
+struct BetweenPolls {
+  const char* name;
+  std::function<void()> act;
+  bool waits_for_input_only;
+};
+void PrintTo(const BetweenPolls& c, std::ostream* os) { *os << c.name; }
+
+class BetweenPollsTest : public QuietPollTest,
+                         public ::testing::WithParamInterface<BetweenPolls> {};
+
+TEST_P(BetweenPollsTest, SecondEmptyPollWaitsForInputOnlyWhenNothingHappened) {
+  surface.Idle(2).Key('k');
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  GetParam().act();
+  const Nanos before = surface.Now();
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  ASSERT_EQ(surface.deadlines.size(), 2u);
+  if (GetParam().waits_for_input_only) {
+    EXPECT_EQ(surface.deadlines[1], kNoDeadline);
+    // The memory surface's clock stays where it was over a wait without a deadline.
+    EXPECT_EQ(surface.Now(), before);
+  } else {
+    EXPECT_EQ(surface.deadlines[1], TickBoundary(TickAt(before) + 1));
+  }
+  EXPECT_EQ(Poll(2), (Event{'k', 37, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, BetweenPollsTest,
+    ::testing::Values(BetweenPolls{"Nothing", [] {}, true},
+                      BetweenPolls{"ReadsThePointer",
+                                   [] {
+                                     int row = 0, col = 0;
+                                     MousePos(row, col);
+                                   },
+                                   true},
+                      BetweenPolls{"Writes", [] { PrintAt("x", 3, 3, 7, 0, 0); }, false},
+                      BetweenPolls{"Paints", [] { PaintAttr(1, 1, 2, 2, 0x1E, 0, 0); }, false},
+                      BetweenPolls{"MovesTheCursor", [] { PlaceCursor(4, 4); }, false},
+                      BetweenPolls{"HidesTheCursor", [] { ShowCursor(0); }, false},
+                      BetweenPolls{"SetsBlinking", [] { SetBlink(1); }, false},
+                      BetweenPolls{"WaitsATick", [] { WaitTicks(1); }, false},
+                      BetweenPolls{"WaitsForRetrace", [] { WaitRetrace(100); }, false},
+                      BetweenPolls{"SoundsATone", [] { SoundTone(440, 1); }, false},
+                      BetweenPolls{"RingsTheBell", [] { RingBell(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuietPollTest, AnEventEndsTheQuietUntilTheNextEmptyPoll) {
+  surface.Idle(2).Key('a').Idle(2).MoveTo(3, 3).Idle();
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  EXPECT_EQ(Poll(2), (Event{'a', 30, 0, 0}));
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  // A pointer move gives an empty event; a caller that draws nothing for it polls on
+  // without a deadline.
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  const std::vector<bool> bounded = {true, false, false, true, false, false, false};
+  ASSERT_EQ(surface.deadlines.size(), bounded.size());
+  for (std::size_t i = 0; i < bounded.size(); ++i) {
+    EXPECT_EQ(surface.deadlines[i] != kNoDeadline, bounded[i]) << "poll " << i;
+  }
+}
+
+TEST_F(QuietPollTest, PollingForEventsInOrderWaitsAlikeWhenQuiet) {
+  surface.Idle(2).MoveTo(4, 4).Idle(2);
+  InputEvent event;
+  EXPECT_FALSE(PollInputEvent(1, event));
+  EXPECT_FALSE(PollInputEvent(1, event));
+  ASSERT_TRUE(PollInputEvent(1, event));
+  EXPECT_EQ(event, InputEvent::Move(4, 4));
+  // A pointer report is something found: the next empty poll waits a tick at most.
+  EXPECT_FALSE(PollInputEvent(1, event));
+  EXPECT_FALSE(PollInputEvent(1, event));
+  ASSERT_EQ(surface.deadlines.size(), 5u);
+  EXPECT_NE(surface.deadlines[0], kNoDeadline);
+  EXPECT_EQ(surface.deadlines[1], kNoDeadline);
+  EXPECT_EQ(surface.deadlines[2], kNoDeadline);
+  EXPECT_NE(surface.deadlines[3], kNoDeadline);
+  EXPECT_EQ(surface.deadlines[4], kNoDeadline);
+}
+
+TEST_F(QuietPollTest, WaitsForAKeyOrAClickHaveNoDeadline) {
+  surface.Idle(3).Key('a').Idle().Click(2, 2);
+  int ch = 0, scan = 0;
+  WaitKey(ch, scan);
+  EXPECT_EQ(ch, 'a');
+  EXPECT_EQ(Wait(2), (Event{0, 0, 1, 0}));
+  EXPECT_EQ(surface.deadlines, std::vector<Nanos>(6, kNoDeadline));
+  EXPECT_EQ(surface.Now(), 0);
 }
 
 struct KeyCase {

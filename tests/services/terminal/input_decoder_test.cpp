@@ -234,7 +234,6 @@ const std::string kSwallowed[] = {
     "\x1b]0;title\x1b\\",              // OSC ended by ST
     "\x1bP>|xterm(390)\x1b\\",         // DCS
     "\x1b_Gi=1;OK\x1b\\",              // APC
-    "\x1b]0;cancelled\x18",            // CAN ends a string
     "\x1b[<66;10;5M",                  // the wheel sideways
     "\x1b[<67;10;5M",
     "\x1b[<64;10;5m",    // a wheel notch released
@@ -265,6 +264,87 @@ TEST_P(Swallowed, LeavesOnlyTheNextKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoKeys, Swallowed, testing::ValuesIn(kSwallowed));
+
+// --- control characters inside sequences ---------------------------------------------
+
+// A control inside a sequence is its own key at once; the broken sequence goes on to its
+// end and is dropped whole, so nothing of its tail comes out as typing.
+struct BrokenCase {
+  const char* name;
+  std::string bytes;
+  Events keys;  // before the "z" typed after the sequence
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+const InputEvent kEnter = InputEvent::Key(13, 28);
+
+const BrokenCase kBroken[] = {
+    {"CarriageReturnInAKeySequence", "\x1b[1\r2~", {kEnter}},
+    {"LineFeedInAKeySequence", "\x1b[1\n2~", {Key(10, 36)}},
+    {"TabInAModifiedKey", "\x1b[1;\t5C", {Key(9, 15)}},
+    {"DeleteInAKeySequence", "\x1b[3\x7f~", {Key(8, 14)}},
+    {"NulInAKeySequence", std::string("\x1b[1\0~", 5), {Key(0, 3)}},
+    {"CtrlCInAKeySequence", "\x1b[5\x03~", {Key(3, 46)}},
+    {"CancelInAKeySequence",
+     "\x1b[1\x18"
+     "2~",
+     {Key(24, 45)}},
+    {"TwoControlsActInTheirOrder", "\x1b[1\t;\r5C", {Key(9, 15), kEnter}},
+    {"ControlRightAfterTheIntroducer", "\x1b[\rA", {kEnter}},
+    {"ControlInAMouseReport", "\x1b[<0;10\r;5M", {kEnter}},
+    {"ControlInAnSs3Key", "\x1bO\rA", {kEnter}},
+    {"ControlInAModifiedSs3Key", "\x1bO5\rC", {kEnter}},
+    {"ControlInALinuxConsoleKey", "\x1b[[\rA", {kEnter}},
+    {"ControlAfterTheMetaEscape", "\x1b\x1b[1\r2~", {kEnter}},
+    {"ControlInAnOscString", "\x1b]0;ti\rtle\x07", {kEnter}},
+    {"CancelInAnOscString",
+     "\x1b]0;can\x18"
+     "celled\x07",
+     {Key(24, 45)}},
+    {"ControlInADcsString", "\x1bP>|x\x7fterm\x1b\\", {Key(8, 14)}},
+    {"Utf8CharacterInAKeySequence",
+     "\x1b[1\xc3\xa9"
+     "2~",
+     {}},
+    {"HighByteInAnSs3Key",
+     "\x1bO\xff"
+     "A",
+     {}},
+};
+
+class BrokenSequence : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSequence, ControlActsAndNothingOfTheTailLeaks) {
+  Events expected = GetParam().keys;
+  expected.push_back(Key('z', 44));
+  const std::string bytes = GetParam().bytes + "z";
+  EXPECT_EQ(DecodeWhole(bytes), expected);
+  EXPECT_EQ(DecodeBytewise(bytes), expected);
+  // Cut anywhere into two reads, the controls act once each.
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    InputDecoder decoder;
+    Events out;
+    FeedText(decoder, bytes.substr(0, cut), out);
+    FeedText(decoder, bytes.substr(cut), out);
+    EXPECT_EQ(out, expected) << "cut after " << cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, BrokenSequence, testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrokenSequenceWait, AfterTheEscapeWaitTheTailIsNewTyping) {
+  InputDecoder decoder;
+  Events out;
+  FeedText(decoder, "\x1b[1\r", out);
+  EXPECT_EQ(out, Events{kEnter});
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Timeout(out);
+  EXPECT_EQ(out, Events{kEnter});
+  // Bytes that come after the wait are typed by someone.
+  FeedText(decoder, "2", out);
+  EXPECT_EQ(out, (Events{kEnter, Key('2', 3)}));
+}
 
 // --- mouse --------------------------------------------------------------------------
 

@@ -1,12 +1,16 @@
 // The terminal renderer: the exact bytes it sends for changes of cells, colours, blink
-// mode and the cursor, and that it sends nothing when nothing changed.
+// mode and the cursor, the shortest way of each move, and that it sends nothing when
+// nothing changed.
 #include "services/terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "services/core/cp437.h"
 
@@ -77,16 +81,230 @@ TEST_F(TerminalRendererTest, ColumnEightyIsNotReliedUponToWrap) {
   Settle();
   grid.At(2, 80).ch = 'A';
   grid.At(3, 1).ch = 'B';
-  EXPECT_EQ(Render(), "\x1b[2;80HA\x1b[3HB\x1b[H");
+  // After the last column only an absolute move is sure to land.
+  EXPECT_EQ(Render(), "\n\x1b[79CA\x1b[3HB\x1b[H");
+  grid.At(4, 80).ch = 'C';
+  cursor.row = 4;
+  cursor.col = 79;
+  EXPECT_EQ(Render(), "\x1b[4;80HC\x1b[4;79H");
 }
 
-TEST_F(TerminalRendererTest, ChangedCellsAfterASkipGetOneMoveEach) {
-  Settle();
-  grid.At(7, 1).ch = 'a';
-  grid.At(7, 2).ch = 'b';
-  grid.At(7, 5).ch = 'c';
-  EXPECT_EQ(Render(), "\x1b[7Hab\x1b[7;5Hc\x1b[H");
+// One update: what is drawn before (sent after a first render of the empty grid), what
+// changes, and the exact bytes of the update. Moves are the shortest of CUP, CUF/CUB/CUU/CUD, CR,
+// BS and LF, or unchanged cells written again where that is shorter still.
+struct MoveCase {
+  const char* name;
+  std::function<void(CellGrid&, CursorState&)> before;
+  std::function<void(CellGrid&, CursorState&)> change;
+  std::string bytes;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+void Put(CellGrid& grid, int row, int col, const std::string& text, std::uint8_t attr = 0x07) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    grid.At(row, col + int(i)) = {static_cast<std::uint8_t>(text[i]), attr};
+  }
 }
+void Hide(CellGrid&, CursorState& cursor) { cursor.visible = false; }
+void HiddenWith(CellGrid& grid, CursorState& cursor, int row, int col, const std::string& text,
+                std::uint8_t attr = 0x07) {
+  cursor.visible = false;
+  Put(grid, row, col, text, attr);
+}
+
+const MoveCase kMoves[] = {
+    {"BackspaceAfterTyping",
+     [](CellGrid& g, CursorState& c) {
+       Put(g, 5, 10, "123____", 0x1E);
+       c = {5, 13, true, CursorShape::Underline};
+     },
+     [](CellGrid& g, CursorState& c) {
+       g.At(5, 12).ch = '_';
+       c.col = 12;
+     },
+     "\b_\b"},
+    {"CursorOneLeftIsABackspace",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.col = 29; }, "\b"},
+    {"CursorFarLeftIsCursorBack",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.col = 20; }, "\x1b[10D"},
+    {"CursorToTheFirstColumnIsACarriageReturn",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.col = 1; }, "\r"},
+    {"CursorNearTheLeftEdgeIsCarriageReturnAndForward",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 70, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.col = 2; }, "\r\x1b[C"},
+    {"CursorOneDownIsALineFeed",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.row = 10; }, "\n"},
+    {"CursorFarDownIsCursorDown",
+     [](CellGrid&, CursorState& c) {
+       c = {2, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.row = 9; }, "\x1b[7B"},
+    {"CursorUpIsCursorUp",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) { c.row = 8; }, "\x1b[A"},
+    {"CursorToStartOfNextLine",
+     [](CellGrid&, CursorState& c) {
+       c = {9, 30, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) {
+       c = {10, 1, true, CursorShape::Underline};
+     },
+     "\n\r"},
+    {"CursorFarAwayIsAbsolute",
+     [](CellGrid&, CursorState& c) {
+       c = {20, 70, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) {
+       c = {3, 12, true, CursorShape::Underline};
+     },
+     "\x1b[3;12H"},
+    {"CursorHomeIsTheShortAbsolute",
+     [](CellGrid&, CursorState& c) {
+       c = {20, 70, true, CursorShape::Underline};
+     },
+     [](CellGrid&, CursorState& c) {
+       c = {1, 1, true, CursorShape::Underline};
+     },
+     "\x1b[H"},
+    {"ShortGapIsWrittenAgain", Hide,
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 1, "ab");
+       Put(g, 7, 5, "c");
+     },
+     "\x1b[7Hab  c"},
+    {"LongGapIsJumped", Hide,
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 1, "a");
+       Put(g, 7, 20, "b");
+     },
+     "\x1b[7Ha\x1b[18Cb"},
+    {"GapInOtherColoursIsJumped",
+     [](CellGrid& g, CursorState& c) { HiddenWith(g, c, 7, 2, " ", 0x1E); },
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 1, "a");
+       Put(g, 7, 3, "b");
+     },
+     "\r\x1b[37;40ma\x1b[Cb"},
+    {"GapOfTheNextCellsColoursSavesItsColourChange",
+     [](CellGrid& g, CursorState& c) { HiddenWith(g, c, 7, 2, "  ", 0x1E); },
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 1, "a");
+       Put(g, 7, 4, "b", 0x1E);
+     },
+     "\r\x1b[37;40ma\x1b[93;44m  b"},
+    {"GapOfWideGlyphsIsJumped",
+     [](CellGrid& g, CursorState& c) { HiddenWith(g, c, 7, 2, "\xCD\xCD"); },
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 1, "a");
+       Put(g, 7, 4, "b");
+     },
+     "\ra\x1b[2Cb"},
+    {"NextRowSameStartIsLineFeedAndBackspaces", Hide,
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 10, "abc");
+       Put(g, 8, 10, "def");
+     },
+     "\x1b[7;10Habc\n\b\b\bdef"},
+    {"NextRowLongRunIsLineFeedAndCursorBack", Hide,
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 10, "abcdefgh");
+       Put(g, 8, 10, "ijklmnop");
+     },
+     "\x1b[7;10Habcdefgh\n\x1b[8Dijklmnop"},
+    {"NextRowFirstColumnIsCarriageReturnLineFeed", Hide,
+     [](CellGrid& g, CursorState&) {
+       Put(g, 7, 10, "ab");
+       Put(g, 8, 1, "cd");
+     },
+     "\x1b[7;10Hab\n\rcd"},
+    {"NextRowStraightBelowIsALineFeed", Hide,
+     [](CellGrid& g, CursorState&) {
+       Put(g, 8, 10, "ab");
+       Put(g, 9, 12, "x");
+     },
+     "\x1b[8;10Hab\nx"},
+};
+
+// A terminal that reads the bytes, to check where they put the cells and the cursor.
+class Screen {
+ public:
+  Screen() : vt_(vterm_new(25, 80)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Screen() { vterm_free(vt_); }
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // The first cell, from the top left, whose character differs from the grid's.
+  std::string FirstDifference(const CellGrid& grid) const {
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+        const char32_t shown = cell.chars[0] == 0 ? U' ' : char32_t(cell.chars[0]);
+        const char32_t want = grid.At(r, c).ch == 0 ? U' ' : Cp437ToUnicode(grid.At(r, c).ch);
+        if (shown != want) return "row " + std::to_string(r) + " col " + std::to_string(c);
+      }
+    }
+    return "";
+  }
+  std::pair<int, int> Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row + 1, pos.col + 1};
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+class TerminalRendererMoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(TerminalRendererMoveTest, SendsTheShortestBytes) {
+  const MoveCase& c = GetParam();
+  CellGrid grid(25);
+  CursorState cursor;
+  TerminalRenderer renderer(25);
+  Screen screen;
+  std::string out;
+  renderer.Render(grid, false, cursor, out);
+  c.before(grid, cursor);
+  renderer.Render(grid, false, cursor, out);
+  screen.Feed(out);
+  out.clear();
+  c.change(grid, cursor);
+  renderer.Render(grid, false, cursor, out);
+  EXPECT_EQ(out, c.bytes);
+  // The bytes put every cell where the grid has it, and the cursor on its cell.
+  screen.Feed(out);
+  EXPECT_EQ(screen.FirstDifference(grid), "");
+  if (cursor.visible) {
+    EXPECT_EQ(screen.Cursor(), std::make_pair(cursor.row, cursor.col));
+  }
+  out.clear();
+  renderer.Render(grid, false, cursor, out);
+  EXPECT_EQ(out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TerminalRendererMoveTest, ::testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ColourCase {
   int attr;
@@ -141,12 +359,12 @@ TEST_F(TerminalRendererTest, CharactersAreCodePage437AsUtf8) {
 }
 
 TEST_F(TerminalRendererTest, BlinkModeChangeResendsTheCellsWithBitSeven) {
-  grid.At(3, 3) = {'*', 0x9F};
+  grid.At(1, 1) = {'*', 0x9F};
   Settle();
   blink = true;
-  EXPECT_EQ(Render(), "\x1b[3;3H\x1b[97;44;5m*\x1b[H");
+  EXPECT_EQ(Render(), "\x1b[97;44;5m*\b");
   blink = false;
-  EXPECT_EQ(Render(), "\x1b[3;3H\x1b[104;25m*\x1b[H");
+  EXPECT_EQ(Render(), "\x1b[104;25m*\b");
 }
 
 TEST_F(TerminalRendererTest, CursorChangesAreSentOnlyWhenTheyHappen) {
@@ -165,7 +383,7 @@ TEST_F(TerminalRendererTest, CursorChangesAreSentOnlyWhenTheyHappen) {
   cursor.shape = CursorShape::Underline;
   EXPECT_EQ(Render(), "\x1b[4 q");
   cursor.col = 21;
-  EXPECT_EQ(Render(), "\x1b[10;21H");
+  EXPECT_EQ(Render(), " ");  // the cell written again is the shortest step right
   // Off the grid the cursor cannot be seen.
   cursor.row = 26;
   EXPECT_EQ(Render(), "\x1b[?25l");
@@ -189,7 +407,7 @@ TEST_F(TerminalRendererTest, NoticeReplacesTheGridUntilTheNextRender) {
   // The notice is cut to the terminal's width.
   out.clear();
   renderer.RenderNotice("too small", 5, 3, out);
-  EXPECT_EQ(out.substr(out.size() - 7), "\x1b[3Htoo");
+  EXPECT_EQ(out.substr(out.size() - 5), "\n\ntoo");
   // The grid comes back whole, on a cleared screen, with the cursor shown again.
   const std::string back = Render();
   EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);

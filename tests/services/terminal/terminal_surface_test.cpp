@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/piped_run.h"
+#include "support/process_stats.h"
 #include "support/pty_terminal.h"
 #include "support/terminal_checks.h"
 
@@ -357,6 +358,24 @@ TEST_F(TerminalSurfaceTest, AnIdleWaitUsesNextToNoProcessor) {
   const long used = CpuTicks(term->Pid()) - before;
   // Less than 3 % of one processor.
   EXPECT_LT(used * 100, 3 * sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(TerminalSurfaceTest, AnIdlePollLoopDoesNotWakeUntilInputComes) {
+  StartReady();
+  // The first empty poll waits up to a tick; the loop draws nothing after it.
+  term->Pump(PtyTerminal::Millis(300));
+  const long before = VoluntarySwitches(term->Pid());
+  term->Pump(PtyTerminal::Millis(1000));
+  const long woke = VoluntarySwitches(term->Pid()) - before;
+  EXPECT_LE(woke, 1) << "18 a second would be a wake-up every tick";
+  term->Send("p");
+  ASSERT_TRUE(term->WaitForText("empty polls")) << term->ScreenText();
+  EXPECT_TRUE(term->ScreenHas("empty polls 1 ")) << term->RowText(21);
+  // Time-dependent waits keep their timing in a quiet loop: a lone Escape still becomes
+  // the Escape key when nothing follows it.
+  term->Pump(PtyTerminal::Millis(300));
+  term->Send("\x1b");
+  EXPECT_TRUE(term->WaitForText("event 27/1", PtyTerminal::Millis(1000))) << term->RowText(20);
 }
 
 }  // namespace

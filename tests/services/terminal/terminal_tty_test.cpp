@@ -1,5 +1,6 @@
 // The terminal modes on a pseudo-terminal pair: raw mode and mouse reporting on entry, and
-// on leaving the restore bytes, the drain of input in flight and the saved modes back.
+// on leaving the restore bytes, the drain of input in flight and the saved modes back, in
+// bounded time even when the terminal reads nothing.
 #include "services/terminal/terminal_tty.h"
 
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <string>
+
+#include "services/terminal/terminal_wait.h"
 
 namespace keldar {
 namespace {
@@ -49,31 +52,38 @@ class TerminalTtyTest : public ::testing::Test {
   termios before{};
 };
 
+constexpr Nanos kSecond = 1'000'000'000;
+const std::string kRestore = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q";
+
 TEST_F(TerminalTtyTest, EnterSetsRawModeAndMouseReporting) {
-  TerminalTty tty(slave, slave);
-  std::string error;
-  ASSERT_TRUE(tty.Enter(error)) << error;
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
+  std::string error, out;
+  ASSERT_TRUE(tty.Enter(error, out)) << error;
   termios raw{};
   ASSERT_EQ(tcgetattr(slave, &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
   EXPECT_EQ(raw.c_cc[VMIN], 0);
   EXPECT_EQ(raw.c_cc[VTIME], 0);
-  EXPECT_EQ(Sent(), "\x1b[?1003h\x1b[?1006h");
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  // The mouse bytes are the caller's to send.
+  EXPECT_EQ(out, "\x1b[?1003h\x1b[?1006h");
+  EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsUntilTheCursorReport) {
-  TerminalTty tty(slave, slave);
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
   tty.SetLastRow(25);
-  std::string error;
-  ASSERT_TRUE(tty.Enter(error));
-  Sent();
+  std::string error, out;
+  ASSERT_TRUE(tty.Enter(error, out));
   // A late mouse report, then the terminal's answer to the position request.
   Type("\x1b[<35;10;5M\x1b[<0;10;5M\x1b[26;1R");
   const auto start = std::chrono::steady_clock::now();
-  tty.Leave();
+  tty.Leave(MonotonicNow() + kSecond);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
-  EXPECT_EQ(Sent(), "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q\x1b[25;1H\r\n\x1b[6n");
+  EXPECT_EQ(Sent(), kRestore + "\x1b[25;1H\r\n\x1b[6n");
   EXPECT_FALSE(InputLeft());
   termios after{};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
@@ -82,17 +92,18 @@ TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsUntilTheCursorReport) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_FALSE(tty.Entered());
   // Leaving again sends nothing.
-  tty.Leave();
+  tty.Leave(MonotonicNow() + kSecond);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(TerminalTtyTest, DrainGivesUpWhenTheTerminalDoesNotAnswer) {
-  TerminalTty tty(slave, slave);
-  std::string error;
-  ASSERT_TRUE(tty.Enter(error));
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
+  std::string error, out;
+  ASSERT_TRUE(tty.Enter(error, out));
   Type("\x1b[<35;10;5M");
   const auto start = std::chrono::steady_clock::now();
-  tty.Leave();
+  tty.Leave(MonotonicNow() + kSecond);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(190));
   EXPECT_LT(took, std::chrono::milliseconds(1000));
@@ -100,24 +111,62 @@ TEST_F(TerminalTtyTest, DrainGivesUpWhenTheTerminalDoesNotAnswer) {
 }
 
 TEST_F(TerminalTtyTest, ReapplyAfterAnotherProgramChangedTheModes) {
-  TerminalTty tty(slave, slave);
-  std::string error;
-  ASSERT_TRUE(tty.Enter(error));
-  Sent();
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
+  std::string error, out;
+  ASSERT_TRUE(tty.Enter(error, out));
   ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
-  tty.Reapply();
+  out.clear();
+  tty.Reapply(out);
   termios raw{};
   ASSERT_EQ(tcgetattr(slave, &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_EQ(Sent(), "\x1b[?1003h\x1b[?1006h");
+  EXPECT_EQ(out, "\x1b[?1003h\x1b[?1006h");
+}
+
+TEST_F(TerminalTtyTest, LeavingATerminalThatReadsNothingDropsItsBacklogInBoundedTime) {
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
+  std::string error, out;
+  ASSERT_TRUE(tty.Enter(error, out));
+  // Screen output until the terminal has had no room for a while.
+  const std::string screen(4096, 'x');
+  std::size_t queued = 0;
+  for (;;) {
+    const ssize_t n = write(output.Fd(), screen.data(), screen.size());
+    if (n > 0) {
+      queued += std::size_t(n);
+      continue;
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    pollfd p{output.Fd(), POLLOUT, 0};
+    if (poll(&p, 1, 50) == 0) break;
+  }
+  ASSERT_GT(queued, 2 * screen.size());
+  const auto start = std::chrono::steady_clock::now();
+  tty.Leave(MonotonicNow() + kSecond / 10);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // The deadline, then the drain's wait for an answer that cannot come.
+  EXPECT_LT(took, std::chrono::milliseconds(700));
+  // What the terminal reads next gives it back: of the backlog, no more is left before it
+  // than the terminal had taken in already.
+  const std::string sent = Sent();
+  const std::string end = kRestore + "\x1b[6n";
+  ASSERT_GE(sent.size(), end.size());
+  EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
+  EXPECT_LE(sent.size() - end.size(), std::size_t{4096}) << "of " << queued << " queued";
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 TEST_F(TerminalTtyTest, EnterFailsOnSomethingThatIsNoTerminal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  TerminalTty tty(fds[0], fds[1]);
-  std::string error;
-  EXPECT_FALSE(tty.Enter(error));
+  TerminalOutput output(fds[1]);
+  TerminalTty tty(fds[0], output);
+  std::string error, out;
+  EXPECT_FALSE(tty.Enter(error, out));
   EXPECT_NE(error.find("terminal"), std::string::npos) << error;
   EXPECT_FALSE(tty.Entered());
   close(fds[0]);

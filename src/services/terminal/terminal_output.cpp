@@ -1,0 +1,75 @@
+#include "services/terminal/terminal_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "services/terminal/terminal_wait.h"
+
+namespace keldar {
+namespace {
+
+// The same terminal opened again, or -1.
+int Reopen(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const int again = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (again < 0) return -1;
+  struct stat was {};
+  struct stat is {};
+  if (fstat(fd, &was) != 0 || fstat(again, &is) != 0 || !isatty(again) ||
+      was.st_rdev != is.st_rdev) {
+    close(again);
+    return -1;
+  }
+  return again;
+}
+
+}  // namespace
+
+TerminalOutput::TerminalOutput(int fd) {
+  fd_ = Reopen(fd);
+  if (fd_ >= 0) {
+    own_ = true;
+    return;
+  }
+  fd_ = fd;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
+    restore_flags_ = flags;
+  }
+}
+
+TerminalOutput::~TerminalOutput() {
+  Release();
+  if (own_) close(fd_);
+}
+
+void TerminalOutput::Release() {
+  if (restore_flags_ >= 0) fcntl(fd_, F_SETFL, restore_flags_);
+  restore_flags_ = -1;
+}
+
+WriteEnd WriteOut(int fd, std::string_view& data, int wake_fd, Nanos deadline) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n > 0) {
+      data.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return WriteEnd::Failed;
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
+    const int r = PollUntil(fds, wake_fd >= 0 ? 2 : 1, deadline);
+    if (r < 0) return WriteEnd::Failed;
+    if (wake_fd >= 0 && (fds[1].revents & POLLIN)) return WriteEnd::Woken;
+    if (r == 0 && deadline != kNoDeadline && MonotonicNow() >= deadline) {
+      return WriteEnd::TimedOut;
+    }
+  }
+  return WriteEnd::Done;
+}
+
+}  // namespace keldar

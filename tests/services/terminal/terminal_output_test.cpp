@@ -1,0 +1,101 @@
+// Terminal output on a pseudo-terminal pair: a descriptor of its own that never blocks,
+// the shared one left alone (or put back), and each way a write that waits can end.
+#include "services/terminal/terminal_output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "services/terminal/terminal_wait.h"
+
+namespace keldar {
+namespace {
+
+bool NonBlocking(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
+
+class TerminalOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+  }
+  void TearDown() override {
+    if (master >= 0) close(master);
+    close(slave);
+  }
+  // Writes until the terminal has had no room for a while.
+  static void Fill(int fd) {
+    const std::string block(4096, 'x');
+    for (;;) {
+      if (write(fd, block.data(), block.size()) > 0) continue;
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 50) == 0) return;
+    }
+  }
+
+  int master = -1;
+  int slave = -1;
+};
+
+TEST_F(TerminalOutputTest, OpensTheTerminalAgainAndLeavesTheSharedDescriptorAlone) {
+  TerminalOutput output(slave);
+  EXPECT_NE(output.Fd(), slave);
+  EXPECT_TRUE(isatty(output.Fd()));
+  EXPECT_TRUE(NonBlocking(output.Fd()));
+  EXPECT_FALSE(NonBlocking(slave));
+  EXPECT_EQ(output.FlagsToRestore(), -1);
+  EXPECT_NE(fcntl(output.Fd(), F_GETFD) & FD_CLOEXEC, 0);
+}
+
+TEST_F(TerminalOutputTest, WhereItCannotReopenItPutsTheFlagsBack) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int flags = fcntl(fds[1], F_GETFL);
+  {
+    TerminalOutput output(fds[1]);
+    EXPECT_EQ(output.Fd(), fds[1]);
+    EXPECT_TRUE(NonBlocking(fds[1]));
+    EXPECT_EQ(output.FlagsToRestore(), flags);
+    output.Release();
+    EXPECT_EQ(fcntl(fds[1], F_GETFL), flags);
+    EXPECT_EQ(output.FlagsToRestore(), -1);
+  }
+  EXPECT_EQ(fcntl(fds[1], F_GETFL), flags);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(TerminalOutputTest, WriteOutEndsEachWayItCan) {
+  TerminalOutput output(slave);
+  std::string_view data = "hello";
+  EXPECT_EQ(WriteOut(output.Fd(), data, -1, kNoDeadline), WriteEnd::Done);
+  EXPECT_TRUE(data.empty());
+
+  Fill(output.Fd());
+  const std::string more = "more";
+  // The deadline passes while the terminal has no room.
+  data = more;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteOut(output.Fd(), data, -1, MonotonicNow() + 100'000'000), WriteEnd::TimedOut);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(data, more);
+  // A readable wake descriptor ends the wait at once, without a deadline.
+  int wake[2];
+  ASSERT_EQ(pipe(wake), 0);
+  ASSERT_EQ(write(wake[1], "w", 1), 1);
+  EXPECT_EQ(WriteOut(output.Fd(), data, wake[0], kNoDeadline), WriteEnd::Woken);
+  close(wake[0]);
+  close(wake[1]);
+  // The terminal goes away.
+  close(master);
+  master = -1;
+  EXPECT_EQ(WriteOut(output.Fd(), data, -1, kNoDeadline), WriteEnd::Failed);
+}
+
+}  // namespace
+}  // namespace keldar
