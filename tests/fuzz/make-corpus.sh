@@ -53,7 +53,7 @@ hawaii="\x10$(counted HAWAII)\x70\x11\x01\x00\x05\x00\x00"
 prog edit-then-start '\x24' "$record" "$europe$hawaii" '\x0f' 'e1000\r2000\r20\r\ry'
 prog load-with-keys '\x24' "$record" "$europe$hawaii" '\x0f' 'l\e[B\e[A\r\rn'
 prog load-with-sgr-mouse '\x04' "$record" "$europe$hawaii" '\x0f' \
-  'l\e[<0;30;9M\e[<0;30;9m\e[<0;30;10M\e[<0;30;10m\e[<2;1;1M\e[<2;1;1m'
+  'l\e[<35;52;7M\e[<0;52;7M\e[<0;52;7m\e[<0;52;7M\e[<0;52;7m\e[<2;1;1M\e[<2;1;1m'
 prog load-cancelled-by-escape '\x02' "$record" "$europe" '\x13' 'l\e[B\el\e\r\e'
 prog no-record '\x12' '' "$europe" '\x0f' ''
 prog record-is-a-directory '\x18' '' '' '\x0f' '\r'
