@@ -51,7 +51,7 @@ fuzz: deps
 # the targets that run the program change their working directory.
 FUZZ_TARGETS = decoder_fuzz record_fuzz program_fuzz
 FUZZ_DIR = $(abspath $(FUZZ_BUILD))
-FUZZ_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' \
+FUZZ_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
   | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - >/dev/null 2>&1
 
 fuzz-run:
