@@ -12,9 +12,9 @@
 //   length      of the record, then its bytes
 //   entries     each: a kind byte (bits 0-1: .SC1, .DY1, .sc1, .dy1; bit 2: the name of
 //               the entry before; bit 3: a directory; bit 4: four size bytes, not two;
-//               bit 5: text at byte 43), unless bit 2: a name length (0-12) and the name,
-//               unless a directory: the size (little-endian), with bit 5: a text length
-//               (0-30) and the text
+//               bit 5: a text at byte 43); then, without bit 2, a name length (0-12) and
+//               the name; then, for a file, its size (little-endian) and, with bit 5, a
+//               text length (0-30) and the text
 //   reading     bits 0-3: bytes per read (1-16); bit 4: the escape wait runs out after
 //               every read that leaves a sequence unfinished; bit 5: after every read the
 //               user pauses until the program's wait ends
@@ -58,7 +58,6 @@ class Reader {
     for (int i = 0; i < bytes; ++i) n |= std::uint64_t(Byte()) << (8 * i);
     return n;
   }
-  const std::uint8_t* Rest() const { return data_ + at_; }
   std::size_t RestSize() const { return size_ - at_; }
 
  private:
