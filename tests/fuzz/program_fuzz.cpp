@@ -5,6 +5,9 @@
 // 23-30, writes, creates and removes nothing else in the directory, and starts nothing but
 // the directory's FS4.EXE.
 //
+// The target works in a directory of its own from its first run on: give it the corpus
+// and -artifact_prefix as absolute paths (make fuzz does).
+//
 // The input, byte by byte (bytes past the end read as 0):
 //   setting     bits 0-2: the number of scenery entries (0-7); bits 3-4: the record is
 //               CONFIG.AD1, config.ad1, missing, or a directory named CONFIG.AD1;
