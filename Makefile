@@ -3,13 +3,16 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 
-.PHONY: all deps build test test-format test-plain test-sanitize test-fuzz fuzz fuzz-run run bench clean
+.PHONY: all deps build test test-format test-plain test-sanitize test-hardened test-fuzz fuzz \
+  fuzz-run install run bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+# The build that make run starts; a warning is no error here, unless make test-plain made
+# this build directory its own.
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,21 +21,35 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 
 # The formatting check, the whole suite once as built for users and once under ASan and
-# UBSan (the layer check is one of its tests); then a short run of each fuzz target where
-# clang is there to build them.
-test: test-format test-plain test-sanitize test-fuzz
+# UBSan (the layer, install and man page checks are among its tests), keldar built as a
+# distribution builds it; then a short run of each fuzz target where clang is there to
+# build them.
+test: test-format test-plain test-sanitize test-hardened test-fuzz
 
 test-format:
 	@scripts/check-format.sh
 
-test-plain: build
+# The project's own checks: every warning is an error here, and in the builds below.
+test-plain: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKELDAR_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKELDAR_SANITIZE=ON -DKELDAR_WERROR=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# keldar as Debian packages build it: Release (-O3) with the distribution's hardening flags,
+# every warning an error, so that such a build stays clean. Only the program is built: the
+# tests already build twice above.
+HARDENED_BUILD ?= build-hardened
+test-hardened: deps
+	cmake -S . -B $(HARDENED_BUILD) -DCMAKE_BUILD_TYPE=Release -DKELDAR_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target keldar
 
 # make test's part: where clang++ with libFuzzer cannot be had, it says so and goes on.
 test-fuzz: deps
@@ -55,7 +72,8 @@ FUZZ_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*,
   | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - >/dev/null 2>&1
 
 fuzz-run:
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_FUZZ=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_FUZZ=ON \
+	  -DKELDAR_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@for target in $(FUZZ_TARGETS); do \
 	  corpus=$(FUZZ_DIR)/corpus/$$target; \
@@ -67,15 +85,25 @@ fuzz-run:
 	  grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZ_DIR)/$$target.log; \
 	done
 
+# Builds keldar for users (Release, a warning is no error) and installs bin/keldar and
+# share/man/man1/keldar.1 under PREFIX, below DESTDIR when that is set (for packaging).
+PREFIX ?= /usr/local
+RELEASE_BUILD ?= build-release
+install: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target keldar
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
+
 # Builds keldar and starts it in a fresh scratch copy of the sample simulator directory.
 run: build
 	@scripts/run-sample.sh $(BUILD)/keldar
 
-# Speed figures of keldar, each beside dialog or find measured in the same run; fails when
-# a bound is missed. Not part of the tests: the figures depend on the machine.
+# Speed figures of keldar, each beside dialog, whiptail, find or what the screen needs,
+# measured in the same run; fails when a bound is missed. Not part of the tests: the
+# figures depend on the machine.
 bench: build
-	@scripts/install-deps.sh dialog
+	@scripts/install-deps.sh dialog whiptail
 	$(BUILD)/bench/keldar_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(HARDENED_BUILD) $(RELEASE_BUILD)

@@ -1,61 +1,110 @@
-// What keldar costs while its menu waits for a key, beside dialog waiting at its prompt:
-// CPU time over a few seconds and the peak resident memory.
-#include <unistd.h>
+// What keldar costs while it waits and nothing happens: at the menu, in the picker and in
+// EDIT, its wake-ups and CPU time over the same 10 s as dialog and whiptail waiting at
+// their prompts; then its peak memory at the menu beside dialog's.
+#include <vector>
 
 #include "figures.h"
-#include "scratch.h"
+#include "process_stats.h"
 
 namespace keldar::bench {
 
 namespace {
 
 constexpr double kTimeoutMs = 5000;
-constexpr double kWaitMs = 3000;
-constexpr double kMaxCpuPercent = 1.0;
+constexpr double kQuietMs = 300;
+constexpr double kWaitMs = 10000;
 // Lenient: only a gross growth, such as a screen copy kept per window, should trip it.
 constexpr double kMaxMemoryRatio = 2.0;
+
+struct Costs {
+  long wake_ups = -1;
+  long long cpu_ns = -1;
+  long cpu_ticks = -1;
+  bool Read() const { return wake_ups >= 0 && cpu_ns >= 0 && cpu_ticks >= 0; }
+};
+
+Costs CostsOf(pid_t pid) { return {WakeUps(pid), CpuNanos(pid), CpuTicks(pid)}; }
+
+struct Waiter {
+  std::string place;  // where keldar waits, or which program
+  std::unique_ptr<PtyTerminal> term;
+  Costs before, after;
+  long WakeUps() const { return after.wake_ups - before.wake_ups; }
+  long long CpuNs() const { return after.cpu_ns - before.cpu_ns; }
+  long CpuTicks() const { return after.cpu_ticks - before.cpu_ticks; }
+};
+
+bool Reach(PtyTerminal& term, const std::string& keys, const std::string& shown) {
+  term.Send(keys);
+  return WaitFor(
+             term, [&] { return term.ScreenHas(shown); }, kTimeoutMs) >= 0;
+}
 
 }  // namespace
 
 void IdleFigures(const Programs& programs, Report& report) {
   Scratch dir("sample");
   dir.CopyFrom(programs.sample);
-  const auto keldar = StartKeldar(programs, dir.Path());
-  const auto dialog = StartDialog(programs, dir.Path());
-  if (!keldar->Started() || !dialog->Started() ||
-      WaitFor(
-          *keldar, [&] { return KeldarMenuShown(*keldar); }, kTimeoutMs) < 0 ||
-      WaitFor(
-          *dialog, [&] { return DialogPromptShown(*dialog); }, kTimeoutMs) < 0) {
-    report.Fail("CPU while waiting: the first screens never showed");
+  std::vector<Waiter> waiters;
+  for (const char* place : {"at the menu", "in the picker", "in EDIT"}) {
+    waiters.push_back({place, StartKeldar(programs, dir.Path()), {}, {}});
+  }
+  waiters.push_back({"dialog", StartDialog(programs, dir.Path()), {}, {}});
+  waiters.push_back({"whiptail", StartWhiptail(programs, dir.Path()), {}, {}});
+  bool (*const shown[])(const PtyTerminal&) = {KeldarMenuShown, KeldarMenuShown, KeldarMenuShown,
+                                               DialogPromptShown, WhiptailPromptShown};
+  for (std::size_t i = 0; i < waiters.size(); ++i) {
+    PtyTerminal& term = *waiters[i].term;
+    if (!term.Started() || WaitFor(
+                               term, [&] { return shown[i](term); }, kTimeoutMs) < 0) {
+      report.Fail("waiting: the first screen of " + waiters[i].place + " never showed");
+      return;
+    }
+  }
+  if (!Reach(*waiters[1].term, "l", "STATIC SIZE  =") ||
+      !Reach(*waiters[2].term, "e", "Set STATIC memory to...")) {
+    report.Fail("waiting: the picker or EDIT never showed");
     return;
   }
-  // Both settle first, so that the start-up is not counted.
-  WaitIdle(*keldar, 200, kTimeoutMs);
-  WaitIdle(*dialog, 200, kTimeoutMs);
+  // Everything settles first, so that nothing of the start is counted.
+  for (Waiter& waiter : waiters) WaitIdle(*waiter.term, kQuietMs, kTimeoutMs);
 
-  const long keldar_start = CpuTicks(keldar->Pid()), dialog_start = CpuTicks(dialog->Pid());
+  for (Waiter& waiter : waiters) waiter.before = CostsOf(waiter.term->Pid());
   const double began = NowMs();
   while (NowMs() - began < kWaitMs) {
     ThrowIfInterrupted();
-    keldar->Pump(PtyTerminal::Millis(50));
-    dialog->Pump(PtyTerminal::Millis(50));
+    for (Waiter& waiter : waiters) waiter.term->Pump(PtyTerminal::Millis(20));
   }
-  const long keldar_end = CpuTicks(keldar->Pid()), dialog_end = CpuTicks(dialog->Pid());
   const double seconds = (NowMs() - began) / 1e3;
-  if (keldar_start < 0 || keldar_end < 0 || dialog_start < 0 || dialog_end < 0) {
-    report.Fail("CPU while waiting: /proc could not be read");
-    return;
+  for (Waiter& waiter : waiters) {
+    waiter.after = CostsOf(waiter.term->Pid());
+    if (!waiter.before.Read() || !waiter.after.Read()) {
+      report.Fail("waiting: /proc could not be read for " + waiter.place);
+      return;
+    }
   }
-  const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-  auto percent = [&](long ticks) { return static_cast<double>(ticks) / tick / seconds * 100; };
-  const double keldar_cpu = percent(keldar_end - keldar_start);
-  report.Check(keldar_cpu < kMaxCpuPercent,
-               Format("CPU while the menu waits %.0f s: keldar %.2f %%, dialog %.2f %% of one core "
-                      "(bound < %.0f %%)",
-                      seconds, keldar_cpu, percent(dialog_end - dialog_start), kMaxCpuPercent));
+  const Waiter& dialog = waiters[3];
+  const Waiter& whiptail = waiters[4];
+  const auto percent = [&](long long ns) { return static_cast<double>(ns) / 1e7 / seconds; };
+  for (int i = 0; i < 3; ++i) {
+    const Waiter& keldar = waiters[static_cast<std::size_t>(i)];
+    report.Check(keldar.WakeUps() == 0,
+                 Format("wake-ups over %.1f s waiting %s: keldar %ld, dialog %ld, whiptail %ld "
+                        "(bound 0)",
+                        seconds, keldar.place.c_str(), keldar.WakeUps(), dialog.WakeUps(),
+                        whiptail.WakeUps()));
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Waiter& keldar = waiters[static_cast<std::size_t>(i)];
+    report.Check(
+        keldar.CpuNs() == 0 && keldar.CpuTicks() == 0,
+        Format("CPU over %.1f s waiting %s: keldar %.5f %% (%lld us; /proc/PID/stat ticks "
+               "%ld), dialog %.5f %%, whiptail %.5f %% (bound 0 %%)",
+               seconds, keldar.place.c_str(), percent(keldar.CpuNs()), keldar.CpuNs() / 1000,
+               keldar.CpuTicks(), percent(dialog.CpuNs()), percent(whiptail.CpuNs())));
+  }
 
-  const long keldar_kb = PeakKb(keldar->Pid()), dialog_kb = PeakKb(dialog->Pid());
+  const long keldar_kb = PeakKb(waiters[0].term->Pid()), dialog_kb = PeakKb(dialog.term->Pid());
   if (keldar_kb < 0 || dialog_kb < 0) {
     report.Fail("peak memory at the prompt: /proc could not be read");
     return;

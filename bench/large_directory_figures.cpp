@@ -1,103 +1,78 @@
-// keldar in a directory of very many sceneries: its start-up against the same survey done
-// by find, sort and tail, then how long the picker takes to show the list.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The directories of many sceneries, each made once a run and removed after: one picker key
+// among 1,000 and among 100,000 names, start-up and opening the picker among 100,000 and
+// 1,000,000, and the picker's peak memory among 1,000,000.
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 #include "figures.h"
-#include "scratch.h"
-
-extern char** environ;
 
 namespace keldar::bench {
 
 namespace {
 
-constexpr int kFiles = 100000;
-constexpr int kRuns = 5;
-constexpr double kTimeoutMs = 20000;
-constexpr double kMaxRatio = 2.0;
-constexpr double kMaxPickerMs = 2000;
+constexpr int kFew = 1000;
+constexpr int kMany = 100000;
+constexpr int kMost = 1000000;
+constexpr int kManyRuns = 5;
+constexpr int kMostRuns = 3;
+constexpr double kMaxStartupRatio = 2.0;
+// A name of the picker's table: twelve characters.
+constexpr double kNameBytes = 12;
+constexpr double kMaxTableMultiple = 2.0;
 
-// Milliseconds the shell pipeline took, its output thrown away; negative on failure.
-double TimePipeline(const std::string& command) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string sh = "/bin/sh", flag = "-c", cmd = command;
-  char* argv[] = {sh.data(), flag.data(), cmd.data(), nullptr};
+std::unique_ptr<Scratch> MakeDir(const Programs& programs, int count, Report& report) {
+  auto dir = std::make_unique<Scratch>("sceneries" + std::to_string(count));
+  std::filesystem::copy_file(programs.sample + "/CONFIG.AD1", dir->Path() + "/CONFIG.AD1");
   const double began = NowMs();
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, sh.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  const double took = NowMs() - began;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+  dir->MakeSceneries(count);
+  report.Info(Format("made %d sparse .SC1 files in %.0f ms", count, NowMs() - began));
+  return dir;
+}
+
+void CheckOpen(Report& report, int count, const PickerOpenRuns& runs) {
+  report.Check(runs.open_ms < runs.find_ms,
+               Format("opening the picker among %d names (median of %d): keldar %.1f ms, "
+                      "find -iname %.1f ms, ratio %.2f (bound < 1)",
+                      count, runs.runs, runs.open_ms, runs.find_ms, runs.open_ms / runs.find_ms));
+}
+
+std::string StartupLine(int count, const PickerOpenRuns& runs) {
+  return Format(
+      "start-up among %d names (median of %d): keldar %.1f ms, find|sort|tail %.1f ms, "
+      "ratio %.2f",
+      count, runs.runs, runs.startup_ms, runs.survey_ms, runs.startup_ms / runs.survey_ms);
 }
 
 }  // namespace
 
 void LargeDirectoryFigures(const Programs& programs, Report& report) {
-  Scratch dir("many");
-  std::filesystem::copy_file(programs.sample + "/CONFIG.AD1", dir.Path() + "/CONFIG.AD1");
-  const double made = NowMs();
-  dir.MakeSceneries(kFiles);
-  report.Info(Format("made %d sparse .SC1 files in %.0f ms", kFiles, NowMs() - made));
-
-  const std::string survey =
-      "find '" + dir.Path() + "' -maxdepth 1 -name '*.SC1' -printf '%s\\n' | sort -n | tail -1";
-  std::vector<double> keldar, find;
-  // The first round of each only warms the directory cache and is not counted.
-  for (int run = 0; run <= kRuns; ++run) {
-    const double forked = NowMs();
-    const auto term = StartKeldar(programs, dir.Path());
-    const auto menu_shown = [&] { return KeldarMenuShown(*term); };
-    const double shown = term->Started() ? WaitFor(*term, menu_shown, kTimeoutMs) : -1;
-    const double pipeline = TimePipeline(survey);
-    if (!term->Started() || shown < 0 || pipeline < 0) {
-      report.Fail(Format("start-up with %d sceneries: %s", kFiles,
-                         pipeline < 0 ? "the find pipeline failed" : "the menu never showed"));
-      return;
+  {
+    const auto few = MakeDir(programs, kFew, report);
+    const auto many = MakeDir(programs, kMany, report);
+    PickerKeyFigures(programs, {*few, kFew}, {*many, kMany}, report);
+    const PickerOpenRuns runs = MeasurePickerOpen(programs, {*many, kMany}, kManyRuns);
+    if (!runs.failure.empty()) {
+      report.Fail(Format("start-up and picker among %d names: %s", kMany, runs.failure.c_str()));
+    } else {
+      report.Check(runs.startup_ms / runs.survey_ms < kMaxStartupRatio,
+                   StartupLine(kMany, runs) + Format(" (bound < %.0f)", kMaxStartupRatio));
+      CheckOpen(report, kMany, runs);
     }
-    if (run == 0) continue;
-    keldar.push_back(shown - forked);
-    find.push_back(pipeline);
   }
-  const double km = Median(keldar), fm = Median(find);
-  report.Check(km / fm < kMaxRatio,
-               Format("start-up with %d sceneries (median of %d): keldar %.1f ms, "
-                      "find|sort|tail %.1f ms, ratio %.2f (bound < %.0f)",
-                      kFiles, kRuns, km, fm, km / fm, kMaxRatio));
-
-  const auto term = StartKeldar(programs, dir.Path());
-  if (WaitFor(
-          *term, [&] { return KeldarMenuShown(*term); }, kTimeoutMs) < 0) {
-    report.Fail("picker with many sceneries: the menu never showed");
+  const auto most = MakeDir(programs, kMost, report);
+  const PickerOpenRuns runs = MeasurePickerOpen(programs, {*most, kMost}, kMostRuns);
+  if (!runs.failure.empty()) {
+    report.Fail(Format("start-up and picker among %d names: %s", kMost, runs.failure.c_str()));
     return;
   }
-  WaitIdle(*term, 200, kTimeoutMs);
-  const std::string first = Scratch::FirstSceneryName();
-  const std::string stem = first.substr(0, first.find('.'));
-  const double asked = NowMs();
-  term->Send("l");
-  const double listed = WaitFor(
-      *term, [&] { return term->ScreenHas(stem); }, kTimeoutMs);
-  if (listed < 0) {
-    report.Fail(Format("picker with %d sceneries: %s never shown", kFiles, first.c_str()));
-    return;
-  }
-  report.Check(listed - asked < kMaxPickerMs,
-               Format("picker with %d sceneries: list with %s shown in %.1f ms (bound < %.0f ms)",
-                      kFiles, first.c_str(), listed - asked, kMaxPickerMs));
+  report.Info(StartupLine(kMost, runs));
+  CheckOpen(report, kMost, runs);
+  const double table_mb = kNameBytes * kMost / 1e6;
+  const double peak_mb = static_cast<double>(runs.peak_kb) * 1024 / 1e6;
+  report.Check(peak_mb <= kMaxTableMultiple * table_mb,
+               Format("picker peak memory (VmHWM) among %d names: %.1f MB, name table %.1f MB, "
+                      "%.2f times the table (bound <= %.0f)",
+                      kMost, peak_mb, table_mb, peak_mb / table_mb, kMaxTableMultiple));
 }
 
 }  // namespace keldar::bench

@@ -17,7 +17,7 @@ namespace {
 int main(int argc, char** argv) {
   using namespace keldar::bench;
   Programs programs{argc > 1 ? argv[1] : KELDAR_BINARY, argc > 2 ? argv[2] : KELDAR_SAMPLE_DIR,
-                    "/usr/bin/dialog"};
+                    "/usr/bin/dialog", "/usr/bin/whiptail"};
   CatchInterrupts();
   Report report;
   try {

@@ -1,7 +1,11 @@
-// Bytes keldar sends to the terminal for its first screen, for one keystroke in EDIT and
-// for the screen put back when EDIT is cancelled, each beside the cells it changed.
+// Bytes keldar sends to the terminal: for its first screen, for keys in EDIT, for the
+// screen put back when EDIT is cancelled, and for moves in the picker, each beside the
+// cells that changed and, for single keys, the bytes those cells need.
+#include <filesystem>
+#include <vector>
+
 #include "figures.h"
-#include "scratch.h"
+#include "needed_bytes.h"
 
 namespace keldar::bench {
 
@@ -12,16 +16,59 @@ constexpr double kTimeoutMs = 5000;
 // the screen is finished.
 constexpr double kQuietMs = 300;
 constexpr std::size_t kOneCellBytes = 32;
+constexpr double kMaxNeededMultiple = 1.2;
 
-// Sends keys and waits until something came and the output went quiet again; the bytes
-// that came, or -1 when nothing came.
-long BytesFor(PtyTerminal& term, const std::string& keys) {
+struct Update {
+  long bytes = -1;  // -1 when nothing came
+  TerminalState before, after;
+  long Needed() const { return NeededBytes(before, after, kCols); }
+  int Cells() const { return ChangedCells(before.cells, after.cells); }
+};
+
+// Sends keys and waits until something came and the output went quiet again.
+Update UpdateFor(PtyTerminal& term, const std::string& keys) {
+  Update update;
+  update.before = Capture(term, kRows, kCols);
   const std::size_t before = term.Output().size();
   term.Send(keys);
   const auto came = [&] { return term.Output().size() > before; };
-  if (WaitFor(term, came, kTimeoutMs) < 0) return -1;
-  WaitIdle(term, kQuietMs, kTimeoutMs);
-  return static_cast<long>(term.Output().size() - before);
+  if (WaitFor(term, came, kTimeoutMs) >= 0) {
+    WaitIdle(term, kQuietMs, kTimeoutMs);
+    update.bytes = static_cast<long>(term.Output().size() - before);
+  }
+  update.after = Capture(term, kRows, kCols);
+  return update;
+}
+
+void CheckNeeded(Report& report, const std::string& what, const Update& update) {
+  if (update.bytes < 0) {
+    report.Fail("bytes for " + what + ": nothing was sent");
+    return;
+  }
+  const long needed = update.Needed();
+  const double multiple = needed > 0 ? static_cast<double>(update.bytes) / needed : 0;
+  report.Check(
+      needed > 0 && multiple <= kMaxNeededMultiple,
+      Format("bytes for %s: %ld bytes, %d cells changed, needing %ld bytes, "
+             "%.2f times (bound <= %.1f)",
+             what.c_str(), update.bytes, update.Cells(), needed, multiple, kMaxNeededMultiple));
+}
+
+// Two more copies of every sample scenery, named to sort after the sample's own, so that
+// the list scrolls and End and Home change every row.
+void AddCopies(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> sceneries;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".SC1" || ext == ".DY1") sceneries.push_back(entry.path());
+  }
+  for (const char prefix : {'Y', 'Z'}) {
+    for (const fs::path& path : sceneries) {
+      const std::string copy = prefix + path.stem().string().substr(0, 7);
+      fs::copy_file(path, dir + "/" + copy + path.extension().string());
+    }
+  }
 }
 
 }  // namespace
@@ -29,6 +76,7 @@ long BytesFor(PtyTerminal& term, const std::string& keys) {
 void OutputFigures(const Programs& programs, Report& report) {
   Scratch dir("sample");
   dir.CopyFrom(programs.sample);
+  AddCopies(dir.Path());
   const auto term = StartKeldar(programs, dir.Path());
   const Snapshot blank = Snap(*term, kRows, kCols);
   const auto menu_shown = [&] { return KeldarMenuShown(*term); };
@@ -51,30 +99,38 @@ void OutputFigures(const Programs& programs, Report& report) {
     return;
   }
   WaitIdle(*term, kQuietMs, kTimeoutMs);
-  const Snapshot field = Snap(*term, kRows, kCols);
-  const long digit_bytes = BytesFor(*term, "7");
-  const Snapshot typed = Snap(*term, kRows, kCols);
-  const int digit_cells = ChangedCells(field, typed);
-  if (digit_bytes < 0) {
+  const Update digit = UpdateFor(*term, "7");
+  if (digit.bytes < 0) {
     report.Fail("bytes for one keystroke in EDIT: the digit was never echoed");
     return;
   }
-  report.Check(digit_cells == 1 && static_cast<std::size_t>(digit_bytes) < kOneCellBytes,
-               Format("bytes for one keystroke in EDIT: %ld bytes, %d cell changed "
+  report.Check(digit.Cells() == 1 && static_cast<std::size_t>(digit.bytes) < kOneCellBytes,
+               Format("bytes for one keystroke in EDIT: %ld bytes, %d cell changed, needing %ld "
                       "(bound: one cell in < %zu bytes)",
-                      digit_bytes, digit_cells, kOneCellBytes));
+                      digit.bytes, digit.Cells(), digit.Needed(), kOneCellBytes));
+  CheckNeeded(report, "Backspace in EDIT", UpdateFor(*term, kBackspaceKey));
 
-  const long escape_bytes = BytesFor(*term, "\x1b");
-  const Snapshot restored = Snap(*term, kRows, kCols);
-  if (escape_bytes < 0) {
+  const Update escape = UpdateFor(*term, "\x1b");
+  if (escape.bytes < 0) {
     report.Fail("bytes for EDIT cancelled with Escape: nothing was redrawn");
     return;
   }
   report.Info(
       Format("bytes for EDIT cancelled with Escape: %ld bytes, %d cells changed, "
              "menu screen %s",
-             escape_bytes, ChangedCells(typed, restored),
-             restored == menu ? "restored exactly" : "differs from before EDIT"));
+             escape.bytes, escape.Cells(),
+             escape.after.cells == menu ? "restored exactly" : "differs from before EDIT"));
+
+  term->Send("l");
+  if (WaitFor(
+          *term, [&] { return term->ScreenHas("STATIC SIZE  ="); }, kTimeoutMs) < 0) {
+    report.Fail("bytes for moves in the picker: the picker never showed");
+    return;
+  }
+  WaitIdle(*term, kQuietMs, kTimeoutMs);
+  CheckNeeded(report, "the picker's highlight one line down", UpdateFor(*term, kDownKey));
+  CheckNeeded(report, "End in the picker", UpdateFor(*term, kEndKey));
+  CheckNeeded(report, "Home in the picker", UpdateFor(*term, kHomeKey));
 }
 
 }  // namespace keldar::bench

@@ -1,9 +1,6 @@
 // Measuring a program in a pseudo-terminal: a monotonic clock, waits that look at the
-// screen as soon as output arrives, screen snapshots compared cell by cell, and the
-// CPU time and peak memory the kernel reports for a process.
+// screen as soon as output arrives, and screen snapshots compared cell by cell.
 #pragma once
-
-#include <sys/types.h>
 
 #include <functional>
 #include <string>
@@ -43,11 +40,6 @@ struct Cell {
 using Snapshot = std::vector<Cell>;
 Snapshot Snap(const PtyTerminal& term, int rows, int cols);
 int ChangedCells(const Snapshot& before, const Snapshot& after);
-
-// utime + stime of a process in clock ticks; negative when it cannot be read.
-long CpuTicks(pid_t pid);
-// VmHWM of a process in KiB; negative when it cannot be read.
-long PeakKb(pid_t pid);
 
 double Median(std::vector<double> values);
 

@@ -1,4 +1,5 @@
-// Starting keldar and dialog the same way, and knowing when their first screen is whole.
+// Starting keldar, dialog and whiptail the same way, and knowing when their first screen is
+// whole.
 #include "figures.h"
 
 namespace keldar::bench {
@@ -28,6 +29,10 @@ std::unique_ptr<PtyTerminal> StartDialog(const Programs& programs, const std::st
   return Start(programs.dialog, {"--yesno", kQuestion, "7", "40"}, cwd);
 }
 
+std::unique_ptr<PtyTerminal> StartWhiptail(const Programs& programs, const std::string& cwd) {
+  return Start(programs.whiptail, {"--yesno", kQuestion, "7", "40"}, cwd);
+}
+
 bool KeldarMenuShown(const PtyTerminal& term) {
   return term.ScreenHas(kQuestion) && term.ScreenHas("ESCape to QUIT") &&
          term.RowText(kRows).find("The Brisko Folks") != std::string::npos;
@@ -35,6 +40,16 @@ bool KeldarMenuShown(const PtyTerminal& term) {
 
 bool DialogPromptShown(const PtyTerminal& term) {
   return term.ScreenHas(kQuestion) && term.ScreenHas("< Yes >") && term.ScreenHas("< No  >");
+}
+
+bool WhiptailPromptShown(const PtyTerminal& term) {
+  return term.ScreenHas(kQuestion) && term.ScreenHas("<Yes>") && term.ScreenHas("<No>");
+}
+
+bool PickerShows(const PtyTerminal& term, const std::string& name, long size) {
+  return term.RowText(kPickerFirstRow).find(" " + name + " ") != std::string::npos &&
+         term.RowText(kPickerStaticRow).find("STATIC SIZE  = " + std::to_string(size) + "   ") !=
+             std::string::npos;
 }
 
 }  // namespace keldar::bench

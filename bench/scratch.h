@@ -3,8 +3,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace keldar::bench {
+
+// One of the .SC1 files MakeSceneries makes.
+struct MadeScenery {
+  std::string name;  // twelve characters, such as A0000000.SC1
+  long size;
+};
 
 class Scratch {
  public:
@@ -16,9 +23,10 @@ class Scratch {
   const std::string& Path() const { return path_; }
   // Copies every file of a directory in.
   void CopyFrom(const std::string& dir) const;
-  // count sparse .SC1 files of varied sizes, named so that first_name sorts first.
+  // count sparse .SC1 files of varied sizes, without .DY1 files.
   void MakeSceneries(int count) const;
-  static std::string FirstSceneryName();
+  // The files MakeSceneries(count) makes, in the order the picker lists them.
+  static std::vector<MadeScenery> SortedSceneries(int count);
 
  private:
   std::string path_;

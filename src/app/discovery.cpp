@@ -10,7 +10,6 @@
 #include "winkit/pb_1.h"
 
 namespace keldar {
-namespace {
 
 std::string BuildDirPath() {
   std::string drive = "x";
@@ -22,13 +21,12 @@ std::string BuildDirPath() {
   return length == 0 ? drive + "\\" : drive + "\\" + buffer.substr(0, length) + "\\";
 }
 
-}  // namespace
-
 bool DiscoverConfiguration(ProgramValues& values) {
   values.DirPath = BuildDirPath();
   int exists = 0;
   FileExists(ConfigFileName(values.DirPath), exists);
   if (exists == 0) {
+    ExplainUnreadableRecord(values.DirPath);
     SoundTone(1600, 1);
     DrawWindow({.top = 10,
                 .left = 20,

@@ -1,13 +1,19 @@
-// keldar's executable: the program on the terminal it was started from.
+// keldar's executable: its command line, and the program on the terminal it was started
+// from.
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/keldar_command.h"
 #include "app/main_program.h"
 #include "services/terminal/terminal_surface.h"
 
-int main() {
+namespace {
+
+// The full-screen program on the terminal it was started from.
+int RunOnTerminal() {
   std::string error;
   std::unique_ptr<keldar::TerminalSurface> terminal = keldar::TerminalSurface::Open(error);
   if (!terminal) {
@@ -28,4 +34,10 @@ int main() {
   }
   terminal.reset();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return keldar::RunCommandLine(keldar::ParseCommandLine({argv + 1, argv + argc}), RunOnTerminal);
 }

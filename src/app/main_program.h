@@ -1,12 +1,17 @@
 // Application flow: the program entry, the title screen, the configuration discovery, the
-// current-settings panel and the main menu with the run prompt.
+// current-settings panel and the main menu with the run prompt; the command line and the
+// modes that work without the screen.
 //
-//   main_program.h    RunKeldar, MainProgram, DrawTitleBar: the entry and the title screen
-//   program_values.h  the values the whole program shares, owned by MainProgram
-//   discovery.h       DiscoverConfiguration: DirPath and the test for CONFIG.AD1
-//   settings_panel.h  ShowCurrentSettings, SaveScreen, RestoreScreen
-//   main_menu.h       MainMenu and the run prompt
-//   main.cpp          the executable on the terminal it was started from
+//   main_program.h     RunKeldar, MainProgram, DrawTitleBar: the entry and the title screen
+//   program_values.h   the values the whole program shares, owned by MainProgram
+//   discovery.h        DiscoverConfiguration: DirPath and the test for CONFIG.AD1
+//   settings_panel.h   ShowCurrentSettings, SaveScreen, RestoreScreen
+//   main_menu.h        MainMenu and the run prompt
+//   command_line.h     the arguments read into a mode, a directory and values; --help text
+//   keldar_command.h   RunCommandLine: what the command line asks for, on its directory
+//   script_modes.h     --show, --load and --set, without the screen
+//   settings_report.h  the panel's content as text and as JSON
+//   main.cpp           the executable: its command line, the program on its terminal
 #pragma once
 
 #include "services/core/surface.h"

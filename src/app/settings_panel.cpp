@@ -22,7 +22,10 @@ std::string ValueLine(const std::string& label, float value) {
 bool ShowCurrentSettings(ProgramValues& values) {
   RecordFields record;
   int error = 0;
-  if (!ReadConfigRecord(values.DirPath, record, error)) return false;
+  if (!ReadConfigRecord(values.DirPath, record, error)) {
+    ExplainUnreadableRecord(values.DirPath);
+    return false;
+  }
   values.record.CurrentDynamic = record.dynamic_memory;
   values.record.ObjectsActive = record.objects_active;
 

@@ -10,7 +10,9 @@
 //   load_scenery.h   LoadScenery, the LOAD dialogue
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace keldar {
 
@@ -39,25 +41,55 @@ struct RecordFields {
 // record, false, and error holds the DOS error number. Read errors are not examined.
 bool ReadConfigRecord(const std::string& dir_path, RecordFields& fields, int& error);
 
-// The record opened for one dialogue's writes; it is closed when the object goes.
+// When the record of dir_path is there but cannot be opened for reading, tells the user
+// why once the screen is given back ("CONFIG.AD1: Permission denied"). A record that is
+// not there needs no words: the screen says so.
+void ExplainUnreadableRecord(const std::string& dir_path);
+
+// A stretch of the record: its first position (from 1) and its length in bytes.
+struct RecordSpan {
+  long position;
+  int length;
+};
+
+// The record opened for one dialogue's writes; it is closed when the object goes. What the
+// writes will cover is kept first, so that a sequence that fails part way is undone: the
+// record never holds one scenery's name with another's sizes, or half of a change.
 class RecordWriter {
  public:
-  // Opens the record for reading and writing; when that fails, sounds cannot_open_tone.
-  RecordWriter(const std::string& dir_path, const Tone& cannot_open_tone);
+  // Opens the record for reading and writing and keeps what it holds in the spans the
+  // writes will cover, and its length. When it cannot be opened, sounds cannot_open_tone.
+  RecordWriter(const std::string& dir_path, const Tone& cannot_open_tone,
+               std::initializer_list<RecordSpan> covered);
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   bool IsOpen() const { return open_; }
-  // Writes bytes at a file position (from 1). A failed write sounds the failed-write tone
-  // and closes the record; false comes back, with the DOS error number in error.
+  // Writes bytes at a position (from 1) within the covered spans. A failed write sounds the
+  // failed-write tone, puts back the kept bytes (and the length, where the writes made the
+  // file longer), and closes the record; false comes back, with the DOS error number in
+  // error. When putting back fails too, the record is left as it is.
   bool Write(const long& position, const std::string& bytes, int& error);
 
  private:
+  struct Kept {
+    long position;
+    std::string bytes;  // those the file had: fewer than asked for where it ended
+  };
+
+  void KeepCovered(std::initializer_list<RecordSpan> covered);
+  void PutBack();
   void Close();
 
   int handle_ = 0;
   bool open_ = false;
+  // The error of a failed look at the covered bytes: the writes are then refused, as
+  // nothing could be put back.
+  int keep_error_ = 0;
+  long length_ = 0;
+  bool length_known_ = true;
+  std::vector<Kept> kept_;
 };
 
 }  // namespace keldar

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "record/config_record.h"
-#include "record/number_text.h"
 #include "record/record_format.h"
 #include "record/record_updates.h"
+#include "record/write_failure.h"
 #include "services/core/pc_keys.h"
 #include "services/core/video.h"
 #include "services/sound/speaker.h"
-#include "winkit/center_text.h"
 #include "winkit/edit_field.h"
 #include "winkit/pb_1.h"
 
@@ -22,27 +21,12 @@ constexpr int kPromptColumn = 22;
 constexpr int kFieldColumn = 46;
 constexpr int kFieldWidth = 5;
 constexpr int kDigitsOnly = 2;
-constexpr int kWindowAttr = 0x9F;
 
 struct MemoryPrompt {
   int row;
   const char* text;
   float& value;
 };
-
-// The typed digits as a value a memory word can hold; false for anything else, which
-// the user is asked to correct rather than have it wrap or saturate unseen.
-bool RecordValue(const std::string& digits, long& value) {
-  long v = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-    if (v > kLargestWordValue) return false;
-  }
-  if (digits.empty() || v < kSmallestWordValue) return false;
-  value = v;
-  return true;
-}
 
 // One prompt and its field; false when the user cancelled.
 bool AskValue(const MemoryPrompt& prompt, const int& attr) {
@@ -61,7 +45,7 @@ bool AskValue(const MemoryPrompt& prompt, const int& attr) {
     const std::string typed = text.substr(0, static_cast<std::size_t>(used));
     if (typed.empty() || exit_key == kCharEscape) return false;
     long value = 0;
-    if (RecordValue(typed, value)) {
+    if (WordValueFromDigits(typed, value)) {
       prompt.value = static_cast<float>(value);
       return true;
     }
@@ -100,12 +84,13 @@ void EditMemorySettings(const std::string& dir_path, RecordValues& values, int& 
 void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,
                          int& record_unchanged) {
   const RecordUpdate update = WriteMemoryValues(dir_path, values, kEditCannotOpenTone);
-  if (update.written) return;
-  // Only the first write's failure is reported on the screen.
-  if (update.failed_position == kStaticPosition) {
-    CenterText(22, NumberText(update.error), kWindowAttr);
+  if (!update.opened) {
+    record_unchanged = 1;
+    return;
   }
-  record_unchanged = 1;
+  // After a failed write the record holds the old values again, or whatever putting them
+  // back left: the menu reads it again, so the panel shows what the file holds.
+  if (!update.written) ShowWriteFailure(update.error);
 }
 
 }  // namespace keldar

@@ -2,13 +2,11 @@
 #include "record/load_scenery.h"
 
 #include "record/config_record.h"
-#include "record/record_format.h"
 #include "record/record_updates.h"
+#include "record/write_failure.h"
 #include "scenery/picker.h"
-#include "services/core/far_strings.h"
 #include "services/core/input.h"
 #include "services/core/video.h"
-#include "services/dos/dos_files.h"
 #include "services/sound/speaker.h"
 #include "winkit/pb_1.h"
 
@@ -40,15 +38,6 @@ std::string PickScenery(const std::string& dir_path, SceneryFileSizes& sizes) {
                   .no_retrace = 0};
   PickSceneryFile(call, sizes);
   return call.pattern_result;
-}
-
-bool DynamicFileMissing(const std::string& dir_path, const std::string& chosen) {
-  int start = 0;
-  int length = 0;
-  FindNthChar(chosen, ".", 1, start, length);
-  const std::string stem =
-      chosen.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
-  return FileExists(dir_path + stem + ".DY1") == 0;
 }
 
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
@@ -84,11 +73,15 @@ void LoadScenery(const std::string& dir_path, RecordValues& values, int& record_
     record_unchanged = 1;
     return;
   }
-  sizes.has_dynamic = !DynamicFileMissing(dir_path, chosen);
   const RecordUpdate update =
       WriteSceneryChoice(dir_path, chosen, sizes, values, ShowDynamicsLeftUnchanged);
-  // A failed name write leaves the record as good as unknown: the menu reads it again.
-  if (!update.written && update.failed_position != kNamePosition) record_unchanged = 1;
+  if (!update.opened) {
+    record_unchanged = 1;
+    return;
+  }
+  // After a failed write the record holds the old scenery again, or whatever putting it
+  // back left: the menu reads it again, so the panel shows what the file holds.
+  if (!update.written) ShowWriteFailure(update.error);
 }
 
 }  // namespace keldar

@@ -36,6 +36,18 @@ std::string MemoryBytes(float value) {
   return bytes;
 }
 
+bool WordValueFromDigits(const std::string& digits, long& value) {
+  long v = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > kLargestWordValue) return false;
+  }
+  if (digits.empty() || v < kSmallestWordValue) return false;
+  value = v;
+  return true;
+}
+
 std::string NameField(const std::string& name) {
   return (name + std::string(kNameLength, static_cast<char>(kBlank))).substr(0, kNameLength);
 }

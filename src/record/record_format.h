@@ -16,6 +16,11 @@ inline constexpr int kNameLength = 12;
 inline constexpr long kSmallestWordValue = 1;
 inline constexpr long kLargestWordValue = 65536;
 
+// Typed decimal digits as a value a memory word holds; false for no digits, anything but
+// digits, or a value outside the range, which the user is asked to correct rather than
+// have it wrap or saturate unseen.
+bool WordValueFromDigits(const std::string& digits, long& value);
+
 // Read rule: a little-endian signed word w reads as w when positive, else w + 65,536.
 float ReadMemoryWord(const std::string& two_bytes);
 // Write rule: the four little-endian bytes written for a value at its field.

@@ -7,6 +7,11 @@ namespace keldar {
 
 namespace {
 
+// What the writes cover: the name field, and the three memory words written as four bytes
+// each (23 to 30).
+constexpr RecordSpan kNameSpan{kNamePosition, kNameLength};
+constexpr RecordSpan kMemorySpan{kStaticPosition, 8};
+
 // One write of a sequence; a failure is noted in the update.
 bool WriteField(RecordWriter& record, const long& position, const std::string& bytes,
                 RecordUpdate& update) {
@@ -20,7 +25,7 @@ bool WriteField(RecordWriter& record, const long& position, const std::string& b
 RecordUpdate WriteMemoryValues(const std::string& dir_path, const RecordValues& values,
                                const Tone& cannot_open_tone) {
   RecordUpdate update;
-  RecordWriter record(dir_path, cannot_open_tone);
+  RecordWriter record(dir_path, cannot_open_tone, {kMemorySpan});
   update.opened = record.IsOpen();
   if (!update.opened) return update;
   // Each word is written as four bytes, so the ascending order of the writes decides
@@ -36,7 +41,7 @@ RecordUpdate WriteSceneryChoice(const std::string& dir_path, const std::string& 
                                 const SceneryFileSizes& sizes, RecordValues& values,
                                 const std::function<void()>& keep_dynamic_notice) {
   RecordUpdate update;
-  RecordWriter record(dir_path, kLoadCannotOpenTone);
+  RecordWriter record(dir_path, kLoadCannotOpenTone, {kNameSpan, kMemorySpan});
   update.opened = record.IsOpen();
   if (!update.opened) return update;
   values.DynamicMemory = static_cast<float>(RaisedSize(static_cast<double>(sizes.dynamic_size)));

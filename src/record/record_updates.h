@@ -1,6 +1,8 @@
 // The two changes the program makes to the record, each one sequence of writes into the
 // record opened once: EDIT's three memory values, and LOAD's scenery. The dialogues make
-// them through here, and so does everything else that changes the record.
+// them through here, and so does everything else that changes the record. A sequence that
+// fails part way is undone (see RecordWriter): the record then holds what it held before,
+// unless putting it back failed too.
 #pragma once
 
 #include <functional>

@@ -35,29 +35,27 @@ class SceneryPicker {
   // Draws the list rows, then the details of the highlighted name.
   void Draw() {
     DrawPickerList(look_, names_, first_, highlight_);
-    if (highlight_ > 0) {
-      highlight_row_ = look_.top + highlight_ - 1;
-      // Column 0 lies off the screen; the pointer then rests at the left edge.
-      if (mouse_ != 0) MouseMoveTo(highlight_row_, 0);
-    }
     DrawDetails();
   }
 
   // Runs commands until one ends the picker: the chosen name, or "" when the user gave up.
   std::string Run() {
-    bool first_click_pending = true;
+    PickerInput input(mouse_, look_.top, look_.top + look_.rows - 1);
     for (;;) {
-      const PickerCommand command = ReadPickerCommand(mouse_, highlight_row_, first_click_pending);
+      const PickerAction action = input.Next();
+      const PickerCommand command = action.command;
       if (command == PickerCommand::Cancel) return "";
       if (command == PickerCommand::Choose) {
-        // Its details would show another scenery's sizes, which the load would then write.
-        if (highlight_unreadable_) {
-          RingBell();
-          continue;
-        }
-        return names_.Name(first_ + highlight_ - 1);
+        const std::string name = names_.Name(first_ + highlight_ - 1);
+        if (TakeChoice(name)) return name;
+        RingBell();
+        continue;
       }
-      if (Move(command)) Draw();
+      if (command == PickerCommand::PointAt) {
+        PointAt(action.row);
+      } else if (Move(command)) {
+        Draw();
+      }
     }
   }
 
@@ -106,9 +104,33 @@ class SceneryPicker {
         highlight_ = 1;
         return true;
       case PickerCommand::Cancel:
-      case PickerCommand::Choose: return false;
+      case PickerCommand::Choose:
+      case PickerCommand::PointAt: return false;
     }
     return false;
+  }
+
+  // Takes the highlight to the name on a screen row of the list, or to the last name from
+  // a row below it, in single Up or Down steps, each drawn as a key's step is drawn.
+  void PointAt(const int& screen_row) {
+    const long shown = std::min<long>(look_.rows, names_.Count() - first_ + 1);
+    const long target = std::clamp<long>(screen_row - look_.top + 1, 1, shown);
+    while (highlight_ != target) {
+      Move(highlight_ < target ? PickerCommand::Down : PickerCommand::Up);
+      Draw();
+    }
+  }
+
+  // The chosen scenery's files are read again: what they hold now is what the load writes.
+  // A scenery whose static file cannot be read, now or when it was highlighted (its details
+  // then still show another scenery's sizes), may not be chosen.
+  bool TakeChoice(const std::string& name) {
+    SceneryDetails now;
+    if (highlight_unreadable_ || !ReadSceneryFiles(prefix_, name, now)) return false;
+    if (now != shown_) DrawPickerDetails(now);
+    shown_ = now;
+    shown_sizes_ = now.sizes;
+    return true;
   }
 
   // A name whose static file cannot be read keeps the details of the one before.
@@ -120,6 +142,7 @@ class SceneryPicker {
     highlight_unreadable_ = !ReadSceneryFiles(prefix_, name, details);
     if (highlight_unreadable_) return;
     DrawPickerDetails(details);
+    shown_ = details;
     shown_sizes_ = details.sizes;
   }
 
@@ -127,12 +150,12 @@ class SceneryPicker {
   const int mouse_;
   const PickerListLook look_;
   SceneryNameTable names_;
-  long first_ = 1;         // T, table position of the name on the first list row
-  int highlight_ = 0;      // H, highlighted list row; 0 when the list is empty
-  int highlight_row_ = 0;  // screen row of the highlight when the list was last drawn
+  long first_ = 1;     // T, table position of the name on the first list row
+  int highlight_ = 0;  // H, highlighted list row; 0 when the list is empty
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
   bool highlight_unreadable_ = false;
+  SceneryDetails shown_;  // the details drawn last
   std::optional<SceneryFileSizes> shown_sizes_;
 };
 

@@ -4,7 +4,7 @@
 //   picker.h         PickSceneryFile, the sorted, scrolling list of static sceneries
 //                    (picker.cpp holds the picker itself: its state, moves and loop)
 //   picker_names.h   the picker's name table: search, slots, sort
-//   picker_input.h   one picker command from keys, buttons and the pointer
+//   picker_input.h   the picker's commands from keys and the pointer's reports, in order
 //   picker_view.h    the list rows and the highlighted scenery's details
 //   scenery_files.h  a scenery's text and file sizes
 //   size_rules.h     the rounding rule and a size plus ten per cent

@@ -1,8 +1,11 @@
-// One picker command from keys, buttons and the pointer.
+// One picker command from keys, buttons, the wheel and the pointer's motion.
 #include "scenery/picker_input.h"
+
+#include <utility>
 
 #include "services/core/input.h"
 #include "services/core/pc_keys.h"
+#include "services/core/surface.h"
 
 namespace keldar {
 
@@ -32,55 +35,85 @@ bool KeyCommand(const int& key, const int& scan, PickerCommand& command) {
   }
 }
 
-// The second event after Ctrl+P: Ctrl+Q is Home, Ctrl+D is End, anything else nothing.
-bool PrefixCommand(const int& mouse, PickerCommand& command) {
-  int key = 0, scan = 0, left = 0, right = 0;
-  WaitKeyOrMouse(mouse, key, scan, left, right);
-  if (key == kCharCtrlQ) {
-    command = PickerCommand::Home;
-    return true;
-  }
-  if (key == kCharCtrlD) {
-    command = PickerCommand::End;
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-PickerCommand ReadPickerCommand(const int& mouse, const int& highlight_row,
-                                bool& first_click_pending) {
-  PickerCommand command = PickerCommand::Cancel;
+PickerInput::PickerInput(const int& mouse, const int& top, const int& bottom)
+    : mouse_(mouse), top_(top), bottom_(bottom) {
+  if (mouse_ == 0) return;
+  int column = 0;
+  MousePos(pointer_row_, column);
+}
+
+PickerAction PickerInput::Next() {
+  if (std::exchange(choose_next_, false)) return {PickerCommand::Choose};
   for (;;) {
-    int key = 0, scan = 0, left = 0, right = 0;
+    InputEvent input;
     // Sleeps up to one tick when nothing is pending, so this loop never spins.
-    PollKeyOrMouse(mouse, key, scan, left, right);
-    bool pointer_moved = false;
-    if (mouse != 0) {
-      int row = 0, column = 0;
-      MousePos(row, column);
-      if (key == 0 && scan == 0 && row != highlight_row) {
-        scan = highlight_row < row ? kScanDown : kScanUp;
-        pointer_moved = true;
-      }
-    }
-    if (left > 0) {
-      if (first_click_pending) {
-        key = 0;
-        first_click_pending = false;
-      } else {
-        key = kCharEnter;
-      }
-    }
-    if (right > 0) key = kCharEscape;
-    if (key == 0 && scan == 0 && !pointer_moved) continue;
-    if (key == kCharCtrlP) {
-      if (PrefixCommand(mouse, command)) return command;
-      continue;
-    }
-    if (KeyCommand(key, scan, command)) return command;
+    if (!PollInputEvent(mouse_, input)) continue;
+    PickerAction action;
+    const bool acts = input.kind == InputEvent::Kind::Key ? FromKey(input.ch, input.scan, action)
+                                                          : FromPointer(input, action);
+    if (acts) return action;
   }
+}
+
+// After Ctrl+P, Ctrl+Q is Home and Ctrl+D is End; any other key does nothing.
+bool PickerInput::FromKey(const int& ch, const int& scan, PickerAction& action) {
+  if (std::exchange(prefix_pending_, false)) {
+    if (ch == kCharCtrlQ) action.command = PickerCommand::Home;
+    if (ch == kCharCtrlD) action.command = PickerCommand::End;
+    return ch == kCharCtrlQ || ch == kCharCtrlD;
+  }
+  if (ch == kCharCtrlP) {
+    prefix_pending_ = true;
+    return false;
+  }
+  return KeyCommand(ch, scan, action.command);
+}
+
+bool PickerInput::FromPointer(const InputEvent& report, PickerAction& action) {
+  switch (report.kind) {
+    case InputEvent::Kind::MouseMove: {
+      const int from = std::exchange(pointer_row_, report.row);
+      if (report.row == from) return false;
+      if (InWindow(report.row)) {
+        action = {PickerCommand::PointAt, report.row};
+        return true;
+      }
+      // Off the window only a report that takes the pointer further from the list steps.
+      const bool above = report.row < top_;
+      if (above ? report.row > from : report.row < from) return false;
+      action.command = above ? PickerCommand::Up : PickerCommand::Down;
+      return true;
+    }
+    case InputEvent::Kind::MouseWheel:
+      action.command =
+          report.button == InputEvent::kWheelUp ? PickerCommand::Up : PickerCommand::Down;
+      return true;
+    case InputEvent::Kind::MousePress: {
+      // A press completes Ctrl+P as a key without a meaning does.
+      if (std::exchange(prefix_pending_, false)) return false;
+      if (report.button == InputEvent::kRight) {
+        action.command = PickerCommand::Cancel;
+        return true;
+      }
+      if (report.button != InputEvent::kLeft) return false;
+      pointer_row_ = report.row;
+      const bool first = std::exchange(first_click_pending_, false);
+      if (InWindow(report.row)) {
+        // The highlight goes to the pressed row first, so that a choice is what the user sees.
+        choose_next_ = !first;
+        action = {PickerCommand::PointAt, report.row};
+        return true;
+      }
+      if (first) return false;
+      action.command = PickerCommand::Choose;
+      return true;
+    }
+    case InputEvent::Kind::MouseRelease:
+    case InputEvent::Kind::Key: return false;
+  }
+  return false;
 }
 
 }  // namespace keldar

@@ -10,11 +10,13 @@ struct SceneryFileSizes {
   long static_size = 0;
   long dynamic_size = 0;  // 0 when there is no dynamic file
   bool has_dynamic = false;
+  bool operator==(const SceneryFileSizes&) const = default;
 };
 
 struct SceneryDetails {
   std::string text;  // bytes 43 to 72 of the static file, blanks where it has none
   SceneryFileSizes sizes;
+  bool operator==(const SceneryDetails&) const = default;
 };
 
 // Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".".

@@ -170,8 +170,7 @@ TEST_F(KeldarTerminal, LoadChosenWithTheMouse) {
   StartAtMenu();
   // A click on the LOAD button of the menu.
   SendAndWait("\x1b[<0;42;21M\x1b[<0;42;21m", "The first scenery");
-  // The highlight follows the pointer row by row down to the third name: after each
-  // step keldar takes the pointer to the highlight, and the next report moves it on.
+  // The highlight goes to the name on the row each report puts the pointer on.
   SendAndWait("\x1b[<35;55;7M", "The second scenery");
   SendAndWait("\x1b[<35;55;8M", "The third scenery");
   // The first click only wakes the list; the second chooses.

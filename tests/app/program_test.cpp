@@ -159,7 +159,8 @@ TEST(Program, AFailedWriteGivesTheHighToneAndKeepsThePanel) {
   SimDir dir;
   std::filesystem::create_symlink("/dev/full", dir.File("CONFIG.AD1"));
   MemorySurface s;
-  Edit(s, "1", "2", "3").Key(27).Key(27);
+  // The first Escape ends the wait under the error number.
+  Edit(s, "1", "2", "3").Key(27).Key(27).Key(27);
   EXPECT_EQ(RunKeldar(s), 0);
   EXPECT_EQ(s.Tones(), (std::vector<Tone>{{1600, 1}}));
 }

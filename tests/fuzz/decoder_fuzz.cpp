@@ -22,9 +22,12 @@ bool WellFormed(const InputEvent& e) {
     case InputEvent::Kind::Key: return e.ch >= 0 && e.ch <= 255 && e.scan >= 0 && e.scan <= 255;
     case InputEvent::Kind::MousePress:
     case InputEvent::Kind::MouseRelease:
-      if (e.button < 1 || e.button > 3) return false;
+      if (e.button < InputEvent::kLeft || e.button > InputEvent::kRight) return false;
       [[fallthrough]];
     case InputEvent::Kind::MouseMove: return e.row >= 1 && e.col >= 1;
+    case InputEvent::Kind::MouseWheel:
+      return (e.button == InputEvent::kWheelUp || e.button == InputEvent::kWheelDown) &&
+             e.row >= 1 && e.col >= 1;
   }
   return false;
 }

@@ -20,7 +20,7 @@ key xterm-modified-keys '\x00' '\e[1;5D\e[1;5C\e[1;2A\e[1;3B\e[1;5H\e[1;5F\e[2;2
 key linux-console-keys '\x0f' '\e[A\e[B\e[C\e[D\e[1~\e[4~\e[2~\e[3~\e[5~\e[6~\e[[A\e[[B\e[[C\e[[D\e[[E\e[17~\e[24~\x7f\r'
 key rxvt-keys '\x0f' '\e[7~\e[8~\e[11~\e[14~\e[a\e[b\eOa\eOd\eOc\e[5$\e[6$\e[3$\e[5^\e[7^\e\e[A\e\eOd\x08'
 key screen-tmux-keys '\x13' '\eOA\eOB\e[1~\e[4~\eOP\e[15~\e[1;5D\e[1;5C\e[2;2~\e\e'
-key sgr-mouse '\x0f' '\e[<0;10;5M\e[<0;10;5m\e[<32;11;6M\e[<35;40;12M\e[<2;1;1M\e[<2;1;1m\e[<1;80;25M\e[<64;5;5M\e[<0;223;95M'
+key sgr-mouse '\x0f' '\e[<0;10;5M\e[<0;10;5m\e[<32;11;6M\e[<35;40;12M\e[<2;1;1M\e[<2;1;1m\e[<1;80;25M\e[<64;5;5M\e[<65;5;5M\e[<0;223;95M'
 key x10-mouse '\x00' '\e[M *%\e[M#*%\e[MC+&\e[M" !\e[M`!!\e[M \xff\xff'
 key rxvt-mouse '\x0f' '\e[32;10;5M\e[35;10;5M\e[34;1;1M\e[64;5;5M'
 key utf8-text '\x0f' 'Gr\xc3\xbc\xc3\x9fe \xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1 \xd0\x9f\xd1\x80\xd0\xb8 \xe6\x97\xa5\xe6\x9c\xac \xc2\xbd \xe2\x96\x91\xe2\x96\x92\xe2\x96\x93 \xf0\x9f\x8e\xae \xed\xa0\x80 \xc0\xaf\r'
@@ -54,6 +54,7 @@ prog edit-then-start '\x24' "$record" "$europe$hawaii" '\x0f' 'e1000\r2000\r20\r
 prog load-with-keys '\x24' "$record" "$europe$hawaii" '\x0f' 'l\e[B\e[A\r\rn'
 prog load-with-sgr-mouse '\x04' "$record" "$europe$hawaii" '\x0f' \
   'l\e[<35;52;7M\e[<0;52;7M\e[<0;52;7m\e[<0;52;7M\e[<0;52;7m\e[<2;1;1M\e[<2;1;1m'
+prog load-with-wheel '\x04' "$record" "$europe$hawaii" '\x0f' 'l\e[<65;52;7M\e[<65;52;7M\e[<64;52;7M\r\e'
 prog load-cancelled-by-escape '\x02' "$record" "$europe" '\x13' 'l\e[B\el\e\r\e'
 prog no-record '\x12' '' "$europe" '\x0f' ''
 prog record-is-a-directory '\x18' '' '' '\x0f' '\r'

@@ -68,6 +68,10 @@ class EditMemoryTest : public ::testing::Test {
   // Runs the dialogue on a script of typed characters; it must use the whole script.
   void Run(const std::string& keys) {
     surface_.Type(keys);
+    RunScript();
+  }
+  // Runs the dialogue on the script as it stands; it must use the whole script.
+  void RunScript() {
     EditMemorySettings(dir_path_, values_, record_unchanged_);
     EXPECT_EQ(surface_.StepsLeft(), 0u);
   }
@@ -249,16 +253,30 @@ TEST_F(EditMemoryTest, RecordThatCannotBeOpenedGivesTheLowTone) {
   }
 }
 
-TEST_F(EditMemoryTest, FailedStaticWriteShowsTheErrorNumber) {
+TEST_F(EditMemoryTest, FailedWriteShowsTheErrorNumberForASecond) {
   fs::remove(config_);
   fs::create_symlink("/dev/full", config_);
-  Run("12\r12\r12\r");
-  EXPECT_EQ(record_unchanged_, 1);
+  std::string shown;
+  surface_.Type("12\r12\r12\r").Do([&] { shown = surface_.Text(22, 38, 4); });
+  RunScript();
+  // The record is read again afterwards, whatever the failed write left.
+  EXPECT_EQ(record_unchanged_, 0);
   ASSERT_EQ(surface_.Tones().size(), 1u);
   EXPECT_EQ(surface_.Tones()[0], (MemorySurface::ToneRecord{1600, 1}));
-  EXPECT_EQ(surface_.Text(22, 38, 4), " -1 ");
+  EXPECT_EQ(shown, " -1 ");
   EXPECT_EQ(surface_.AttrAt(22, 39), 0x9F);
   EXPECT_EQ(surface_.AttrAt(22, 40), 0x9F);
+  // The wait ran to its end, about a second after the tone.
+  EXPECT_GE(surface_.Now(), 1'000'000'000 - 60'000'000);
+  EXPECT_LE(surface_.Now(), 1'000'000'000 + 60'000'000 + 55'000'000);
+}
+
+TEST_F(EditMemoryTest, AKeyEndsTheErrorNumbersWaitAndIsTaken) {
+  fs::remove(config_);
+  fs::create_symlink("/dev/full", config_);
+  surface_.Type("12\r12\r12\r").Key(27);
+  RunScript();
+  EXPECT_LT(surface_.Now(), 1'000'000'000 / 2);
 }
 
 // Bounds the size of every file this process writes, so a write past the bound comes up
@@ -284,30 +302,26 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
-TEST_F(EditMemoryTest, FailedLaterWriteKeepsTheWritesBeforeAndShowsNoNumber) {
-  const struct {
-    rlim_t limit;
-    std::string memory_bytes;  // bytes 23 to 30 afterwards
-  } cases[] = {
-      // DYNAMIC gets only its first two bytes in; OBJECTS is never written.
-      {26, Bytes({0x0C, 0x00, 0x22, 0x00}) + OriginalRecord().substr(26, 4)},
-      {28, Bytes({0x0C, 0x00, 0x22, 0x00, 0x38, 0x00}) + OriginalRecord().substr(28, 2)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.limit);
+// A disk that refuses every byte past a limit: the write that reaches it comes up short,
+// and putting the old bytes back, which end before the limit, undoes it.
+TEST_F(EditMemoryTest, AFullDiskPartWayIsUndone) {
+  for (const rlim_t limit : {26, 28}) {  // DYNAMIC or OBJECTS gets two bytes in
+    SCOPED_TRACE(limit);
     WriteConfig(OriginalRecord());
     record_unchanged_ = 0;
     const std::size_t tones = surface_.Tones().size();
+    std::string shown;
+    surface_.Type("12\r34\r56\r").Do([&] { shown = surface_.Text(22, 38, 4); });
     {
-      FileSizeLimit limit(c.limit);
-      ASSERT_TRUE(limit.Ok());
-      Run("12\r34\r56\r");
+      FileSizeLimit bound(limit);
+      ASSERT_TRUE(bound.Ok());
+      RunScript();
     }
-    EXPECT_EQ(ConfigBytes(), RecordWith(c.memory_bytes));
-    EXPECT_EQ(record_unchanged_, 1);
+    EXPECT_EQ(ConfigBytes(), OriginalRecord());
+    EXPECT_EQ(record_unchanged_, 0);
     ASSERT_EQ(surface_.Tones().size(), tones + 1);
     EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{1600, 1}));
-    EXPECT_EQ(surface_.Text(22, 20, 41), std::string(41, ' '));
+    EXPECT_EQ(shown, " -1 ");
   }
 }
 

@@ -166,10 +166,48 @@ TEST_F(LoadSceneryTest, FailedNameWriteLetsTheMenuReadAgain) {
   std::filesystem::remove(dir_.path() / "CONFIG.AD1");
   std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
   dir_.WriteScenery("X.SC1", 100);
+  dir_.WriteScenery("X.DY1", 100);
   Keys({kEnter});
+  std::string shown;
+  screen_.Do([&] { shown = screen_.Text(22, 38, 4); });
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
+  EXPECT_EQ(shown, " -1 ");
   EXPECT_EQ(record_unchanged_, 0);
+}
+
+// The chosen scenery's files are looked at again when it is chosen: the load writes what
+// they hold then, not what they held when the name was highlighted.
+TEST_F(LoadSceneryTest, ADynamicFileThatAppearedCountsAsItIsNow) {
+  dir_.WriteScenery("ALPS.SC1", 1000);
+  screen_.Do([&] { dir_.WriteScenery("ALPS.DY1", 2000); });
+  Keys({kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Record(), Expected("ALPS.SC1", 1100, 2200));
+  EXPECT_TRUE(screen_.Tones().empty());  // no "Dynamics left unchanged"
+  EXPECT_EQ(Details(13), Padded("DYNAMIC SIZE = 2000   2200  "));
+}
+
+TEST_F(LoadSceneryTest, ADynamicFileThatVanishedKeepsTheRecordedDynamic) {
+  dir_.WriteScenery("ALPS.SC1", 1000);
+  dir_.WriteScenery("ALPS.DY1", 2000);
+  screen_.Do([&] { std::filesystem::remove(dir_.path() / "ALPS.DY1"); });
+  Keys({kEnter});
+  ASSERT_TRUE(Load());
+  std::string expected = Expected("ALPS.SC1", 1100, 0);
+  expected.replace(24, 2, OriginalRecord().substr(24, 2));
+  EXPECT_EQ(Record(), expected);
+  EXPECT_EQ(screen_.Text(12, 20, 25), " Dynamics left unchanged ");
+}
+
+TEST_F(LoadSceneryTest, ASceneryRemovedBeforeTheChoiceIsRefused) {
+  dir_.WriteScenery("ALPS.SC1", 1000);
+  dir_.WriteScenery("BALI.SC1", 3000);
+  screen_.Do([&] { std::filesystem::remove(dir_.path() / "ALPS.SC1"); });
+  Keys({kEnter, kDown, kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(screen_.Bells(), 1);
+  EXPECT_EQ(Record(), Expected("BALI.SC1", 3300, 0).replace(24, 2, OriginalRecord().substr(24, 2)));
 }
 
 struct NothingCase {

@@ -31,8 +31,20 @@ MemorySurface& MemorySurface::Click(int row, int col, int button) {
   return Step({InputEvent::Press(button, row, col), InputEvent::Release(button, row, col)});
 }
 
+MemorySurface& MemorySurface::Press(int row, int col, int button) {
+  return Step({InputEvent::Press(button, row, col)});
+}
+
+MemorySurface& MemorySurface::Release(int row, int col, int button) {
+  return Step({InputEvent::Release(button, row, col)});
+}
+
 MemorySurface& MemorySurface::MoveTo(int row, int col) {
   return Step({InputEvent::Move(row, col)});
+}
+
+MemorySurface& MemorySurface::Wheel(int row, int col, int notch) {
+  return Step({InputEvent::Wheel(notch, row, col)});
 }
 
 MemorySurface& MemorySurface::Idle(int waits) {

@@ -24,6 +24,7 @@ class MemorySurface : public Surface {
   explicit MemorySurface(int rows = 25, bool mouse = true);
 
   // --- the script: each step is what one wait for input receives -----------------------
+  // Several keys and pointer reports in one step arrive together, in their order.
   MemorySurface& Step(std::vector<InputEvent> events);
   MemorySurface& Key(int ch, int scan);
   // A typed character with the scan code of its key.
@@ -32,9 +33,13 @@ class MemorySurface : public Surface {
   MemorySurface& ExtKey(int scan);
   // One step for each character.
   MemorySurface& Type(std::string_view text);
-  // Press and release in one step; the pointer moves to the cell.
+  // Pointer reports, each in a step of its own. Click is a press and its release in one
+  // step; a wheel notch is InputEvent::kWheelUp or kWheelDown.
   MemorySurface& Click(int row, int col, int button = 1);
+  MemorySurface& Press(int row, int col, int button = 1);
+  MemorySurface& Release(int row, int col, int button = 1);
   MemorySurface& MoveTo(int row, int col);
+  MemorySurface& Wheel(int row, int col, int notch);
   // Waits that receive nothing; the clock runs to their deadline.
   MemorySurface& Idle(int waits = 1);
   // A wait that receives nothing but runs an action first, such as changing a file while

@@ -7,12 +7,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace keldar::testing {
 
 PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
                             std::chrono::milliseconds timeout) {
+  return RunWithoutTerminal(PipedCommand{{program}, {}, ""}, input, timeout);
+}
+
+PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input,
+                            std::chrono::milliseconds timeout) {
   PipedRun run;
+  std::vector<char*> argv;
+  for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0) return run;
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
@@ -27,7 +36,15 @@ PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
     }
     dup2(out[1], 1);
     dup2(err[1], 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [name, value] : command.env) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) _exit(126);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);

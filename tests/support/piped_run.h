@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace keldar::testing {
 
@@ -17,6 +19,15 @@ struct PipedRun {
 enum class StdinFrom { DevNull, Pipe };
 
 PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// A program with arguments, its environment changed and its working directory chosen.
+struct PipedCommand {
+  std::vector<std::string> argv;                         // the program first
+  std::vector<std::pair<std::string, std::string>> env;  // set (an empty value unsets)
+  std::string cwd;                                       // empty: this process's
+};
+PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input = StdinFrom::DevNull,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 }  // namespace keldar::testing

@@ -82,9 +82,15 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
   std::vector<std::string> args = {options.program};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<std::string> env;
+  bool term_given = false;
+  for (const auto& [name, value] : options.env) term_given |= name == "TERM";
+  for (const std::string& name : options.unset) term_given |= name == "TERM";
   auto overridden = [&](const std::string& entry) {
     if (entry.rfind("TERM=", 0) == 0) return true;
     for (const auto& [name, value] : options.env) {
+      if (entry.rfind(name + "=", 0) == 0) return true;
+    }
+    for (const std::string& name : options.unset) {
       if (entry.rfind(name + "=", 0) == 0) return true;
     }
     return false;
@@ -92,7 +98,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
   for (char** e = environ; *e != nullptr; ++e) {
     if (!overridden(*e)) env.emplace_back(*e);
   }
-  env.emplace_back("TERM=xterm-256color");
+  if (!term_given) env.emplace_back("TERM=xterm-256color");
   for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());

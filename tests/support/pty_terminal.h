@@ -21,9 +21,12 @@ class PtyTerminal {
  public:
   struct Options {
     std::string program;
-    std::vector<std::string> args;                         // after the program name
-    std::vector<std::pair<std::string, std::string>> env;  // added to this process's
-    std::string cwd;                                       // empty: this process's
+    std::vector<std::string> args;  // after the program name
+    // Added to this process's environment, or taken out of it; TERM is xterm-256color
+    // unless one of them names it.
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> unset;
+    std::string cwd;  // empty: this process's
     int rows = 30;
     int cols = 80;
   };

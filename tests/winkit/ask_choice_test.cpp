@@ -112,14 +112,16 @@ TEST(AskChoiceScreen, LabelsByMode) {
   }
 }
 
-TEST(AskChoiceScreen, PointerShownBelowTheLabelsAtColumn50WhileWaiting) {
+// The terminal's pointer cannot be put below the labels, so the program's idea of it stays
+// where the user's pointer is.
+TEST(AskChoiceScreen, PointerShownWhileWaitingAndLeftWhereTheUserHasIt) {
   WatchedSurface screen;
   InstallSurface(screen);
   screen.Idle().Key('y');
   int choice = 27;
   AskChoice(kRow, choice, kAttr);
-  EXPECT_EQ(screen.PointerRow(), kRow + 1);
-  EXPECT_EQ(screen.PointerCol(), 50);
+  EXPECT_EQ(screen.PointerRow(), 1);
+  EXPECT_EQ(screen.PointerCol(), 1);
   EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{true, true}));
   EXPECT_FALSE(screen.PointerVisible());
 }

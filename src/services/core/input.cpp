@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <utility>
 
 #include "services/core/surface.h"
@@ -45,17 +46,47 @@ bool MouseOn(Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
 
 bool PressesPending(Surface& s) { return s.LeftPresses() > 0 || s.RightPresses() > 0; }
 
+// Takes the pointer reports out of the pending input, counting their presses for the PC's
+// event; each report has already moved the pointer. Only keys are left.
+void CountReports(Surface& s) {
+  std::erase_if(s.PendingInput(), [&s](const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Key) return false;
+    if (e.kind == InputEvent::Kind::MousePress) {
+      if (e.button == InputEvent::kLeft) ++s.LeftPresses();
+      if (e.button == InputEvent::kRight) ++s.RightPresses();
+    }
+    return true;
+  });
+}
+
+// Counts the pending pointer reports; true when a key is left.
+bool KeyPending(Surface& s) {
+  CountReports(s);
+  return !s.PendingInput().empty();
+}
+
+// A key with the PC's character and scan code.
+InputEvent PcKey(InputEvent key) {
+  key.ch &= 0xFF;
+  key.scan &= 0xFF;
+  // The grey keys of an enhanced keyboard come as character E0h with their scan code.
+  if (key.ch == 0xE0 && key.scan != 0) key.ch = 0;
+  return key;
+}
+
 void TakeKey(Surface& s, int& ch, int& scan) {
   ch = 0;
   scan = 0;
-  if (s.PendingKeys().empty()) return;
-  const InputEvent key = s.PendingKeys().front();
-  s.PendingKeys().pop_front();
-  ch = key.ch & 0xFF;
-  scan = key.scan & 0xFF;
-  // The grey keys of an enhanced keyboard come as character E0h with their scan code.
-  if (ch == 0xE0 && scan != 0) ch = 0;
+  if (!KeyPending(s)) return;
+  const InputEvent key = PcKey(s.PendingInput().front());
+  s.PendingInput().pop_front();
+  ch = key.ch;
+  scan = key.scan;
 }
+
+// Nothing pending: waits for input up to the next tick, so that a caller polling in a loop
+// sleeps instead of spinning.
+void AwaitPollInput(Surface& s) { s.AwaitInput(TickStart(TickOf(s.Now()) + 1)); }
 
 void TakePresses(Surface& s, bool mouse_on, int& left, int& right) {
   left = 0;
@@ -77,11 +108,7 @@ void WaitTicks(const int& ticks) {
 void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right) {
   Surface& s = ActiveSurface();
   const bool mouse_on = MouseOn(s, mouse);
-  // Nothing pending: wait for input up to the next tick, so that a caller polling in a
-  // loop sleeps instead of spinning.
-  if (s.PendingKeys().empty() && !(mouse_on && PressesPending(s))) {
-    s.AwaitInput(TickStart(TickOf(s.Now()) + 1));
-  }
+  if (!KeyPending(s) && !(mouse_on && PressesPending(s))) AwaitPollInput(s);
   TakeKey(s, ch, scan);
   TakePresses(s, mouse_on, left, right);
 }
@@ -90,7 +117,7 @@ void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
   Surface& s = ActiveSurface();
   const bool mouse_on = MouseOn(s, mouse);
   for (;;) {
-    if (!s.PendingKeys().empty()) {
+    if (KeyPending(s)) {
       TakeKey(s, ch, scan);
       TakePresses(s, mouse_on, left, right);
       return;
@@ -105,10 +132,50 @@ void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right)
   }
 }
 
+bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, int& left,
+                       int& right) {
+  Surface& s = ActiveSurface();
+  const bool mouse_on = MouseOn(s, mouse);
+  const Nanos deadline = TickStart(TickOf(s.Now()) + (static_cast<unsigned>(ticks) & 0xFFFF));
+  for (;;) {
+    if (KeyPending(s) || (mouse_on && PressesPending(s))) {
+      TakeKey(s, ch, scan);
+      TakePresses(s, mouse_on, left, right);
+      return true;
+    }
+    if (s.Now() >= deadline) {
+      ch = scan = left = right = 0;
+      return false;
+    }
+    s.AwaitInput(deadline);
+  }
+}
+
 void WaitKey(int& ch, int& scan) {
   Surface& s = ActiveSurface();
-  while (s.PendingKeys().empty()) s.AwaitInput(s.Now() + kLongWait);
+  while (!KeyPending(s)) s.AwaitInput(s.Now() + kLongWait);
   TakeKey(s, ch, scan);
+}
+
+bool PollInputEvent(const int& mouse, InputEvent& event) {
+  Surface& s = ActiveSurface();
+  const bool mouse_on = MouseOn(s, mouse);
+  std::deque<InputEvent>& pending = s.PendingInput();
+  if (!mouse_on) CountReports(s);
+  if (pending.empty()) {
+    AwaitPollInput(s);
+    if (!mouse_on) CountReports(s);
+    if (pending.empty()) return false;
+  }
+  event = pending.front();
+  pending.pop_front();
+  if (event.kind == InputEvent::Kind::Key) {
+    event = PcKey(event);
+  } else {
+    event.row = std::clamp(event.row, 1, s.Grid().Rows());
+    event.col = std::clamp(event.col, 1, CellGrid::kColumns);
+  }
+  return true;
 }
 
 void MouseReset(int& buttons) {
@@ -133,7 +200,7 @@ void MousePos(int& row, int& column) {
   column = std::clamp(s.PointerCol(), limits.left, std::max(limits.left, limits.right));
 }
 
-void MouseMoveTo(const int& row, const int& column) { ActiveSurface().MovePointer(row, column); }
+void MouseMoveTo(const int& /*row*/, const int& /*column*/) {}
 
 void MouseLimits(const int& top, const int& left, const int& bottom, const int& right) {
   limits = {top, left, bottom, right};

@@ -11,22 +11,11 @@ CellGrid::CellGrid(int rows) : rows_(rows), cells_(std::size_t(rows) * kColumns)
 Surface::Surface(int rows) : grid_(rows) {}
 Surface::~Surface() = default;
 
-void Surface::MovePointer(int row, int col) {
-  pointer_row_ = std::clamp(row, 1, grid_.Rows());
-  pointer_col_ = std::clamp(col, 1, CellGrid::kColumns);
-}
-
 void Surface::Deliver(const InputEvent& event) {
-  switch (event.kind) {
-    case InputEvent::Kind::Key: keys_.push_back(event); break;
-    case InputEvent::Kind::MousePress:
-      MovePointer(event.row, event.col);
-      if (event.button == 1) ++left_presses_;
-      if (event.button == 3) ++right_presses_;
-      break;
-    case InputEvent::Kind::MouseRelease:
-    case InputEvent::Kind::MouseMove: MovePointer(event.row, event.col); break;
-  }
+  pending_.push_back(event);
+  if (event.kind == InputEvent::Kind::Key) return;
+  pointer_row_ = std::clamp(event.row, 1, grid_.Rows());
+  pointer_col_ = std::clamp(event.col, 1, CellGrid::kColumns);
 }
 
 namespace {

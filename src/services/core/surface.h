@@ -3,7 +3,9 @@
 //   core/      the PC-shaped services the program calls: the surface (this header),
 //              video.h (cells, attributes, the cursor), input.h (keys, mouse, ticks),
 //              far_strings.h (slot tables and their sort), program_start.h, and the PC's
-//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h)
+//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h); the
+//              surface without a terminal (headless_surface.h), the directory given at
+//              start (start_directory.h) and the names of DOS errors (error_text.h)
 //   terminal/  the back end on a real terminal: terminal_surface.h with its renderer, raw
 //              mode (terminal_tty.h), signals, key decoder and the process replacement
 //   dos/       DOS file and directory services over the Linux file system (dos_files.h)
@@ -11,8 +13,8 @@
 //
 // The surface: the program's video memory (a grid of code page 437 cells) together with
 // the input, clock, speaker and program start of one back end. The terminal surface drives
-// a real terminal; tests use a surface in memory. The services reach the installed surface
-// through ActiveSurface().
+// a real terminal, the headless surface none; tests use a surface in memory. The services
+// reach the installed surface through ActiveSurface().
 #pragma once
 
 #include <cstdint>
@@ -64,14 +66,20 @@ struct CursorState {
   CursorShape shape = CursorShape::Underline;
 };
 
-// One decoded input event of a back end, before the services turn it into the PC's
-// key and mouse event.
+// One decoded input event of a back end: a key, or a report of the pointer with the kind
+// of report kept apart (a motion, a button pressed or released, a notch of the wheel).
+// Keys become the PC's key event; the services hand pointer reports in the order they
+// came to a caller that reads them so, and count the presses among them for the PC's
+// button counters otherwise.
 struct InputEvent {
-  enum class Kind { Key, MousePress, MouseRelease, MouseMove };
+  enum class Kind { Key, MousePress, MouseRelease, MouseMove, MouseWheel };
+  // Buttons of the mouse; a wheel notch is button 4 (up, away from the user) or 5 (down).
+  static constexpr int kLeft = 1, kMiddle = 2, kRight = 3, kWheelUp = 4, kWheelDown = 5;
+
   Kind kind = Kind::Key;
   int ch = 0;      // Key: character code (code page 437), 0 for keys without one
   int scan = 0;    // Key: PC scan code
-  int button = 0;  // Mouse: 1 left, 2 middle, 3 right
+  int button = 0;  // Mouse: one of the buttons above
   int row = 0;     // Mouse: text cell, from 1
   int col = 0;
 
@@ -83,6 +91,9 @@ struct InputEvent {
     return {Kind::MouseRelease, 0, 0, button, row, col};
   }
   static InputEvent Move(int row, int col) { return {Kind::MouseMove, 0, 0, 0, row, col}; }
+  static InputEvent Wheel(int button, int row, int col) {
+    return {Kind::MouseWheel, 0, 0, button, row, col};
+  }
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -133,15 +144,14 @@ class Surface {
   // the deadline, and hands every event that arrived to Deliver(). May throw SessionEnded.
   virtual void AwaitInput(Nanos deadline) = 0;
 
-  // Keys delivered and not yet read, oldest first.
-  std::deque<InputEvent>& PendingKeys() { return keys_; }
-  // Button presses delivered since the counters were last read and cleared.
+  // Keys and pointer reports delivered and not yet read, oldest first.
+  std::deque<InputEvent>& PendingInput() { return pending_; }
+  // Button presses taken out of the pending input and not yet reported.
   int& LeftPresses() { return left_presses_; }
   int& RightPresses() { return right_presses_; }
-  // The tracked pointer cell and whether the program shows the pointer.
+  // The pointer's cell as the last report gave it, and whether the program shows it.
   int PointerRow() const { return pointer_row_; }
   int PointerCol() const { return pointer_col_; }
-  void MovePointer(int row, int col);
   bool PointerVisible() const { return pointer_visible_; }
   void SetPointerVisible(bool visible) { pointer_visible_ = visible; }
 
@@ -158,6 +168,10 @@ class Surface {
   virtual void ReplaceProcess(const std::string& host_path, std::string& report) = 0;
   // Tells the user why the program could not be started.
   virtual void ReportStartFailure(const std::string& report) = 0;
+  // A line for the user once the screen is given back (the terminal surface writes it on
+  // the error output after restoring the terminal), in the order they came.
+  void ReportAtEnd(const std::string& line) { end_reports_.push_back(line); }
+  const std::vector<std::string>& EndReports() const { return end_reports_; }
 
  protected:
   // Back ends call this for every decoded event.
@@ -167,12 +181,13 @@ class Surface {
   CellGrid grid_;
   CursorState cursor_;
   bool blink_ = false;
-  std::deque<InputEvent> keys_;
+  std::deque<InputEvent> pending_;
   int left_presses_ = 0;
   int right_presses_ = 0;
   int pointer_row_ = 1;
   int pointer_col_ = 1;
   bool pointer_visible_ = false;
+  std::vector<std::string> end_reports_;
 };
 
 // The surface every service works on. Installing a null surface is not allowed.

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "services/dos/dos_names.h"
 
@@ -16,18 +18,45 @@ namespace {
 
 bool IsRefusedType(mode_t mode) { return S_ISDIR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
+// The host's cause of the last failed open, kept for LastOpenFailure.
+int last_open_errno = 0;
+
+int RefuseType(mode_t mode) {
+  last_open_errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+  return dos::kAccessDenied;
+}
+
+// The write fault of FailNthWrite: writes left before it, how many fail, and how.
+struct WriteFault {
+  int countdown = 0;
+  int failing = 0;
+  int err = 0;
+  int moved = 0;
+} write_fault;
+
+// Counts a write against the fault; true when this one is to fail.
+bool NextWriteFails() {
+  if (write_fault.countdown > 0 && --write_fault.countdown > 0) return false;
+  if (write_fault.failing == 0) return false;
+  --write_fault.failing;
+  return true;
+}
+
 // Opens a resolved host path as a DOS handle: regular files and devices only.
 // O_NONBLOCK keeps the open itself from waiting on a device. Files block again for their
 // reads and writes; a character device stays non-blocking, so that a name leading to a
 // terminal or a similar device can never make the program wait for its input.
 int OpenHost(const std::string& host, int flags, int& fd) {
   struct stat st;
-  if (stat(host.c_str(), &st) == 0 && IsRefusedType(st.st_mode)) return dos::kAccessDenied;
+  if (stat(host.c_str(), &st) == 0 && IsRefusedType(st.st_mode)) return RefuseType(st.st_mode);
   const int opened = open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (opened < 0) return dos::ErrorFromErrno(errno);
+  if (opened < 0) {
+    last_open_errno = errno;
+    return dos::ErrorFromErrno(errno);
+  }
   if (fstat(opened, &st) != 0 || IsRefusedType(st.st_mode)) {
     close(opened);
-    return dos::kAccessDenied;
+    return RefuseType(st.st_mode);
   }
   const int status = fcntl(opened, F_GETFL);
   if (status >= 0 && !S_ISCHR(st.st_mode)) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
@@ -129,10 +158,20 @@ void FileRead(const int& handle, std::string& buffer, int& count, int& error) {
 }
 
 void FileWrite(const int& handle, const std::string& data, int& count, int& error) {
+  const bool faulty = NextWriteFails();
+  const std::size_t allowed =
+      faulty ? std::min(data.size(), static_cast<std::size_t>(std::max(write_fault.moved, 0)))
+             : data.size();
   MoveBytes(
       data.size(),
-      [&](std::size_t at, std::size_t n) { return write(handle, data.data() + at, n); }, count,
-      error);
+      [&](std::size_t at, std::size_t n) -> ssize_t {
+        if (at >= allowed) {
+          errno = write_fault.err;
+          return -1;
+        }
+        return write(handle, data.data() + at, std::min(n, allowed - at));
+      },
+      count, error);
 }
 
 void FileSeek(const int& handle, const long& position) {
@@ -182,6 +221,14 @@ void FileTruncate(const int& handle, const long& length, int& error) {
     return;
   }
   error = 0;
+}
+
+void LastOpenFailure(std::string& reason) {
+  reason = std::strerror(last_open_errno != 0 ? last_open_errno : EIO);
+}
+
+void FailNthWrite(const int& nth, const int& err, const int& moved, const int& count) {
+  write_fault = {std::max(nth, 0), nth > 0 ? std::max(count, 0) : 0, err, moved};
 }
 
 void ResolveDosName(const std::string& name, std::string& host_path, int& error) {

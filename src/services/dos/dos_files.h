@@ -55,6 +55,15 @@ inline constexpr int kDirBufferLength = 4096;
 // DOS error number.
 void ResolveDosName(const std::string& name, std::string& host_path, int& error);
 
+// Why the last open of a file failed, in the host's words ("Permission denied", "Is a
+// directory"): more than the DOS error number tells, for a message to the user.
+void LastOpenFailure(std::string& reason);
+
+// For tests: the nth FileWrite from now on (1 for the next one), and the count - 1 writes
+// after it, move only their first `moved` bytes and then fail with the host error err, as
+// a failing disk would; nth 0 clears it. Every other write goes through unchanged.
+void FailNthWrite(const int& nth, const int& err, const int& moved, const int& count = 1);
+
 namespace dos {
 
 // DOS error numbers the services report.

@@ -11,6 +11,27 @@
 
 namespace keldar {
 
+namespace {
+
+// A DOS emulator runs in a directory of its own choosing: it is given the whole path.
+std::string AbsolutePath(const std::string& host_path) {
+  if (!host_path.empty() && host_path[0] == '/') return host_path;
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) return host_path;
+  std::string joined = cwd;
+  std::free(cwd);
+  joined += '/';
+  joined += host_path;
+  return joined;
+}
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
 bool FindOnPath(const std::string& name, const std::string& path_list, std::string& found) {
   std::size_t start = 0;
   for (;;) {
@@ -30,50 +51,66 @@ bool FindOnPath(const std::string& name, const std::string& path_list, std::stri
   }
 }
 
-void HostCommand(const std::string& host_path, const std::string& path_list,
-                 std::vector<std::string>& argv, bool& emulator_found) {
-  argv.clear();
-  emulator_found = false;
-  for (const std::string& name : kDosEmulators) {
-    std::string found;
-    if (!FindOnPath(name, path_list, found)) continue;
-    std::string absolute = host_path;
-    if (absolute.empty() || absolute[0] != '/') {
-      if (char* cwd = getcwd(nullptr, 0)) {
-        std::string joined = cwd;
-        joined += '/';
-        joined += host_path;
-        absolute = std::move(joined);
-        std::free(cwd);
-      }
+std::vector<std::string> SplitOnBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+  for (;;) {
+    pos = text.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return words;
+    const std::size_t end = text.find_first_of(" \t", pos);
+    words.push_back(text.substr(pos, end == std::string::npos ? end : end - pos));
+    pos = end;
+  }
+}
+
+void HostCommand(const std::string& host_path, const std::string& user_command,
+                 const std::string& path_list, HostCommandLine& command) {
+  command = HostCommandLine{};
+  std::vector<std::string> words = SplitOnBlanks(user_command);
+  if (!words.empty()) {
+    command.via = HostCommandLine::Via::UserCommand;
+    if (words[0].find('/') != std::string::npos) {
+      command.program = words[0];
+    } else {
+      FindOnPath(words[0], path_list, command.program);
     }
-    argv = {found, absolute, "-exit"};
-    emulator_found = true;
+    command.args = std::move(words);
+    command.args.push_back(AbsolutePath(host_path));
     return;
   }
-  argv = {host_path};
+  for (const std::string& name : kDosEmulators) {
+    if (!FindOnPath(name, path_list, command.program)) continue;
+    command.via = HostCommandLine::Via::Emulator;
+    command.args = {name, AbsolutePath(host_path), "-exit"};
+    return;
+  }
+  command.program = host_path;
+  command.args = {host_path};
 }
 
 void ExecHostProgram(const std::string& host_path, std::string& report) {
-  const char* path_env = std::getenv("PATH");
-  std::vector<std::string> args;
-  bool emulator = false;
-  HostCommand(host_path, path_env != nullptr ? path_env : "", args, emulator);
+  HostCommandLine command;
+  HostCommand(host_path, Variable(kEmulatorVariable), Variable("PATH"), command);
 
   std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : command.args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // The first argument names the emulator; show the bare name, as on PATH.
-  if (emulator) argv[0] = args[0].data() + args[0].rfind('/') + 1;
 
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  execv(args[0].c_str(), argv.data());
-  const int cause = errno;
+  int cause = ENOENT;
+  if (!command.program.empty()) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execv(command.program.c_str(), argv.data());
+    cause = errno;
+  }
 
-  report = args[0] + ": " + std::strerror(cause);
-  if (!emulator) report += " (install a DOS emulator such as dosbox to run DOS programs)";
+  report = command.args[0] + ": " + std::strerror(cause);
+  if (command.via == HostCommandLine::Via::UserCommand) {
+    report += std::string(" (from ") + kEmulatorVariable + ")";
+  } else if (command.via == HostCommandLine::Via::File) {
+    report += " (install a DOS emulator such as dosbox to run DOS programs)";
+  }
 }
 
 }  // namespace keldar

@@ -1,5 +1,6 @@
-// Replacing keldar by another program: a DOS program runs in the first DOS emulator found
-// on PATH, else the file is started itself.
+// Replacing keldar by another program: a DOS program runs in the command the user gave
+// (KELDAR_EMULATOR), else in the first DOS emulator found on PATH, else the file is started
+// itself.
 #pragma once
 
 #include <string>
@@ -10,19 +11,37 @@ namespace keldar {
 // The DOS emulators tried, in order.
 inline const std::vector<std::string> kDosEmulators = {"dosbox", "dosbox-x"};
 
+// The variable that holds the user's command for DOS programs.
+inline constexpr const char* kEmulatorVariable = "KELDAR_EMULATOR";
+
 // Finds name as an executable regular file in the directories of path_list (as PATH
 // holds them; an empty entry is the working directory). false when none has it.
 bool FindOnPath(const std::string& name, const std::string& path_list, std::string& found);
 
-// The program and arguments that start the file at host_path: an emulator from
-// path_list with the absolute path and "-exit", else the file itself. emulator_found
-// tells which.
-void HostCommand(const std::string& host_path, const std::string& path_list,
-                 std::vector<std::string>& argv, bool& emulator_found);
+// The words of a command: the text split on blanks (spaces and tabs), with no shell and
+// no quoting.
+std::vector<std::string> SplitOnBlanks(const std::string& text);
 
-// Replaces the process (no shell) with the default signal dispositions of this
-// process's start and an empty signal mask. Returns only when the start failed, with
-// "<program>: <cause>" in report.
+// What starts the file at a host path.
+struct HostCommandLine {
+  enum class Via { UserCommand, Emulator, File };
+  Via via = Via::File;
+  // The file to execute; empty when the user's program is not on PATH.
+  std::string program;
+  // The argument vector; its first word names the program as the user or PATH names it.
+  std::vector<std::string> args;
+};
+
+// The command that starts the file at host_path: the user's command (when user_command
+// has a word) with the absolute path as its last argument; else an emulator from
+// path_list with the absolute path and "-exit"; else the file itself. A first word
+// without "/" is looked for on path_list.
+void HostCommand(const std::string& host_path, const std::string& user_command,
+                 const std::string& path_list, HostCommandLine& command);
+
+// Replaces the process (no shell) by HostCommand's choice for KELDAR_EMULATOR and PATH,
+// with the default signal dispositions of this process's start and an empty signal mask.
+// Returns only when the start failed, with "<program>: <cause>" in report.
 void ExecHostProgram(const std::string& host_path, std::string& report);
 
 }  // namespace keldar

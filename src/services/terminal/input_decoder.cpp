@@ -187,14 +187,13 @@ std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out, std::vector<unsig
   return length;
 }
 
-// A single byte below 128 other than ESC.
+// A single byte below 128 other than ESC. Only 13 is Enter: 10 is Ctrl-J, a control
+// character like the others, with the J key's scan code.
 void DecodeByte(unsigned char c, std::vector<InputEvent>& out) {
   switch (c) {
     case 0: out.push_back(InputEvent::Key(0, 3)); return;  // Ctrl-Space, Ctrl-@
     case kCharBackspace:
     case kCharDelete: out.push_back(InputEvent::Key(kCharBackspace, kScanBackspace)); return;
-    case kCharLineFeed:
-    case kCharEnter: out.push_back(InputEvent::Key(kCharEnter, kScanEnter)); return;
     case 28: out.push_back(InputEvent::Key(28, 43)); return;  // Ctrl-Backslash
     case 29: out.push_back(InputEvent::Key(29, 27)); return;  // Ctrl-]
     case 30: out.push_back(InputEvent::Key(30, 7)); return;   // Ctrl-^

@@ -1,6 +1,7 @@
 // Mouse reports to input events: buttons 0, 1, 2 of the report are left, middle and
-// right (1, 2, 3); motion bit 32 makes a move; wheel and extra buttons (64, 128) and the
-// modifier bits are ignored.
+// right; motion bit 32 makes a move; wheel bit 64 with button 0 or 1 is a notch up or
+// down. The sideways wheel (66, 67), the extra buttons (128 and up) and the modifier bits
+// are ignored.
 #include "services/terminal/mouse_reports.h"
 
 #include <algorithm>
@@ -12,14 +13,22 @@ namespace keldar {
 namespace {
 
 constexpr int kMaxCoordinate = 10000;
+constexpr int kMotion = 32, kWheel = 64, kExtraButtons = 128;
 
 enum class Edge { Press, Release };
 
 void Report(int code, int col, int row, Edge edge, std::vector<InputEvent>& out) {
-  if (code < 0 || col < 1 || row < 1 || (code & (64 | 128))) return;
+  if (code < 0 || col < 1 || row < 1 || (code & kExtraButtons)) return;
   row = std::min(row, kMaxCoordinate);
   col = std::min(col, kMaxCoordinate);
-  if (code & 32) {
+  if (code & kWheel) {
+    // A notch is never released, nor reported as a motion.
+    if (edge == Edge::Release || (code & kMotion) || (code & 3) > 1) return;
+    const int notch = (code & 3) == 0 ? InputEvent::kWheelUp : InputEvent::kWheelDown;
+    out.push_back(InputEvent::Wheel(notch, row, col));
+    return;
+  }
+  if (code & kMotion) {
     out.push_back(InputEvent::Move(row, col));
     return;
   }

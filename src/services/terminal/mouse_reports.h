@@ -1,5 +1,5 @@
 // Mouse reports of xterm-style terminals (the SGR form and the older X10 and rxvt forms)
-// turned into press, release and move events in 1-based text cells.
+// turned into press, release, move and wheel events in 1-based text cells.
 #pragma once
 
 #include <string_view>

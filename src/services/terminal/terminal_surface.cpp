@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "services/terminal/host_exec.h"
@@ -42,6 +43,13 @@ std::unique_ptr<TerminalSurface> TerminalSurface::Open(std::string& error) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
+  // Every screen is drawn by placing the cursor, which a dumb terminal cannot do. An unset
+  // TERM tells nothing about the terminal and is no reason to refuse it.
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string(term) == "dumb") {
+    error = "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can";
+    return nullptr;
+  }
   int rows = 0, cols = 0;
   if (!TerminalSize(rows, cols)) {
     error = "cannot read the terminal's size";
@@ -75,6 +83,8 @@ void TerminalSurface::Restore() {
   if (tty_.Entered()) RenderAndFlush();
   tty_.Leave();
   signals_->Uninstall();
+  for (const std::string& line : EndReports()) std::fprintf(stderr, "keldar: %s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 void TerminalSurface::Flush() {

@@ -26,8 +26,8 @@ namespace keldar {
 class TerminalSurface : public Surface {
  public:
   // Opens the surface on standard input and output. Null, with a one-line cause in error,
-  // when they are not a terminal or the terminal is smaller than 80 x 25; nothing has been
-  // sent to the terminal then.
+  // when they are not a terminal, the terminal cannot place the cursor (TERM=dumb) or it
+  // is smaller than 80 x 25; nothing has been sent to the terminal then.
   static std::unique_ptr<TerminalSurface> Open(std::string& error);
   ~TerminalSurface() override;
 

@@ -157,6 +157,13 @@ TEST_F(InputTest, WaitReturnsOnALeftClickWithItsCount) {
   EXPECT_EQ(Wait(1), (Event{0, 0, 2, 0}));
 }
 
+TEST_F(InputTest, WaitReturnsOnAPressAndNotOnItsRelease) {
+  surface.Press(3, 3).Release(3, 3).Wheel(3, 3, InputEvent::kWheelUp).Key('k');
+  EXPECT_EQ(Wait(2), (Event{0, 0, 1, 0}));
+  EXPECT_EQ(Wait(2), (Event{'k', 37, 0, 0}));
+  EXPECT_EQ(surface.StepsLeft(), 0u);
+}
+
 TEST_F(InputTest, WaitIgnoresMovesAndTheMiddleButton) {
   surface.MoveTo(4, 4).Click(4, 4, 2).Idle().Key('y');
   EXPECT_EQ(Wait(2), (Event{'y', 21, 0, 0}));
@@ -276,21 +283,27 @@ TEST_F(NoMouseTest, MouseResetReportsNoMouseAndShowDoesNothing) {
   EXPECT_FALSE(surface.PointerVisible());
 }
 
-TEST_F(InputTest, MousePosReadsBackMouseMoveTo) {
-  MouseMoveTo(5, 50);
+// A terminal's pointer cannot be moved, so MouseMoveTo must not make the program believe
+// it was: MousePos keeps what the last report said.
+TEST_F(InputTest, MouseMoveToLeavesThePointerWhereTheLastReportPutIt) {
+  surface.MoveTo(5, 50);
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  MouseMoveTo(12, 3);
   int row = -1, col = -1;
   MousePos(row, col);
   EXPECT_EQ(row, 5);
   EXPECT_EQ(col, 50);
 
-  MouseMoveTo(40, 99);  // kept on the screen
+  surface.MoveTo(40, 99);  // kept on the screen
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
+  MouseMoveTo(5, 50);
   MousePos(row, col);
   EXPECT_EQ(row, 25);
   EXPECT_EQ(col, 80);
 }
 
 TEST_F(InputTest, MousePosFollowsClicksAndMoves) {
-  surface.Click(7, 12).MoveTo(9, 70);
+  surface.Click(7, 12).MoveTo(9, 70).Wheel(11, 30, InputEvent::kWheelDown);
   EXPECT_EQ(Poll(2), (Event{0, 0, 1, 0}));
   int row = -1, col = -1;
   MousePos(row, col);
@@ -300,16 +313,21 @@ TEST_F(InputTest, MousePosFollowsClicksAndMoves) {
   MousePos(row, col);
   EXPECT_EQ(row, 9);
   EXPECT_EQ(col, 70);
+  EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));  // a wheel notch is no press
+  MousePos(row, col);
+  EXPECT_EQ(row, 11);
+  EXPECT_EQ(col, 30);
 }
 
 TEST_F(InputTest, MouseLimitsConfineThePosition) {
   MouseLimits(3, 10, 8, 20);
-  MouseMoveTo(1, 1);
+  surface.MoveTo(1, 1).MoveTo(20, 70);
   int row = -1, col = -1;
+  Poll(2);
   MousePos(row, col);
   EXPECT_EQ(row, 3);
   EXPECT_EQ(col, 10);
-  MouseMoveTo(20, 70);
+  Poll(2);
   MousePos(row, col);
   EXPECT_EQ(row, 8);
   EXPECT_EQ(col, 20);
@@ -317,6 +335,61 @@ TEST_F(InputTest, MouseLimitsConfineThePosition) {
   MousePos(row, col);
   EXPECT_EQ(row, 20);
   EXPECT_EQ(col, 70);
+}
+
+// --- PollInputEvent ------------------------------------------------------------------
+
+std::vector<InputEvent> ReadInOrder(int mouse, int reads) {
+  std::vector<InputEvent> got;
+  for (int i = 0; i < reads; ++i) {
+    InputEvent e;
+    if (PollInputEvent(mouse, e)) got.push_back(e);
+  }
+  return got;
+}
+
+TEST_F(InputTest, ReadsKeysAndReportsInTheOrderTheyCame) {
+  using E = InputEvent;
+  surface.Step({E::Move(8, 3), E::Key('a', 30), E::Press(1, 8, 3), E::Release(1, 8, 3)})
+      .Step({E::Wheel(E::kWheelUp, 9, 4), E::Key(0xE0, kScanUp), E::Move(60, 120)})
+      .Idle();
+  const std::vector<E> expected = {
+      E::Move(8, 3),
+      E::Key('a', 30),
+      E::Press(1, 8, 3),
+      E::Release(1, 8, 3),
+      E::Wheel(E::kWheelUp, 9, 4),
+      E::Key(0, kScanUp),  // the grey key as its keypad twin
+      E::Move(25, 80),     // kept on the screen
+  };
+  EXPECT_EQ(ReadInOrder(2, 8), expected);
+  EXPECT_EQ(surface.StepsLeft(), 0u);
+  EXPECT_EQ(surface.Now(), TickBoundary(1));  // the last read waited for a tick
+}
+
+TEST_F(InputTest, EachPressIsReportedOnceWhicheverReadTakesIt) {
+  surface.Step({InputEvent::Press(1, 4, 4), InputEvent::Press(3, 4, 4), InputEvent::Key('x', 45)});
+  EXPECT_EQ(ReadInOrder(2, 2),
+            (std::vector<InputEvent>{InputEvent::Press(1, 4, 4), InputEvent::Press(3, 4, 4)}));
+  EXPECT_EQ(Poll(2), (Event{'x', 45, 0, 0}));  // the presses read above are not counted
+
+  surface.Click(6, 6).Click(6, 6, 3).Idle();
+  EXPECT_EQ(Wait(2), (Event{0, 0, 1, 0}));
+  EXPECT_EQ(Wait(2), (Event{0, 0, 0, 1}));
+  EXPECT_EQ(ReadInOrder(2, 1), std::vector<InputEvent>{});  // counted, so no report is left
+}
+
+TEST_F(InputTest, WithTheMouseOffOnlyKeysAreReadAndPressesStayCounted) {
+  surface.Step({InputEvent::Move(2, 2), InputEvent::Press(1, 2, 2), InputEvent::Key('q', 16),
+                InputEvent::Wheel(InputEvent::kWheelDown, 2, 2), InputEvent::Press(3, 2, 2)});
+  EXPECT_EQ(ReadInOrder(0, 1), std::vector<InputEvent>{InputEvent::Key('q', 16)});
+  EXPECT_EQ(Poll(2), (Event{0, 0, 1, 1}));
+}
+
+TEST_F(NoMouseTest, WithoutAMouseOnlyKeysAreRead) {
+  surface.Step({InputEvent::Press(1, 2, 2), InputEvent::Key('q', 16), InputEvent::Move(3, 3)})
+      .Idle();
+  EXPECT_EQ(ReadInOrder(2, 2), std::vector<InputEvent>{InputEvent::Key('q', 16)});
 }
 
 TEST(InsertState, IsKeptUntilChanged) {

@@ -43,19 +43,28 @@ class HostExecTest : public ::testing::Test {
   }
   std::string Dirs(std::initializer_list<const char*> names) {
     std::string list;
-    for (const char* n : names) list += (list.empty() ? "" : ":") + (root / n).string();
+    for (const char* n : names) {
+      if (!list.empty()) list += ':';
+      list += (root / n).string();
+    }
     return list;
   }
 
-  // Runs ExecHostProgram in a child with PATH set; returns its exit status and the report
-  // it got when the start failed.
-  int ExecInChild(const std::string& host_path, const std::string& path, std::string& report) {
+  // Runs ExecHostProgram in a child with PATH and KELDAR_EMULATOR set (unset when empty);
+  // returns its exit status and the report it got when the start failed.
+  int ExecInChild(const std::string& host_path, const std::string& path, std::string& report,
+                  const std::string& emulator = "") {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
       setenv("PATH", path.c_str(), 1);
+      if (emulator.empty()) {
+        unsetenv("KELDAR_EMULATOR");
+      } else {
+        setenv("KELDAR_EMULATOR", emulator.c_str(), 1);
+      }
       // The started program must not inherit a blocked signal.
       sigset_t usr1;
       sigemptyset(&usr1);
@@ -106,29 +115,69 @@ TEST_F(HostExecTest, EmptyPathEntryIsTheWorkingDirectory) {
 
 TEST_F(HostExecTest, CommandPrefersDosboxThenDosboxXThenTheFileItself) {
   const std::string game = (root / "game" / "FS4.EXE").string();
-  std::vector<std::string> argv;
-  bool emulator = true;
-  HostCommand(game, Dirs({"bin1"}), argv, emulator);
-  EXPECT_FALSE(emulator);
-  EXPECT_EQ(argv, std::vector<std::string>{game});
+  HostCommandLine command;
+  HostCommand(game, "", Dirs({"bin1"}), command);
+  EXPECT_EQ(command.via, HostCommandLine::Via::File);
+  EXPECT_EQ(command.program, game);
+  EXPECT_EQ(command.args, std::vector<std::string>{game});
 
   Write(root / "bin2" / "dosbox-x", "", true);
-  HostCommand(game, Dirs({"bin1", "bin2"}), argv, emulator);
-  EXPECT_TRUE(emulator);
-  EXPECT_EQ(argv, (std::vector<std::string>{(root / "bin2" / "dosbox-x").string(), game, "-exit"}));
+  HostCommand(game, "", Dirs({"bin1", "bin2"}), command);
+  EXPECT_EQ(command.via, HostCommandLine::Via::Emulator);
+  EXPECT_EQ(command.program, (root / "bin2" / "dosbox-x").string());
+  EXPECT_EQ(command.args, (std::vector<std::string>{"dosbox-x", game, "-exit"}));
 
   Write(root / "bin2" / "dosbox", "", true);
-  HostCommand(game, Dirs({"bin1", "bin2"}), argv, emulator);
-  EXPECT_EQ(argv, (std::vector<std::string>{(root / "bin2" / "dosbox").string(), game, "-exit"}));
+  HostCommand(game, "", Dirs({"bin1", "bin2"}), command);
+  EXPECT_EQ(command.program, (root / "bin2" / "dosbox").string());
+  EXPECT_EQ(command.args, (std::vector<std::string>{"dosbox", game, "-exit"}));
 }
 
 TEST_F(HostExecTest, EmulatorGetsAnAbsolutePath) {
   Write(root / "bin1" / "dosbox", "", true);
-  std::vector<std::string> argv;
-  bool emulator = false;
-  HostCommand("game/FS4.EXE", Dirs({"bin1"}), argv, emulator);
-  ASSERT_EQ(argv.size(), 3u);
-  EXPECT_EQ(argv[1], (fs::current_path() / "game/FS4.EXE").string());
+  HostCommandLine command;
+  HostCommand("game/FS4.EXE", "", Dirs({"bin1"}), command);
+  ASSERT_EQ(command.args.size(), 3u);
+  EXPECT_EQ(command.args[1], (fs::current_path() / "game/FS4.EXE").string());
+}
+
+TEST_F(HostExecTest, TheUsersCommandComesFirstWithTheAbsolutePathLast) {
+  Write(root / "bin1" / "dosbox", "", true);
+  Write(root / "bin2" / "fs-runner", "", true);
+  const std::string game = (root / "game" / "FS4.EXE").string();
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string program;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"one word from PATH",
+       "fs-runner",
+       (root / "bin2" / "fs-runner").string(),
+       {"fs-runner", game}},
+      {"words split on blanks and tabs",
+       "  fs-runner\t-conf  my.conf -fullscreen ",
+       (root / "bin2" / "fs-runner").string(),
+       {"fs-runner", "-conf", "my.conf", "-fullscreen", game}},
+      {"a path is taken as it is, and quotes are no quotes",
+       "/opt/dos/run \"-x y\"",
+       "/opt/dos/run",
+       {"/opt/dos/run", "\"-x", "y\"", game}},
+      {"a program not on PATH", "flatpak-dosbox", "", {"flatpak-dosbox", game}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    HostCommandLine command;
+    HostCommand(game, c.text, Dirs({"bin1", "bin2"}), command);
+    EXPECT_EQ(command.via, HostCommandLine::Via::UserCommand);
+    EXPECT_EQ(command.program, c.program);
+    EXPECT_EQ(command.args, c.args);
+  }
+  // Blanks alone are no command: the emulators are looked for as without one.
+  HostCommandLine command;
+  HostCommand(game, " \t ", Dirs({"bin1"}), command);
+  EXPECT_EQ(command.via, HostCommandLine::Via::Emulator);
 }
 
 TEST_F(HostExecTest, ExecStartsTheEmulatorWithTheGameAndAnEmptySignalMask) {
@@ -167,6 +216,44 @@ TEST_F(HostExecTest, FailedStartReportsTheCauseAndTheMissingEmulator) {
   Write(missing, "MZ", false);
   EXPECT_EQ(ExecInChild(missing, Dirs({"bin1"}), report), 99);
   EXPECT_EQ(report.rfind(missing + ": Permission denied (install", 0), 0u) << report;
+}
+
+TEST_F(HostExecTest, ExecStartsTheUsersCommandInsteadOfTheEmulator) {
+  const fs::path out = root / "ran";
+  Write(root / "bin1" / "dosbox", "#!/bin/sh\nexit 3\n", true);
+  Write(root / "bin2" / "fs-runner",
+        "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > " + out.string() + "\nexit 6\n",
+        true);
+  const std::string game = (root / "game" / "FS4.EXE").string();
+  Write(game, "MZ", false);
+  std::string report;
+  EXPECT_EQ(ExecInChild(game, Dirs({"bin1", "bin2"}), report, "fs-runner -conf a.conf"), 6);
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(Read(out), "[-conf]\n[a.conf]\n[" + game + "]\n");
+}
+
+TEST_F(HostExecTest, AUsersCommandThatCannotStartIsReported) {
+  const std::string game = (root / "game" / "FS4.EXE").string();
+  Write(game, "MZ", false);
+  Write(root / "bin1" / "not-runnable", "", false);
+  // Not on PATH, not executable, and a word naming a file of the working directory, which
+  // only a path may name.
+  Write(root / "game" / "local-runner", "#!/bin/sh\nexit 4\n", true);
+  const fs::path before = fs::current_path();
+  fs::current_path(root / "game");
+  std::string missing, refused, local;
+  const int missing_status = ExecInChild(game, Dirs({"bin1"}), missing, "no-such-emulator -x");
+  const int refused_status =
+      ExecInChild(game, Dirs({"bin1"}), refused, (root / "bin1" / "not-runnable").string());
+  const int local_status = ExecInChild(game, Dirs({"bin1"}), local, "local-runner");
+  fs::current_path(before);
+  EXPECT_EQ(missing_status, 99);
+  EXPECT_EQ(missing, "no-such-emulator: No such file or directory (from KELDAR_EMULATOR)");
+  EXPECT_EQ(refused_status, 99);
+  EXPECT_EQ(refused, (root / "bin1" / "not-runnable").string() +
+                         ": Permission denied (from KELDAR_EMULATOR)");
+  EXPECT_EQ(local_status, 99);
+  EXPECT_EQ(local, "local-runner: No such file or directory (from KELDAR_EMULATOR)");
 }
 
 }  // namespace

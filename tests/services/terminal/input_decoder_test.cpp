@@ -12,7 +12,7 @@
 namespace keldar {
 
 static void PrintTo(const InputEvent& e, std::ostream* os) {
-  static const char* const kinds[] = {"Key", "Press", "Release", "Move"};
+  static const char* const kinds[] = {"Key", "Press", "Release", "Move", "Wheel"};
   *os << kinds[int(e.kind)] << "(ch " << e.ch << " scan " << e.scan << " button " << e.button
       << " row " << e.row << " col " << e.col << ")";
 }
@@ -66,7 +66,7 @@ const KeyCase kKeys[] = {
     {"plain", " ", ' ', 57},
     {"plain", "~", '~', 41},
     {"plain", "\r", 13, 28},
-    {"plain", "\n", 13, 28},
+    {"plain", "\n", 10, 36},  // Ctrl-J, not Enter
     {"plain", "\x7f", 8, 14},
     {"plain", "\b", 8, 14},
     {"plain", "\t", 9, 15},
@@ -165,8 +165,11 @@ const KeyCase kKeys[] = {
     {"screen", "\x1bOA", 0, 72},
     {"tmux", "\x1b[1;5D", 0, 115},
     {"tmux", "\x1b[1;5F", 0, 117},
-    // Keypad in application mode.
+    // Keypad in application mode; its Enter alone and with Shift, Alt or Ctrl held.
     {"keypad", "\x1bOM", 13, 28},
+    {"keypad", "\x1bO2M", 13, 28},
+    {"keypad", "\x1bO1;3M", 13, 28},
+    {"keypad", "\x1bO5M", 13, 28},
     {"keypad", "\x1bOp", '0', 82},
     {"keypad", "\x1bOt", '4', 75},
     {"keypad", "\x1bOy", '9', 73},
@@ -232,23 +235,26 @@ const std::string kSwallowed[] = {
     "\x1bP>|xterm(390)\x1b\\",         // DCS
     "\x1b_Gi=1;OK\x1b\\",              // APC
     "\x1b]0;cancelled\x18",            // CAN ends a string
-    "\x1b[<64;10;5M",                  // wheel up
-    "\x1b[<65;10;5M",                  // wheel down
-    "\x1b[<3;10;5M",                   // no button
-    "\x1b[<0;10M",                     // a field missing
-    "\x1b[<0;0;5M",                    // column 0
-    "\x1b[M#*%",                       // X10 release, no button named
-    "\x1b[M`*%",                       // X10 wheel
-    "\x1b[M\x05*%",                    // X10 button byte below 32
-    "\x1b[M  %",                       // X10 column 0
-    "\xe2\x82\xac",                    // euro sign: no code page 437 form
-    "\xe2\x98\xba",                    // smiley: its code page 437 form is a control code
-    "\x80",                            // stray continuation byte
-    "\xff",                            // never valid
-    "\xc0\xaf",                        // overlong
-    "\xed\xa0\x80",                    // surrogate
-    "\xf4\x90\x80\x80",                // past U+10FFFF
-    "\xc3",                            // a character cut short by the next one
+    "\x1b[<66;10;5M",                  // the wheel sideways
+    "\x1b[<67;10;5M",
+    "\x1b[<64;10;5m",    // a wheel notch released
+    "\x1b[<96;10;5M",    // a wheel notch with motion
+    "\x1b[<128;10;5M",   // extra buttons
+    "\x1b[<3;10;5M",     // no button
+    "\x1b[<0;10M",       // a field missing
+    "\x1b[<0;0;5M",      // column 0
+    "\x1b[M#*%",         // X10 release, no button named
+    "\x1b[Mb*%",         // X10 wheel sideways
+    "\x1b[M\x05*%",      // X10 button byte below 32
+    "\x1b[M  %",         // X10 column 0
+    "\xe2\x82\xac",      // euro sign: no code page 437 form
+    "\xe2\x98\xba",      // smiley: its code page 437 form is a control code
+    "\x80",              // stray continuation byte
+    "\xff",              // never valid
+    "\xc0\xaf",          // overlong
+    "\xed\xa0\x80",      // surrogate
+    "\xf4\x90\x80\x80",  // past U+10FFFF
+    "\xc3",              // a character cut short by the next one
 };
 
 class Swallowed : public testing::TestWithParam<std::string> {};
@@ -290,6 +296,19 @@ const MouseCase kMouse[] = {
     {X10(35, 7, 8), {InputEvent::Move(8, 7)}},
     {"\x1b[32;10;5M", {InputEvent::Press(1, 5, 10)}},  // rxvt's decimal form
     {"\x1b[67;11;6M", {InputEvent::Move(6, 11)}},
+    // Wheel notches: 64 up, 65 down, whatever modifier is held, in every form.
+    {"\x1b[<64;10;5M", {InputEvent::Wheel(4, 5, 10)}},
+    {"\x1b[<65;10;5M", {InputEvent::Wheel(5, 5, 10)}},
+    {"\x1b[<81;3;4M", {InputEvent::Wheel(5, 4, 3)}},  // with Ctrl
+    {"\x1b[<65;1;2M\x1b[<65;1;2M\x1b[<64;1;3M",
+     {InputEvent::Wheel(5, 2, 1), InputEvent::Wheel(5, 2, 1), InputEvent::Wheel(4, 3, 1)}},
+    {X10(64, 10, 5), {InputEvent::Wheel(4, 5, 10)}},
+    {X10(65, 10, 5), {InputEvent::Wheel(5, 5, 10)}},
+    {"\x1b[97;11;6M", {InputEvent::Wheel(5, 6, 11)}},
+    // Each report keeps its kind: moves, then a press and its release, on one cell.
+    {"\x1b[<35;9;7M\x1b[<35;9;7M\x1b[<0;9;7M\x1b[<0;9;7m",
+     {InputEvent::Move(7, 9), InputEvent::Move(7, 9), InputEvent::Press(1, 7, 9),
+      InputEvent::Release(1, 7, 9)}},
 };
 
 class MouseTable : public testing::TestWithParam<MouseCase> {};
@@ -321,6 +340,12 @@ TEST_F(Decoder, LoneEscapeWaitsThenBecomesEscapeOnTimeout) {
   EXPECT_FALSE(decoder_.Pending());
   Feed("[A");  // no longer a sequence
   EXPECT_EQ(out_, (Events{kEscape, Key('[', 26), Key('A', 30)}));
+}
+
+TEST_F(Decoder, CarriageReturnIsEnterAndLineFeedIsCtrlJ) {
+  Feed("\r\n\n\r");
+  const InputEvent enter = Key(13, 28), ctrl_j = Key(10, 36);
+  EXPECT_EQ(out_, (Events{enter, ctrl_j, ctrl_j, enter}));
 }
 
 TEST_F(Decoder, EscapeContinuesIntoSequenceFromNextFeed) {
@@ -512,7 +537,9 @@ TEST(DecoderJunk, RandomBytesGiveOnlyWellFormedEvents) {
     } else {
       EXPECT_TRUE(e.row >= 1 && e.col >= 1 && e.row <= 10000 && e.col <= 10000)
           << testing::PrintToString(e);
-      if (e.kind != InputEvent::Kind::MouseMove) {
+      if (e.kind == InputEvent::Kind::MouseWheel) {
+        EXPECT_TRUE(e.button == 4 || e.button == 5) << testing::PrintToString(e);
+      } else if (e.kind != InputEvent::Kind::MouseMove) {
         EXPECT_TRUE(e.button >= 1 && e.button <= 3) << testing::PrintToString(e);
       }
     }

@@ -1,0 +1,36 @@
+// keldar's command line: which mode runs, on which directory, with what; and the help and
+// version texts that describe it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace keldar {
+
+struct CommandLine {
+  enum class Mode {
+    Screen,  // the full-screen program
+    Help,
+    Version,
+    Show,  // the settings as text, without the screen
+    Load,  // LOAD of a scenery named on the command line
+    Set,   // EDIT of the three values given on the command line
+  };
+  Mode mode = Mode::Screen;
+  bool json = false;                // the settings as one JSON object
+  bool has_dir = false;             // a directory was named (even an empty one)
+  std::string dir;                  // the host directory to work on
+  std::string scenery;              // Load: the scenery's name as given
+  std::vector<std::string> values;  // Set: STATIC, DYNAMIC and OBJECTS as given
+  std::string error;                // not empty: the command line is wrong, and says how
+};
+
+// Reads the arguments after the program's name. Options may come in any order before and
+// after the directory; "--" ends them. Values of --load and --set are taken as they come,
+// even when they start with "-".
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace keldar

@@ -1,0 +1,17 @@
+#include "services/core/error_text.h"
+
+#include "services/dos/dos_files.h"
+
+namespace keldar {
+
+std::string DosErrorText(int error) {
+  switch (error) {
+    case dos::kFileNotFound: return "File not found";
+    case dos::kPathNotFound: return "Path not found";
+    case dos::kAccessDenied: return "Access denied";
+    case dos::kInvalidDrive: return "Invalid drive";
+    default: return "DOS error " + std::to_string(error);
+  }
+}
+
+}  // namespace keldar

@@ -1,0 +1,33 @@
+// The surface without a terminal, for the modes that work without the screen: the grid is
+// drawn into and never shown, tones and bells are silent, there is no mouse and no input
+// (a wait for input ends the session), and no program is started.
+#pragma once
+
+#include <string>
+
+#include "services/core/surface.h"
+
+namespace keldar {
+
+class HeadlessSurface : public Surface {
+ public:
+  HeadlessSurface() : Surface(25) {}
+
+  bool HasMouse() const override { return false; }
+  // Throws SessionEnded(InputClosed): nobody is there to answer.
+  void AwaitInput(Nanos) override;
+  // Nothing is shown, so a wait takes no time: the clock moves only when the program waits.
+  Nanos Now() override { return now_; }
+  void SleepUntil(Nanos when) override;
+  void Tone(double, double) override {}
+  void Bell() override {}
+  // Starts nothing; the report says why.
+  void ReplaceProcess(const std::string& host_path, std::string& report) override;
+  // The report goes to the standard error output.
+  void ReportStartFailure(const std::string& report) override;
+
+ private:
+  Nanos now_ = 0;
+};
+
+}  // namespace keldar

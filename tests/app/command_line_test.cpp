@@ -1,0 +1,228 @@
+// keldar's command line: how arguments are read, and what the program does with each kind
+// of command line, with its exit status and the stream it writes.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/piped_run.h"
+#include "support/pty_terminal.h"
+#include "support/sim_dir.h"
+#include "support/terminal_checks.h"
+
+namespace keldar {
+namespace {
+
+using testing::MakeRecord;
+using testing::PipedCommand;
+using testing::PipedRun;
+using testing::PtyTerminal;
+using testing::SimDir;
+using Mode = CommandLine::Mode;
+
+const std::string kKeldar = KELDAR_BINARY;
+const std::string kMenu = "Do you want to EDIT or LOAD ?";
+
+TEST(CommandLine, ReadsModesDirectoriesAndValues) {
+  struct Case {
+    std::vector<std::string> args;
+    Mode mode;
+    const char* dir;  // null for none
+    bool json = false;
+    std::string scenery = "";
+    std::vector<std::string> values = {};
+  };
+  const Case cases[] = {
+      {{}, Mode::Screen, nullptr},
+      {{"/fs4"}, Mode::Screen, "/fs4"},
+      {{""}, Mode::Screen, ""},
+      {{"-"}, Mode::Screen, "-"},
+      {{"--help"}, Mode::Help, nullptr},
+      {{"--version"}, Mode::Version, nullptr},
+      {{"--help", "--version", "/fs4"}, Mode::Help, "/fs4"},
+      {{"--show"}, Mode::Show, nullptr},
+      {{"fs4", "--show", "--json"}, Mode::Show, "fs4", true},
+      {{"--json", "--show", "fs4"}, Mode::Show, "fs4", true},
+      {{"--load", "alps"}, Mode::Load, nullptr, false, "alps"},
+      {{"--load", "--json", "fs4"}, Mode::Load, "fs4", false, "--json"},
+      {{"--json", "--load", "ALPS.SC1", "fs4"}, Mode::Load, "fs4", true, "ALPS.SC1"},
+      {{"--set", "1", "2", "3"}, Mode::Set, nullptr, false, "", {"1", "2", "3"}},
+      {{"--set", "-1", "x", "", "fs4"}, Mode::Set, "fs4", false, "", {"-1", "x", ""}},
+      {{"--", "--show"}, Mode::Screen, "--show"},
+      {{"--show", "--", "-fs4"}, Mode::Show, "-fs4"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.has_dir, c.dir != nullptr);
+    EXPECT_EQ(line.dir, c.dir != nullptr ? c.dir : "");
+    EXPECT_EQ(line.json, c.json);
+    EXPECT_EQ(line.scenery, c.scenery);
+    EXPECT_EQ(line.values, c.values);
+  }
+}
+
+TEST(CommandLine, RefusesWhatItCannotRead) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"a", "b"}, "'b' is a second directory; keldar works on one"},
+      {{"--show", "a", "b"}, "'b' is a second directory; keldar works on one"},
+      {{"--load"}, "--load needs the NAME of a scenery"},
+      {{"--set", "1", "2"}, "--set needs three values: STATIC DYNAMIC OBJECTS"},
+      {{"--show", "--load", "x"}, "only one of --show, --load and --set at a time"},
+      {{"--show", "--show"}, "only one of --show, --load and --set at a time"},
+      {{"--json"}, "--json goes with --show, --load or --set"},
+      {{"--json", "--help"}, "--json goes with --show, --load or --set"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+  }
+}
+
+// The stream a run wrote to: one line on the error output, or text on the output only.
+enum class Wrote { ErrorLine, Output };
+
+TEST(CommandLineRun, EachCommandLineHasItsStatusAndStream) {
+  SimDir dir;
+  dir.Write("CONFIG.AD1", MakeRecord("EUROPE.SC1", 0, 0x9C40, 0x14));
+  dir.Write("FS4.EXE", "MZ");
+  const std::string before = dir.Read("CONFIG.AD1");
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    Wrote wrote;
+    std::string text;  // the line, or the start of the output
+  };
+  const Case cases[] = {
+      {"--help", {"--help"}, 0, Wrote::Output, "Usage: keldar [DIR]\n"},
+      {"--version", {"--version"}, 0, Wrote::Output, "keldar 1.7\n"},
+      {"a missing directory",
+       {dir.File("no-such-dir")},
+       2,
+       Wrote::ErrorLine,
+       "keldar: " + dir.File("no-such-dir") + ": No such file or directory\n"},
+      {"a file as directory",
+       {dir.File("FS4.EXE")},
+       2,
+       Wrote::ErrorLine,
+       "keldar: " + dir.File("FS4.EXE") + ": Not a directory\n"},
+      {"an unknown option",
+       {"--bogus"},
+       2,
+       Wrote::ErrorLine,
+       "keldar: unknown option '--bogus' (keldar --help lists the options)\n"},
+      {"two arguments",
+       {dir.path().string(), "/tmp"},
+       2,
+       Wrote::ErrorLine,
+       "keldar: '/tmp' is a second directory; keldar works on one (keldar --help lists the "
+       "options)\n"},
+      // Without a terminal the screen cannot start, directory or not.
+      {"no argument",
+       {},
+       1,
+       Wrote::ErrorLine,
+       "keldar: standard input and output must be a terminal\n"},
+      {"a directory",
+       {dir.path().string()},
+       1,
+       Wrote::ErrorLine,
+       "keldar: standard input and output must be a terminal\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PipedCommand command{{kKeldar}, {}, "/"};
+    command.argv.insert(command.argv.end(), c.args.begin(), c.args.end());
+    const PipedRun run = RunWithoutTerminal(command);
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status);
+    if (c.wrote == Wrote::ErrorLine) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, c.text);
+    } else {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out.substr(0, c.text.size()), c.text);
+    }
+  }
+  EXPECT_EQ(dir.Read("CONFIG.AD1"), before);
+  EXPECT_EQ(dir.Listing(), (std::vector<std::string>{"CONFIG.AD1", "FS4.EXE"}));
+}
+
+TEST(CommandLineRun, HelpAndVersionLeaveTheTerminalAlone) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    PtyTerminal::Options options;
+    options.program = kKeldar;
+    options.args = {option};
+    PtyTerminal term(options);
+    ASSERT_TRUE(term.Started());
+    int status = 0;
+    ASSERT_TRUE(term.WaitExit(status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Plain lines: no escape sequence, nothing drawn, the modes as they were.
+    EXPECT_EQ(term.Output().find('\x1b'), std::string::npos);
+    EXPECT_TRUE(term.ScreenHas("keldar")) << term.ScreenText();
+    testing::ExpectGivenBack(term);
+  }
+}
+
+// The directory on the command line is where keldar works: its path in the window, its
+// record and its sceneries, wherever keldar was started.
+TEST(CommandLineRun, TheDirectoryIsWorkedOnAsIfStartedThere) {
+  SimDir elsewhere;
+  elsewhere.Write("CONFIG.AD1", MakeRecord("ELSEWHERE", 1, 1, 1));
+  SimDir fs4;
+  fs4.Write("CONFIG.AD1", MakeRecord("ALPS.SC1", 0x1000, 0x2000, 0x14));
+  fs4.WriteScenery("ALPS.SC1", 4321);
+  struct Case {
+    const char* label;
+    std::string arg;
+  };
+  const Case cases[] = {
+      {"by its whole path", fs4.path().string()},
+      {"relative to the working directory", "../" + fs4.path().filename().string() + "/."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PtyTerminal::Options options;
+    options.program = kKeldar;
+    options.args = {c.arg};
+    options.cwd = elsewhere.path().string();
+    options.rows = 25;
+    PtyTerminal term(options);
+    ASSERT_TRUE(term.Started());
+    ASSERT_TRUE(term.WaitForText(kMenu)) << term.ScreenText();
+    EXPECT_TRUE(term.ScreenHas("[ Path = " + fs4.DosPath() + " ]")) << term.ScreenText();
+    EXPECT_TRUE(term.ScreenHas("NAME    ALPS.SC1")) << term.ScreenText();
+    EXPECT_TRUE(term.ScreenHas("STATIC  4321")) << term.ScreenText();
+    EXPECT_TRUE(term.ScreenHas("STATIC   4096")) << term.ScreenText();
+    term.Send("\x1b\x1b");
+    int status = 0;
+    ASSERT_TRUE(term.WaitExit(status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    testing::ExpectGivenBack(term);
+  }
+}
+
+}  // namespace
+}  // namespace keldar
