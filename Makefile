@@ -4,7 +4,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 
 .PHONY: all deps build test test-format test-plain test-sanitize test-hardened test-fuzz fuzz \
-  install run bench clean
+  fuzz-run install run bench clean
 
 all: build
 
@@ -51,20 +51,38 @@ test-hardened: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(HARDENED_BUILD) -j $(JOBS) --target keldar
 
+# make test's part: where clang++ with libFuzzer cannot be had, it says so and goes on.
 test-fuzz: deps
-	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz; \
-	else echo "clang++ not found: fuzz targets not built"; fi
+	@scripts/install-deps.sh fuzz || true
+	@if $(FUZZ_PROBE); then $(MAKE) --no-print-directory fuzz-run; \
+	else echo "clang++ with its libFuzzer runtime not found: fuzz targets not built"; fi
 
+# Installs clang and libFuzzer where it can (a working clang++ without them will do), then
+# builds and runs the fuzz targets.
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_SANITIZE=ON -DKELDAR_FUZZ=ON \
+	@scripts/install-deps.sh fuzz || $(FUZZ_PROBE)
+	@$(MAKE) --no-print-directory fuzz-run
+
+# Each target runs FUZZ_SECONDS on its corpus in the build directory: the seeds of
+# tests/fuzz/corpus/ are copied there and it grows there. The paths are absolute because
+# the targets that run the program change their working directory.
+FUZZ_TARGETS = decoder_fuzz record_fuzz program_fuzz
+FUZZ_DIR = $(abspath $(FUZZ_BUILD))
+FUZZ_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+  | clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - >/dev/null 2>&1
+
+fuzz-run:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDAR_FUZZ=ON \
 	  -DKELDAR_WERROR=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target decoder_fuzz record_fuzz
-	@for target in decoder_fuzz record_fuzz; do \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for target in $(FUZZ_TARGETS); do \
+	  corpus=$(FUZZ_DIR)/corpus/$$target; \
+	  mkdir -p $$corpus && cp -R tests/fuzz/corpus/$$target/. $$corpus/ || exit 1; \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/tests/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=70000 \
-	    -artifact_prefix=$(FUZZ_BUILD)/$$target- >$(FUZZ_BUILD)/$$target.log 2>&1 \
-	    || { tail -n 40 $(FUZZ_BUILD)/$$target.log; exit 1; }; \
-	  tail -n 1 $(FUZZ_BUILD)/$$target.log; \
+	  $(FUZZ_DIR)/tests/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	    -artifact_prefix=$(FUZZ_DIR)/$$target- $$corpus >$(FUZZ_DIR)/$$target.log 2>&1 \
+	    || { tail -n 40 $(FUZZ_DIR)/$$target.log; exit 1; }; \
+	  grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZ_DIR)/$$target.log; \
 	done
 
 # Builds keldar for users (Release, a warning is no error) and installs bin/keldar and

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing keldar need, if any are missing.
-# Usage: scripts/install-deps.sh [extra packages...]
+# Usage: scripts/install-deps.sh [extra packages...]; "fuzz" stands for what the fuzz step
+# needs besides: clang and its libFuzzer runtime, of the same version.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config dpkg-dev libgtest-dev libgmock-dev libasound2-dev libvterm-dev "$@")
+packages=(cmake g++ make pkg-config dpkg-dev libgtest-dev libgmock-dev libasound2-dev libvterm-dev)
+for p in "$@"; do
+  if [ "$p" = fuzz ]; then packages+=(clang libclang-rt-dev); else packages+=("$p"); fi
+done
 
 missing=()
 for p in "${packages[@]}"; do

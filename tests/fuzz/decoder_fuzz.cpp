@@ -1,4 +1,10 @@
-// Fuzz target: any bytes, cut into any pieces, decode into well-formed events only.
+// Fuzz target: any bytes from the terminal, cut into any reads, decode into well-formed
+// events only; and where no escape wait runs out between the reads, how the bytes were cut
+// changes nothing: the events are those of one read of them all.
+//
+// The first byte is the reading: bits 0-3 give the bytes per read (1 to 16); with bit 4
+// the escape wait runs out after every read that leaves a sequence unfinished, as on a
+// slow line. The rest is what the terminal sent.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -6,21 +12,53 @@
 
 #include "services/terminal/input_decoder.h"
 
+namespace {
+
+using keldar::InputDecoder;
+using keldar::InputEvent;
+
+bool WellFormed(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key: return e.ch >= 0 && e.ch <= 255 && e.scan >= 0 && e.scan <= 255;
+    case InputEvent::Kind::MousePress:
+    case InputEvent::Kind::MouseRelease:
+      if (e.button < InputEvent::kLeft || e.button > InputEvent::kRight) return false;
+      [[fallthrough]];
+    case InputEvent::Kind::MouseMove: return e.row >= 1 && e.col >= 1;
+    case InputEvent::Kind::MouseWheel:
+      return (e.button == InputEvent::kWheelUp || e.button == InputEvent::kWheelDown) &&
+             e.row >= 1 && e.col >= 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte chooses how the rest is cut into reads.
-  const std::size_t piece = 1 + data[0] % 17;
-  keldar::InputDecoder decoder;
-  std::vector<keldar::InputEvent> events;
-  for (std::size_t i = 1; i < size; i += piece) {
-    const std::size_t n = i + piece <= size ? piece : size - i;
-    decoder.Feed(data + i, n, events);
-    if (data[i] % 5 == 0) decoder.Timeout(events);
+  const std::size_t piece = 1 + (data[0] & 0x0F);
+  const bool escape_waits_run_out = (data[0] & 0x10) != 0;
+  const std::uint8_t* bytes = data + 1;
+  const std::size_t length = size - 1;
+
+  InputDecoder decoder;
+  std::vector<InputEvent> events;
+  for (std::size_t at = 0; at < length; at += piece) {
+    decoder.Feed(bytes + at, at + piece <= length ? piece : length - at, events);
+    if (escape_waits_run_out && decoder.Pending()) decoder.Timeout(events);
   }
   decoder.Timeout(events);
-  for (const keldar::InputEvent& e : events) {
-    if (e.ch < 0 || e.ch > 255 || e.scan < 0 || e.scan > 255) std::abort();
-    if (e.kind != keldar::InputEvent::Kind::Key && (e.row < 1 || e.col < 1)) std::abort();
+  if (decoder.Pending()) std::abort();
+  for (const InputEvent& e : events) {
+    if (!WellFormed(e)) std::abort();
+  }
+
+  if (!escape_waits_run_out) {
+    InputDecoder whole;
+    std::vector<InputEvent> at_once;
+    whole.Feed(bytes, length, at_once);
+    whole.Timeout(at_once);
+    if (at_once != events) std::abort();
   }
   return 0;
 }

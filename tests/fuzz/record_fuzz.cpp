@@ -1,5 +1,6 @@
 // Fuzz target: any CONFIG.AD1 is shown and edited without a crash, and an EDIT changes
-// nothing but bytes 23 to 30.
+// nothing but bytes 23 to 30. The target works in a directory of its own from its first
+// run on: give it the corpus and -artifact_prefix as absolute paths (make fuzz does).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
