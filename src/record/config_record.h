@@ -5,6 +5,8 @@
 //                    writes, the tones of its failures
 //   record_format.h  field positions, the read and write rules, the name field
 //   record_values.h  the values that stand for the record in memory
+//   record_updates.h the two write sequences, EDIT's values and LOAD's scenery
+//   write_failure.h  a failed write shown to the user
 //   number_text.h    numbers as the program shows them
 //   edit_memory.h    EditMemorySettings and WriteMemorySettings, the EDIT dialogue
 //   load_scenery.h   LoadScenery, the LOAD dialogue

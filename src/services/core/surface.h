@@ -5,7 +5,8 @@
 //              far_strings.h (slot tables and their sort), program_start.h, and the PC's
 //              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h); the
 //              surface without a terminal (headless_surface.h), the directory given at
-//              start (start_directory.h) and the names of DOS errors (error_text.h)
+//              start (start_directory.h), the names of DOS errors (error_text.h) and
+//              the lines told after the screen is given back (end_report.h)
 //   terminal/  the back end on a real terminal: terminal_surface.h with its renderer, raw
 //              mode (terminal_tty.h), writes that never block, signals, key decoder and
 //              the process replacement
