@@ -134,8 +134,12 @@ void TerminalRenderer::MoveTo(int row, int col, const Style* next, std::string& 
     const int along = col - term_col_;
     std::vector<std::string> horizontal;
     if (along < 0) {
+      // CR and CUF are joined by append: GCC 12 at -O3 misreads "\r" + std::string as an
+      // overlapping copy (-Wrestrict).
+      std::string from_start = "\r";
+      if (col > 1) from_start.append(CursorControl(col - 1, 'C'));
       horizontal = {std::string(std::size_t(-along), '\b'), CursorControl(-along, 'D'),
-                    col == 1 ? "\r" : "\r" + CursorControl(col - 1, 'C')};
+                    from_start};
     } else if (along > 0) {
       horizontal = {CursorControl(along, 'C')};
     } else {
