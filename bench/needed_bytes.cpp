@@ -1,5 +1,6 @@
 #include "needed_bytes.h"
 
+#include <algorithm>
 #include <string>
 
 namespace keldar::bench {
@@ -44,6 +45,33 @@ long SgrBytes(const Colours& from, const Colours& to) {
   return 2 + length + (parameters - 1) + 1;  // ESC [ ... ; ... m
 }
 
+long Digits(int n) { return static_cast<long>(std::to_string(n).size()); }
+
+// ESC [ n and a final byte, the count left out where it is 1.
+long RelativeMove(int n) { return n == 1 ? 3 : 3 + Digits(n); }
+
+// The shortest way to move the terminal's cursor from (row, col) to (to_row, to_col) with
+// the sequences every terminal of the xterm family has: CUP, CUU/CUD/CUF/CUB, CR, BS and
+// LF (raw output keeps the column on LF). col 0 stands for a cursor waiting to wrap after
+// the last column, which only CUP and CR move from with certainty.
+long MoveBytes(int row, int col, int to_row, int to_col) {
+  long cup = 3;  // ESC [ H
+  if (to_row != 1 || to_col != 1) cup += Digits(to_row);
+  if (to_col != 1) cup += 1 + Digits(to_col);
+  long vertical = 0;
+  if (to_row > row) vertical = std::min<long>(to_row - row, RelativeMove(to_row - row));
+  if (to_row < row) vertical = RelativeMove(row - to_row);
+  const long from_start = 1 + (to_col > 1 ? RelativeMove(to_col - 1) : 0);  // CR, CUF
+  long horizontal = from_start;
+  if (col == to_col) horizontal = 0;
+  if (col != 0 && col < to_col) horizontal = std::min(horizontal, RelativeMove(to_col - col));
+  if (col != 0 && col > to_col) {
+    horizontal =
+        std::min({horizontal, static_cast<long>(col - to_col), RelativeMove(col - to_col)});
+  }
+  return std::min(cup, vertical + horizontal);
+}
+
 }  // namespace
 
 TerminalState Capture(const PtyTerminal& term, int rows, int cols) {
@@ -71,7 +99,24 @@ long NeededBytes(const TerminalState& before, const TerminalState& after, int co
         ++col;
         continue;
       }
-      if (at_row != row || at_col != col) ++bytes;
+      if (at_row != row || at_col != col) {
+        long reach = MoveBytes(at_row, at_col, row, col);
+        // On the same row, writing the unchanged cells between may come cheaper than a move.
+        if (at_row == row && at_col != 0 && at_col < col) {
+          long rewrite = 0;
+          Colours gap_pen = pen;
+          for (int c = at_col; c < col; ++c) {
+            const Cell& cell = after.cells[first + static_cast<std::size_t>(c - 1)];
+            rewrite += SgrBytes(gap_pen, ColoursOf(cell)) + Utf8Length(cell.ch);
+            gap_pen = ColoursOf(cell);
+          }
+          if (rewrite < reach) {
+            reach = rewrite;
+            pen = gap_pen;
+          }
+        }
+        bytes += reach;
+      }
       for (; col <= cols && changed(col); ++col) {
         const Cell& cell = after.cells[first + static_cast<std::size_t>(col - 1)];
         bytes += SgrBytes(pen, ColoursOf(cell)) + Utf8Length(cell.ch);
@@ -81,7 +126,9 @@ long NeededBytes(const TerminalState& before, const TerminalState& after, int co
       at_col = col <= cols ? col : 0;
     }
   }
-  if (after.cursor_visible && (at_row != after.cursor_row || at_col != after.cursor_col)) ++bytes;
+  if (after.cursor_visible && (at_row != after.cursor_row || at_col != after.cursor_col)) {
+    bytes += MoveBytes(at_row, at_col, after.cursor_row, after.cursor_col);
+  }
   return bytes;
 }
 

@@ -1,7 +1,9 @@
 // The bytes one screen update needs at the least, counted from what the terminal showed
-// before and after it: the glyphs of the changed cells, one byte to reach each run of
-// changed cells that does not start where the cursor already stands, the shortest colour
-// change wherever the colours change, and one byte to put a shown cursor where it ends.
+// before and after it: the glyphs of the changed cells, the shortest colour change
+// wherever the colours change, the shortest cursor move to each run of changed cells that
+// does not start where the cursor already stands (or the unchanged cells before it on the
+// same row, written again, where that is shorter), and the shortest move that puts a shown
+// cursor where it ends.
 #pragma once
 
 #include "last_pen.h"
