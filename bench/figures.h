@@ -11,7 +11,7 @@
 //   picker_key_figures.cpp        one picker key among 1,000 and 100,000 names
 //   picker_open_figures.cpp       start-up and opening the picker beside find
 //   probe.h                       clock, waits on a screen, screen snapshots
-//   process_stats.h               a process's CPU time, wake-ups and peak memory
+//   process_stats.h               a process's CPU time and peak memory
 //   scratch.h                     temporary directories and the sceneries made in them
 //   report.h                      one line per figure and whether every bound held
 #pragma once

@@ -5,6 +5,7 @@
 
 #include "figures.h"
 #include "process_stats.h"
+#include "support/process_stats.h"
 
 namespace keldar::bench {
 
@@ -23,7 +24,7 @@ struct Costs {
   bool Read() const { return wake_ups >= 0 && cpu_ns >= 0 && cpu_ticks >= 0; }
 };
 
-Costs CostsOf(pid_t pid) { return {WakeUps(pid), CpuNanos(pid), CpuTicks(pid)}; }
+Costs CostsOf(pid_t pid) { return {testing::VoluntarySwitches(pid), CpuNanos(pid), CpuTicks(pid)}; }
 
 struct Waiter {
   std::string place;  // where keldar waits, or which program

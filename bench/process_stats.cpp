@@ -51,18 +51,6 @@ long long CpuNanos(pid_t pid) {
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-long WakeUps(pid_t pid) {
-  std::error_code ec;
-  long sum = 0;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    const long switches = StatusField(task.path().string() + "/status", "voluntary_ctxt_switches:");
-    if (switches < 0) return -1;
-    sum += switches;
-  }
-  return ec ? -1 : sum;
-}
-
 long PeakKb(pid_t pid) { return StatusField("/proc/" + std::to_string(pid) + "/status", "VmHWM:"); }
 
 }  // namespace keldar::bench

@@ -1,5 +1,6 @@
-// What the kernel reports about a process: its CPU time, how often its threads went to
-// sleep, and its peak resident memory. Each is negative when it cannot be read.
+// What the kernel reports about a process: its CPU time and its peak resident memory. Each
+// is negative when it cannot be read. How often its threads went to sleep is the tests'
+// VoluntarySwitches (support/process_stats.h).
 #pragma once
 
 #include <sys/types.h>
@@ -10,9 +11,6 @@ namespace keldar::bench {
 long CpuTicks(pid_t pid);
 // The same CPU time to the nanosecond, from the process's CPU-time clock.
 long long CpuNanos(pid_t pid);
-// Voluntary context switches summed over every thread in /proc/PID/task: each is one sleep
-// and so one wake-up.
-long WakeUps(pid_t pid);
 // VmHWM in KiB.
 long PeakKb(pid_t pid);
 

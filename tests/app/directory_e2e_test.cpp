@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/main_program.h"
+#include "support/look_alike_dirs.h"
 #include "support/memory_surface.h"
 #include "support/pty_terminal.h"
 #include "support/sim_dir.h"
@@ -24,14 +25,8 @@ namespace keldar {
 namespace {
 
 using testing::MakeRecord;
+using testing::Siblings;
 using testing::WordAt;
-
-struct Siblings {
-  std::string label;
-  std::string started;
-  std::string other;
-};
-void PrintTo(const Siblings& c, std::ostream* os) { *os << c.label; }
 
 const std::string kStartedRecord = MakeRecord("BEFORE.SC1", 0x0000, 0x9C40, 0x0014);
 const std::string kOtherRecord = MakeRecord("OTHER.SC1", 0x1111, 0x2222, 0x0033);
@@ -132,17 +127,8 @@ TEST_P(DirectoryRun, AsTheProgramInATerminal) {
   ExpectOnlyTheStartedRecordWritten();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LookAlikes, DirectoryRun,
-    ::testing::Values(Siblings{"Chinese", "\u4e0b\u8f7d", "\u6587\u6863"},
-                      Siblings{"Cyrillic", "\u0418\u0433\u0440\u044b", "\u0424\u043e\u0442\u043e"},
-                      Siblings{"Emoji", "\U0001F3AE", "\U0001F4C1"},
-                      Siblings{"BesideQuestionMarks", "\u4e0b\u8f7d", "??"},
-                      Siblings{"QuestionMarksBesideChinese", "??", "\u4e0b\u8f7d"},
-                      Siblings{"BackslashInAName", "a\\b", "a/b"},
-                      Siblings{"BesideABackslash", "a/b", "a\\b"},
-                      Siblings{"InvalidUtf8", "bad\xff", "bad\xfe"}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(LookAlikes, DirectoryRun, testing::LookAlikeSiblings(),
+                         [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace keldar

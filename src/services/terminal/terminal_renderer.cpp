@@ -138,8 +138,7 @@ void TerminalRenderer::MoveTo(int row, int col, const Style* next, std::string& 
       // overlapping copy (-Wrestrict).
       std::string from_start = "\r";
       if (col > 1) from_start.append(CursorControl(col - 1, 'C'));
-      horizontal = {std::string(std::size_t(-along), '\b'), CursorControl(-along, 'D'),
-                    from_start};
+      horizontal = {std::string(std::size_t(-along), '\b'), CursorControl(-along, 'D'), from_start};
     } else if (along > 0) {
       horizontal = {CursorControl(along, 'C')};
     } else {

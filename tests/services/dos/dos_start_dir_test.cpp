@@ -9,19 +9,16 @@
 #include <string>
 
 #include "services/dos/dos_files.h"
+#include "support/look_alike_dirs.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
 namespace {
 
+using testing::Siblings;
+
 // Two directories side by side whose DOS renderings are alike; the program starts in
 // `started` + "/fs4".
-struct Siblings {
-  std::string label;
-  std::string started;
-  std::string other;
-};
-void PrintTo(const Siblings& c, std::ostream* os) { *os << c.label; }
 
 // The prefix the program builds from CurrentDrive and CurrentDir.
 std::string ProgramPrefix() {
@@ -102,17 +99,8 @@ TEST_P(StartDirectoryTest, EachReportHoldsTheDirectoryItRendered) {
   EXPECT_EQ(Listed(prefix + "*.SC1"), std::set<std::string>{"OTHER.SC1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LookAlikes, StartDirectoryTest,
-    ::testing::Values(Siblings{"Chinese", "\u4e0b\u8f7d", "\u6587\u6863"},
-                      Siblings{"Cyrillic", "\u0418\u0433\u0440\u044b", "\u0424\u043e\u0442\u043e"},
-                      Siblings{"Emoji", "\U0001F3AE", "\U0001F4C1"},
-                      Siblings{"BesideQuestionMarks", "\u4e0b\u8f7d", "??"},
-                      Siblings{"QuestionMarksBesideChinese", "??", "\u4e0b\u8f7d"},
-                      Siblings{"BackslashInAName", "a\\b", "a/b"},
-                      Siblings{"BesideABackslash", "a/b", "a\\b"},
-                      Siblings{"InvalidUtf8", "bad\xff", "bad\xfe"}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(LookAlikes, StartDirectoryTest, testing::LookAlikeSiblings(),
+                         [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace keldar
