@@ -23,9 +23,9 @@
 //
 // Only held_ keeps state between calls: the held bytes are re-read together with the
 // next input, with the controls that acted already marked so that they neither act twice
-// nor let the sequence pass for whole. A sequence that reaches kMaxSequence bytes is kept
-// cut at that length and dropped when it ends; a terminal string is kept as its
-// introducer only.
+// nor let the sequence pass for whole. A CSI sequence that reaches kMaxSequence bytes is
+// kept as what decides its end and dropped when it ends; another sequence is kept cut at
+// that length; a terminal string is kept as its introducer only.
 #include "services/terminal/input_decoder.h"
 
 #include <algorithm>
@@ -136,6 +136,13 @@ std::size_t DecodeCsi(Bytes in, bool alt, std::vector<InputEvent>& out,
       return i + 1;
     }
     if (c < '0' || c > '9') only_digits = false;
+  }
+  // Too long to be any key, the sequence is only waited out. What is held for that is what
+  // decides where it ends, not its first bytes: it is broken, and whether it has held
+  // digits only (which makes a "$" its end). Cut bytes would end it at another place.
+  if (in.size() >= kMaxSequence) {
+    keep = {kEsc, '[', kActed, static_cast<unsigned char>(only_digits ? '0' : ' ')};
+    return 0;
   }
   return KeepSequence(in, keep);
 }

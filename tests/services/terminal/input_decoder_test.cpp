@@ -517,6 +517,23 @@ TEST_F(Decoder, OverlongSequenceIsDroppedWhole) {
   EXPECT_FALSE(decoder_.Pending());
 }
 
+// Past the longest kept sequence, what ends it must not hang on how the reads were cut:
+// here a "*" far into the sequence makes its later "$" an intermediate byte, not the end.
+TEST(OverlongSequence, EndsWhereverTheReadsAreCut) {
+  const std::string bytes =
+      "\x1b[" + std::string(7, '\xda') + std::string(24, '0') + std::string(31, '\xda') + "*$,~z";
+  const Events expected{Key('z', 44)};
+  EXPECT_EQ(DecodeWhole(bytes), expected);
+  EXPECT_EQ(DecodeBytewise(bytes), expected);
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    InputDecoder decoder;
+    Events out;
+    FeedText(decoder, bytes.substr(0, cut), out);
+    FeedText(decoder, bytes.substr(cut), out);
+    EXPECT_EQ(out, expected) << "cut after " << cut;
+  }
+}
+
 TEST_F(Decoder, LongStringIsSwallowedInPieces) {
   Feed("\x1bP");
   const std::string body(4096, 'x');
