@@ -43,15 +43,12 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
-// The picker's name for the scenery the user named, found among the names it lists.
-bool FindScenery(const std::string& dir_path, const std::string& wanted, std::string& found) {
+// True when the picker lists the scenery the user named, as the picker names it.
+bool Listed(const std::string& dir_path, const std::string& wanted) {
   SceneryNameTable names;
   names.Collect(dir_path + "*.SC1" + '\0', 0);
   for (long slot = 1; slot <= names.Count(); ++slot) {
-    if (names.Name(slot) == wanted) {
-      found = names.Name(slot);
-      return true;
-    }
+    if (names.Name(slot) == wanted) return true;
   }
   return false;
 }
@@ -82,11 +79,10 @@ ScriptOutcome LoadSceneryByName(const std::string& dir_path, const std::string& 
   }
 
   // DOS names are code page 437 and their letters upper case.
-  std::string wanted = AsciiUpper(Utf8ToCp437(name));
-  if (!wanted.ends_with(".SC1")) wanted += ".SC1";
-  std::string chosen;
-  if (!FindScenery(dir_path, wanted, chosen)) {
-    return Failure("no scenery " + Cp437ToUtf8(wanted) + " in " + Shown(dir_path, ""));
+  std::string chosen = AsciiUpper(Utf8ToCp437(name));
+  if (!chosen.ends_with(".SC1")) chosen += ".SC1";
+  if (!Listed(dir_path, chosen)) {
+    return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + Shown(dir_path, ""));
   }
   SceneryDetails details;
   if (!ReadSceneryFiles(dir_path, chosen, details)) {

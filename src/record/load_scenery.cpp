@@ -1,7 +1,6 @@
 // The LOAD dialogue: details window, picker, and the write of the chosen scenery.
 #include "record/load_scenery.h"
 
-#include "record/config_record.h"
 #include "record/record_updates.h"
 #include "record/write_failure.h"
 #include "scenery/picker.h"

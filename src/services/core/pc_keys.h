@@ -7,10 +7,10 @@ namespace keldar {
 
 // Character codes: the control characters as the keyboard types them.
 inline constexpr int kCharCtrlA = 1, kCharCtrlC = 3, kCharCtrlD = 4, kCharCtrlE = 5, kCharCtrlF = 6,
-                     kCharCtrlG = 7, kCharBackspace = 8, kCharTab = 9, kCharLineFeed = 10,
-                     kCharEnter = 13, kCharCtrlP = 16, kCharCtrlQ = 17, kCharCtrlR = 18,
-                     kCharCtrlS = 19, kCharCtrlV = 22, kCharCtrlX = 24, kCharCtrlY = 25,
-                     kCharEscape = 27, kCharDelete = 127;
+                     kCharCtrlG = 7, kCharBackspace = 8, kCharTab = 9, kCharEnter = 13,
+                     kCharCtrlP = 16, kCharCtrlQ = 17, kCharCtrlR = 18, kCharCtrlS = 19,
+                     kCharCtrlV = 22, kCharCtrlX = 24, kCharCtrlY = 25, kCharEscape = 27,
+                     kCharDelete = 127;
 
 // Scan codes.
 inline constexpr int kScanEscape = 1, kScanBackspace = 14, kScanTab = 15, kScanEnter = 28,

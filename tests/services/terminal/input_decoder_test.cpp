@@ -43,6 +43,19 @@ Events DecodeBytewise(const std::string& bytes) {
 
 InputEvent Key(int ch, int scan) { return InputEvent::Key(ch, scan); }
 
+// The bytes decode into expected read whole, byte by byte, and cut anywhere into two reads.
+void ExpectDecodedAlikeHoweverCut(const std::string& bytes, const Events& expected) {
+  EXPECT_EQ(DecodeWhole(bytes), expected);
+  EXPECT_EQ(DecodeBytewise(bytes), expected);
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    InputDecoder decoder;
+    Events out;
+    FeedText(decoder, bytes.substr(0, cut), out);
+    FeedText(decoder, bytes.substr(cut), out);
+    EXPECT_EQ(out, expected) << "cut after " << cut;
+  }
+}
+
 struct KeyCase {
   const char* family;
   std::string bytes;
@@ -318,16 +331,8 @@ TEST_P(BrokenSequence, ControlActsAndNothingOfTheTailLeaks) {
   Events expected = GetParam().keys;
   expected.push_back(Key('z', 44));
   const std::string bytes = GetParam().bytes + "z";
-  EXPECT_EQ(DecodeWhole(bytes), expected);
-  EXPECT_EQ(DecodeBytewise(bytes), expected);
-  // Cut anywhere into two reads, the controls act once each.
-  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-    InputDecoder decoder;
-    Events out;
-    FeedText(decoder, bytes.substr(0, cut), out);
-    FeedText(decoder, bytes.substr(cut), out);
-    EXPECT_EQ(out, expected) << "cut after " << cut;
-  }
+  // Cut anywhere, the controls act once each.
+  ExpectDecodedAlikeHoweverCut(bytes, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, BrokenSequence, testing::ValuesIn(kBroken),
@@ -523,15 +528,7 @@ TEST(OverlongSequence, EndsWhereverTheReadsAreCut) {
   const std::string bytes =
       "\x1b[" + std::string(7, '\xda') + std::string(24, '0') + std::string(31, '\xda') + "*$,~z";
   const Events expected{Key('z', 44)};
-  EXPECT_EQ(DecodeWhole(bytes), expected);
-  EXPECT_EQ(DecodeBytewise(bytes), expected);
-  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-    InputDecoder decoder;
-    Events out;
-    FeedText(decoder, bytes.substr(0, cut), out);
-    FeedText(decoder, bytes.substr(cut), out);
-    EXPECT_EQ(out, expected) << "cut after " << cut;
-  }
+  ExpectDecodedAlikeHoweverCut(bytes, expected);
 }
 
 TEST_F(Decoder, LongStringIsSwallowedInPieces) {
