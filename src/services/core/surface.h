@@ -3,7 +3,8 @@
 //   core/      the PC-shaped services the program calls: the surface (this header),
 //              video.h (cells, attributes, the cursor), input.h (keys, mouse, ticks),
 //              far_strings.h (slot tables and their sort), program_start.h, and the PC's
-//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h); the
+//              character set and keyboard codes (cp437.h, pc_keys.h, ticks.h) with the
+//              locale's file names in it (locale_text.h); the
 //              surface without a terminal (headless_surface.h), the directory given at
 //              start (start_directory.h), the names of DOS errors (error_text.h) and
 //              the lines told after the screen is given back (end_report.h)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/core/cp437.h"
+#include "services/core/locale_text.h"
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_start_dir.h"
 
@@ -45,7 +45,7 @@ void CurrentDir(std::string& buffer, int& length) {
   // Each shown character takes at most four UTF-8 bytes on the host.
   std::vector<char> cwd(PATH_MAX + 4 * buffer.size() + 2);
   if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return;
-  std::string shown = Utf8ToCp437(cwd.data() + 1);
+  std::string shown = LocaleTextToCp437(cwd.data() + 1);
   for (char& c : shown) {
     if (c == '/') c = '\\';
   }

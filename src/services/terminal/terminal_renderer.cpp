@@ -1,10 +1,10 @@
 #include "services/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "services/core/cp437.h"
 
 namespace keldar {
 namespace {
@@ -16,16 +16,29 @@ void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(int rows)
-    : rows_(rows), shown_(std::size_t(rows) * CellGrid::kColumns) {}
+TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette palette)
+    : rows_(rows),
+      charset_(std::move(charset)),
+      palette_(palette),
+      shown_(std::size_t(rows) * CellGrid::kColumns) {}
 
-TerminalRenderer::Style TerminalRenderer::StyleOf(unsigned char attr, bool blink_mode) {
+TerminalRenderer::Style TerminalRenderer::StyleOf(const Cell& cell, bool blink_mode) const {
   Style s;
+  const int attr = cell.attr;
+  s.blink = blink_mode && (attr & 0x80) != 0;
+  s.alternate = charset_.Alternate(cell.ch);
+  if (palette_ == Palette::Monochrome) {
+    const int fg = attr & 7;
+    const int bg = (attr >> 4) & 7;
+    s.reverse = fg == 0 && bg == 7;
+    s.underline = fg == 1 && bg == 0;
+    s.bold = (attr & 8) != 0;
+    return s;
+  }
   const int fg = attr & 15;
   s.fg = (fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7];
   const int bg = blink_mode ? (attr >> 4) & 7 : attr >> 4;
   s.bg = (bg < 8 ? 40 : 100) + kPcToAnsi[bg & 7];
-  s.blink = blink_mode && (attr & 0x80) != 0;
   return s;
 }
 
@@ -71,9 +84,12 @@ std::vector<std::string> Vertical(int rows) {
 
 }  // namespace
 
-void TerminalRenderer::AppendSgr(bool known, const Style& from, const Style& to, std::string& out) {
-  if (known && from == to) return;
-  out += "\x1b[";
+namespace {
+
+std::string ColourSgr(bool known, int from_fg, int from_bg, bool from_blink, int fg, int bg,
+                      bool blink) {
+  if (known && from_fg == fg && from_bg == bg && from_blink == blink) return "";
+  std::string out = "\x1b[";
   bool first = true;
   auto param = [&](int n) {
     if (!first) out += ';';
@@ -83,15 +99,45 @@ void TerminalRenderer::AppendSgr(bool known, const Style& from, const Style& to,
   if (!known) {
     // Nothing about the terminal's pen is known: start from a reset.
     param(0);
-    param(to.fg);
-    param(to.bg);
-    if (to.blink) param(5);
+    param(fg);
+    param(bg);
+    if (blink) param(5);
   } else {
-    if (to.fg != from.fg) param(to.fg);
-    if (to.bg != from.bg) param(to.bg);
-    if (to.blink != from.blink) param(to.blink ? 5 : 25);
+    if (fg != from_fg) param(fg);
+    if (bg != from_bg) param(bg);
+    if (blink != from_blink) param(blink ? 5 : 25);
   }
-  out += 'm';
+  return out + 'm';
+}
+
+// Only SGR 0, 1, 4, 5 and 7, which every terminal since the VT100 takes: an attribute
+// turned off starts again from 0.
+std::string MonochromeSgr(bool known, std::array<bool, 4> from, std::array<bool, 4> to) {
+  constexpr int kCodes[4] = {1, 4, 5, 7};
+  bool drops = !known;
+  for (int i = 0; i < 4; ++i) drops |= from[i] && !to[i];
+  std::string params = drops ? "0" : "";
+  for (int i = 0; i < 4; ++i) {
+    if (!to[i] || (from[i] && !drops)) continue;
+    if (!params.empty()) params += ';';
+    AppendNumber(params, kCodes[i]);
+  }
+  return params.empty() ? "" : "\x1b[" + params + "m";
+}
+
+}  // namespace
+
+void TerminalRenderer::AppendSgr(bool known, const Style& from, const Style& to,
+                                 std::string& out) const {
+  if (palette_ == Palette::Colours) {
+    out += ColourSgr(known, from.fg, from.bg, from.blink, to.fg, to.bg, to.blink);
+  } else {
+    out += MonochromeSgr(known, {from.bold, from.underline, from.blink, from.reverse},
+                         {to.bold, to.underline, to.blink, to.reverse});
+  }
+  if (from.alternate != to.alternate) {
+    out += to.alternate ? charset_.AlternateOn() : charset_.AlternateOff();
+  }
 }
 
 void TerminalRenderer::SetStyle(const Style& style, std::string& out) {
@@ -108,7 +154,7 @@ bool TerminalRenderer::RewriteCells(int row, int col, int end, bool& known, Styl
     AppendSgr(known, pen, cell.style, out);
     known = true;
     pen = cell.style;
-    AppendUtf8(out, Cp437ToUnicode(cell.ch));
+    out += charset_.Bytes(cell.ch);
     if (out.size() > limit) return false;
   }
   return true;
@@ -180,11 +226,12 @@ void TerminalRenderer::MoveTo(int row, int col, const Style* next, std::string& 
 void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor,
                               std::string& out) {
   if (clear_pending_) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += "\x1b[0m\x1b[H\x1b[2J" + charset_.Reset();
     clear_pending_ = false;
     term_row_ = 1;
     term_col_ = 1;
     style_known_ = false;
+    style_ = Style{};
   }
   // A cursor placed off the grid is not seen, as on the PC.
   const bool want_visible = cursor.visible && grid.Contains(cursor.row, cursor.col);
@@ -198,11 +245,11 @@ void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorStat
     for (int c = 1; c <= CellGrid::kColumns; ++c) {
       const Cell& cell = grid.At(r, c);
       Shown& shown = shown_[CellGrid::IndexOf(r, c)];
-      const Style style = StyleOf(cell.attr, blink);
+      const Style style = StyleOf(cell, blink);
       if (shown.valid && shown.ch == cell.ch && shown.style == style) continue;
       MoveTo(r, c, &style, out);
       SetStyle(style, out);
-      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+      out += charset_.Bytes(cell.ch);
       shown = {cell.ch, style, true};
       // After the last column the terminal's cursor waits to wrap (or has moved on, on a
       // wider terminal): its place is not certain.
@@ -231,7 +278,8 @@ void TerminalRenderer::RenderNotice(const std::string& text, int term_rows, int 
   const std::string line = text.substr(0, static_cast<std::size_t>(cols));
   const int row = std::max((term_rows + 1) / 2, 1);
   const int col = (cols - static_cast<int>(line.size())) / 2 + 1;
-  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + charset_.Reset();
+  style_ = Style{};
   cursor_visible_ = 0;
   term_row_ = 1;
   term_col_ = 1;

@@ -1,5 +1,6 @@
 #include "services/terminal/terminal_surface.h"
 
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 
 #include "services/core/ticks.h"
 #include "services/terminal/host_exec.h"
+#include "services/terminal/terminal_caps.h"
+#include "services/terminal/terminal_query.h"
 #include "services/terminal/terminal_wait.h"
 
 namespace keldar {
@@ -26,6 +29,8 @@ constexpr Nanos kTickNanos = static_cast<Nanos>(1e9 / kTicksPerSecond);
 // the bytes that give the terminal back (the drain of input in flight adds 200 ms).
 constexpr Nanos kScreenWait = 500'000'000;
 constexpr Nanos kRestoreWait = 300'000'000;
+// How long a terminal may take to answer whether it is one of xterm's family.
+constexpr Nanos kAnswerWait = 200'000'000;
 
 bool TerminalSize(int& rows, int& cols) {
   winsize ws{};
@@ -64,22 +69,46 @@ std::unique_ptr<TerminalSurface> TerminalSurface::Open(std::string& error) {
     return nullptr;
   }
   const int grid_rows = rows >= 50 ? 50 : rows >= 43 ? 43 : 25;
+  const TerminalCaps caps = ReadTerminalCaps(term == nullptr ? "" : term, kOutFd);
+  const Palette palette =
+      ShowsColours(caps, std::getenv("NO_COLOR")) ? Palette::Colours : Palette::Monochrome;
 
   std::unique_ptr<TerminalSignals> signals = TerminalSignals::Install(error);
   if (signals == nullptr) return nullptr;
-  std::unique_ptr<TerminalSurface> s(new TerminalSurface(grid_rows, std::move(signals)));
+  std::unique_ptr<TerminalSurface> s(new TerminalSurface(
+      grid_rows, std::move(signals), TerminalCharset::For(nl_langinfo(CODESET), caps), palette));
+  s->tty_.SetMouse(caps.mouse);
   if (!s->tty_.Enter(error, s->out_)) return nullptr;
+  if (!caps.mouse) s->AskForMouse();
   s->StartTones();
   return s;
 }
 
-TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals)
+TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
+                                 const TerminalCharset& charset, Palette palette)
     : Surface(rows),
       signals_(std::move(signals)),
       output_(kOutFd),
       tty_(kInFd, output_),
-      renderer_(rows) {
+      renderer_(rows, charset, palette) {
   tty_.SetLastRow(rows);
+  tty_.SetNormalCharset(charset.AlternateOff());
+}
+
+// A description without a mouse may still be that of one of xterm's family under another
+// name (TERM=vt100 in an xterm): a terminal that answers as they do gets mouse reporting.
+// Keys typed meanwhile are kept.
+void TerminalSurface::AskForMouse() {
+  const DeviceAnswer answer = AskDeviceAttributes(kInFd, output_.Fd(), Now() + kAnswerWait);
+  if (answer.secondary) {
+    tty_.SetMouse(true);
+    tty_.Reapply(out_);
+  }
+  std::vector<InputEvent> events;
+  decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()), answer.typed.size(),
+                events);
+  if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
+  DeliverAll(events);
 }
 
 TerminalSurface::~TerminalSurface() { Restore(); }

@@ -48,7 +48,7 @@ bool TerminalTty::Enter(std::string& error, std::string& out) {
   }
   entered_ = true;
   ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
-  out += kMouseOn;
+  if (mouse_) out += kMouseOn;
   return true;
 }
 
@@ -56,11 +56,11 @@ void TerminalTty::Reapply(std::string& out) {
   if (!entered_) return;
   tcsetattr(in_fd_, TCSANOW, &raw_);
   ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
-  out += kMouseOn;
+  if (mouse_) out += kMouseOn;
 }
 
 std::string TerminalTty::RestoreBytes() const {
-  std::string s = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q";
+  std::string s = "\x1b[0m" + normal_charset_ + "\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q";
   if (last_row_ > 0) s += "\x1b[" + std::to_string(last_row_) + ";1H\r\n";
   return s;
 }

@@ -1,10 +1,12 @@
 // The terminal's modes while keldar runs: raw input (signal and flow-control keys are
-// keys, no echo, reads that never block), xterm mouse reporting, and giving all of it back.
+// keys, no echo, reads that never block), xterm mouse reporting where the terminal has a
+// mouse, and giving all of it back.
 #pragma once
 
 #include <termios.h>
 
 #include <string>
+#include <utility>
 
 #include "services/core/surface.h"
 #include "services/terminal/terminal_output.h"
@@ -24,10 +26,16 @@ class TerminalTty {
   // The row the cursor is put on when the terminal is given back: the line below it
   // (a 0 leaves the cursor where it is).
   void SetLastRow(int row) { last_row_ = row; }
+  // Whether mouse reporting is switched on while entered (it is, unless told otherwise),
+  // and the bytes that put the terminal's normal character set back at every end; both
+  // take effect with the next Enter() or Reapply().
+  void SetMouse(bool on) { mouse_ = on; }
+  bool Mouse() const { return mouse_; }
+  void SetNormalCharset(std::string bytes) { normal_charset_ = std::move(bytes); }
 
   // Saves the modes, then switches to raw mode and appends the bytes that turn mouse
-  // reporting on to out, for the caller to send. false with the cause in error when the
-  // modes cannot be read or set.
+  // reporting on (where it is used) to out, for the caller to send. false with the cause
+  // in error when the modes cannot be read or set.
   bool Enter(std::string& error, std::string& out);
   // Sets raw mode again, after something else changed it, and appends the mouse bytes.
   void Reapply(std::string& out);
@@ -46,6 +54,8 @@ class TerminalTty {
   int in_fd_;
   const TerminalOutput& out_;
   int last_row_ = 0;
+  bool mouse_ = true;
+  std::string normal_charset_;
   bool entered_ = false;
   termios saved_{};
   termios raw_{};
