@@ -124,6 +124,22 @@ TEST_F(TerminalTtyTest, ReapplyAfterAnotherProgramChangedTheModes) {
   EXPECT_EQ(out, "\x1b[?1003h\x1b[?1006h");
 }
 
+TEST_F(TerminalTtyTest, WithoutAMouseNoReportingAndTheNormalCharacterSetAtTheEnd) {
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
+  tty.SetMouse(false);
+  tty.SetNormalCharset("\x0f");
+  std::string error, out;
+  ASSERT_TRUE(tty.Enter(error, out)) << error;
+  EXPECT_EQ(out, "");
+  tty.Reapply(out);
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(tty.Mouse());
+  Type("\x1b[1;1R");
+  tty.Leave(MonotonicNow() + kSecond);
+  EXPECT_EQ(Sent(), "\x1b[0m\x0f\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q\x1b[6n");
+}
+
 TEST_F(TerminalTtyTest, LeavingATerminalThatReadsNothingDropsItsBacklogInBoundedTime) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
