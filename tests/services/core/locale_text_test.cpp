@@ -7,32 +7,28 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "support/made_locale.h"
 
 namespace keldar {
 namespace {
 
-// The calling thread in the named locale's character set while this lives; glibc's
-// nl_langinfo() and mbrtowc() follow the thread's locale.
-class ThreadLocale {
+// The process's character set is the named locale's while this lives (a test runs in one
+// thread). setlocale(), unlike newlocale(), keeps nothing of LOCPATH after it returns.
+class ScopedCtype {
  public:
-  explicit ThreadLocale(const std::string& name)
-      : locale_(newlocale(LC_CTYPE_MASK, name.c_str(), locale_t{})) {
-    if (locale_ != locale_t{}) previous_ = uselocale(locale_);
+  explicit ScopedCtype(const std::string& name) : previous_(setlocale(LC_CTYPE, nullptr)) {
+    active_ = setlocale(LC_CTYPE, name.c_str()) != nullptr;
   }
-  ~ThreadLocale() {
-    if (locale_ == locale_t{}) return;
-    uselocale(previous_);
-    freelocale(locale_);
-  }
-  ThreadLocale(const ThreadLocale&) = delete;
-  ThreadLocale& operator=(const ThreadLocale&) = delete;
-  bool Active() const { return locale_ != locale_t{}; }
+  ~ScopedCtype() { setlocale(LC_CTYPE, previous_.c_str()); }
+  ScopedCtype(const ScopedCtype&) = delete;
+  ScopedCtype& operator=(const ScopedCtype&) = delete;
+  bool Active() const { return active_; }
 
  private:
-  locale_t locale_;
-  locale_t previous_{};
+  std::string previous_;
+  bool active_ = false;
 };
 
 struct DecodeCase {
@@ -62,13 +58,13 @@ const std::vector<DecodeCase> kUtf8Names = {
 };
 
 TEST(LocaleText, TheCLocaleReadsUtf8) {
-  ThreadLocale c("C");
+  ScopedCtype c("C");
   ASSERT_TRUE(c.Active());
   ExpectDecoded(kUtf8Names);
 }
 
 TEST(LocaleText, AUtf8LocaleReadsUtf8) {
-  ThreadLocale utf8("C.UTF-8");
+  ScopedCtype utf8("C.UTF-8");
   ASSERT_TRUE(utf8.Active());
   ExpectDecoded(kUtf8Names);
 }
@@ -77,7 +73,7 @@ TEST(LocaleText, ALatin1LocaleReadsEachByteAsItsCharacter) {
   testing::MadeLocale made("en_US", "ISO-8859-1");
   ASSERT_TRUE(made.Made());
   setenv("LOCPATH", made.Dir().c_str(), 1);
-  ThreadLocale latin1(made.Name());
+  ScopedCtype latin1(made.Name());
   unsetenv("LOCPATH");
   ASSERT_TRUE(latin1.Active());
   ExpectDecoded({
