@@ -22,7 +22,7 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
       palette_(palette),
       shown_(std::size_t(rows) * CellGrid::kColumns) {}
 
-TerminalRenderer::Style TerminalRenderer::StyleOf(const Cell& cell, bool blink_mode) const {
+TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
   Style s;
   const int attr = cell.attr;
   s.blink = blink_mode && (attr & 0x80) != 0;

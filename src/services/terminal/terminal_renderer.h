@@ -61,7 +61,7 @@ class TerminalRenderer {
     bool valid = false;
   };
 
-  Style StyleOf(const Cell& cell, bool blink_mode) const;
+  Style StyleOf(Cell cell, bool blink_mode) const;
   // The SGR sequence and the character set switch that change the pen from `from`
   // (attributes unknown when known is false; the normal character set then).
   void AppendSgr(bool known, const Style& from, const Style& to, std::string& out) const;
