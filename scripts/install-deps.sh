@@ -4,7 +4,7 @@
 # needs besides: clang and its libFuzzer runtime, of the same version.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config dpkg-dev libgtest-dev libgmock-dev libasound2-dev libvterm-dev)
+packages=(cmake g++ make pkg-config dpkg-dev libgtest-dev libgmock-dev libasound2-dev libncurses-dev libvterm-dev locales)
 for p in "$@"; do
   if [ "$p" = fuzz ]; then packages+=(clang libclang-rt-dev); else packages+=("$p"); fi
 done

@@ -1,5 +1,6 @@
 // keldar's executable: its command line, and the program on the terminal it was started
 // from.
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -41,5 +42,6 @@ int RunOnTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");  // the terminal's character set and the file names' are the locale's
   return keldar::RunCommandLine(keldar::ParseCommandLine({argv + 1, argv + argc}), RunOnTerminal);
 }

@@ -8,7 +8,8 @@
 //                    ticks, the insert state); what they are made of: the cell grid
 //                    (cell_grid.h), input events (input_event.h), the end of a session
 //                    (session_end.h), the clock (ticks.h), the PC's character set and keys
-//                    (cp437.h, pc_keys.h); and the slot tables with their sort
+//                    (cp437.h, pc_keys.h) with the locale's text in it (locale_text.h);
+//                    and the slot tables with their sort
 //                    (far_strings.h), the surface without a terminal (headless_surface.h),
 //                    the directory given at start (start_directory.h)
 //   dos/             DOS file and directory services over the Linux file system

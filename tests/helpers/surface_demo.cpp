@@ -4,6 +4,7 @@
 // the block and underline cursor shapes, k blinks instead of bright backgrounds, p shows
 // how many polls came back empty since the last event, and x starts the program named by
 // the first argument in place of this one.
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -83,6 +84,7 @@ int Run(Platform& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");  // as keldar: the terminal's character set is the locale's
   TerminalOpening opening = TerminalSurface::Open();
   if (opening.surface == nullptr) {
     std::fprintf(stderr, "surface_demo: %s\n", opening.error.c_str());

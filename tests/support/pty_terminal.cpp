@@ -48,7 +48,9 @@ struct PtyCallbacks {
   // The terminal's answers (such as the cursor position report) go back to the program.
   static void Output(const char* s, size_t len, void* user) {
     PtyTerminal& t = Of(user);
-    t.Send(std::string(s, len));
+    const std::string answer(s, len);
+    if (!t.answers_secondary_ && answer.rfind("\x1b[>", 0) == 0) return;
+    t.Send(answer);
   }
 };
 
@@ -69,7 +71,11 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(options.cols) {
+PtyTerminal::PtyTerminal(const Options& options)
+    : rows_(options.rows),
+      cols_(options.cols),
+      latin1_(options.charset == "ISO-8859-1"),
+      answers_secondary_(options.answers_secondary) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, PtyCallbacks::Output, this);
@@ -83,10 +89,21 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<std::string> env;
   bool term_given = false;
-  for (const auto& [name, value] : options.env) term_given |= name == "TERM";
-  for (const std::string& name : options.unset) term_given |= name == "TERM";
+  bool locale_given = false;
+  const auto is_locale = [](const std::string& name) {
+    return name == "LANG" || name == "LC_ALL" || name == "LC_CTYPE";
+  };
+  for (const auto& [name, value] : options.env) {
+    term_given |= name == "TERM";
+    locale_given |= is_locale(name);
+  }
+  for (const std::string& name : options.unset) {
+    term_given |= name == "TERM";
+    locale_given |= is_locale(name);
+  }
   auto overridden = [&](const std::string& entry) {
     if (entry.rfind("TERM=", 0) == 0) return true;
+    if (is_locale(entry.substr(0, entry.find('=')))) return true;
     for (const auto& [name, value] : options.env) {
       if (entry.rfind(name + "=", 0) == 0) return true;
     }
@@ -99,6 +116,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), cols_(op
     if (!overridden(*e)) env.emplace_back(*e);
   }
   if (!term_given) env.emplace_back("TERM=xterm-256color");
+  if (!locale_given) env.emplace_back("LANG=C.UTF-8");
   for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
@@ -134,7 +152,14 @@ PtyTerminal::~PtyTerminal() {
 
 void PtyTerminal::Feed(const char* data, std::size_t size) {
   output_.append(data, size);
-  vterm_input_write(vt_, data, size);
+  if (!latin1_) {
+    vterm_input_write(vt_, data, size);
+    return;
+  }
+  // Every byte is one character, the Latin-1 one of its code.
+  std::string shown;
+  for (std::size_t i = 0; i < size; ++i) shown += Utf8Of(static_cast<unsigned char>(data[i]));
+  vterm_input_write(vt_, shown.data(), shown.size());
 }
 
 void PtyTerminal::Pump(Millis time) {
@@ -224,6 +249,15 @@ int PtyTerminal::FgAt(int row, int col) const { return ColourIndex(CellOf(screen
 int PtyTerminal::BgAt(int row, int col) const { return ColourIndex(CellOf(screen_, row, col).bg); }
 bool PtyTerminal::BlinkAt(int row, int col) const {
   return CellOf(screen_, row, col).attrs.blink != 0;
+}
+bool PtyTerminal::BoldAt(int row, int col) const {
+  return CellOf(screen_, row, col).attrs.bold != 0;
+}
+bool PtyTerminal::UnderlineAt(int row, int col) const {
+  return CellOf(screen_, row, col).attrs.underline != 0;
+}
+bool PtyTerminal::ReverseAt(int row, int col) const {
+  return CellOf(screen_, row, col).attrs.reverse != 0;
 }
 
 void PtyTerminal::Send(const std::string& bytes) {

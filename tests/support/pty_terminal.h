@@ -23,9 +23,16 @@ class PtyTerminal {
     std::string program;
     std::vector<std::string> args;  // after the program name
     // Added to this process's environment, or taken out of it; TERM is xterm-256color
-    // unless one of them names it.
+    // unless one of them names it. The locale is C.UTF-8 unless one of them names LANG,
+    // LC_ALL or LC_CTYPE: this process's own settings of those three never pass on.
     std::vector<std::pair<std::string, std::string>> env;
     std::vector<std::string> unset;
+    // The terminal's character set: UTF-8 when empty; "ISO-8859-1" shows each byte as the
+    // Latin-1 character of that code.
+    std::string charset;
+    // Whether the terminal answers the secondary device attributes request, as xterm
+    // does; the VT100 and its like answer only the primary one.
+    bool answers_secondary = true;
     std::string cwd;  // empty: this process's
     int rows = 30;
     int cols = 80;
@@ -55,6 +62,9 @@ class PtyTerminal {
   int FgAt(int row, int col) const;
   int BgAt(int row, int col) const;
   bool BlinkAt(int row, int col) const;
+  bool BoldAt(int row, int col) const;
+  bool UnderlineAt(int row, int col) const;
+  bool ReverseAt(int row, int col) const;
   int CursorRow() const { return cursor_row_ + 1; }
   int CursorCol() const { return cursor_col_ + 1; }
   bool CursorVisible() const { return cursor_visible_; }
@@ -93,6 +103,8 @@ class PtyTerminal {
   VTermScreen* screen_ = nullptr;
   int rows_;
   int cols_;
+  bool latin1_ = false;
+  bool answers_secondary_ = true;
   int cursor_row_ = 0;
   int cursor_col_ = 0;
   bool cursor_visible_ = true;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/core/cp437.h"
+#include "services/core/locale_text.h"
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_start_dir.h"
 
@@ -42,7 +42,7 @@ std::string DosFiles::CurrentDir(int buffer_length) {
   // Each shown character takes at most four UTF-8 bytes on the host.
   std::vector<char> cwd(PATH_MAX + 4 * static_cast<std::size_t>(buffer_length) + 2);
   if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return "";
-  std::string shown = Utf8ToCp437(cwd.data() + 1);
+  std::string shown = LocaleTextToCp437(cwd.data() + 1);
   for (char& c : shown) {
     if (c == '/') c = '\\';
   }

@@ -1,10 +1,10 @@
 #include "services/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "services/core/cp437.h"
 
 namespace keldar {
 namespace {
@@ -14,16 +14,29 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(int rows)
-    : rows_(rows), shown_(std::size_t(rows) * CellGrid::kColumns) {}
+TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette palette)
+    : rows_(rows),
+      charset_(std::move(charset)),
+      palette_(palette),
+      shown_(std::size_t(rows) * CellGrid::kColumns) {}
 
-TerminalRenderer::Style TerminalRenderer::StyleOf(unsigned char attr, bool blink_mode) {
+TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
   Style s;
+  const int attr = cell.attr;
+  s.blink = blink_mode && (attr & 0x80) != 0;
+  s.alternate = charset_.Alternate(cell.ch);
+  if (palette_ == Palette::Monochrome) {
+    const int fg = attr & 7;
+    const int bg = (attr >> 4) & 7;
+    s.reverse = fg == 0 && bg == 7;
+    s.underline = fg == 1 && bg == 0;
+    s.bold = (attr & 8) != 0;
+    return s;
+  }
   const int fg = attr & 15;
   s.fg = (fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7];
   const int bg = blink_mode ? (attr >> 4) & 7 : attr >> 4;
   s.bg = (bg < 8 ? 40 : 100) + kPcToAnsi[bg & 7];
-  s.blink = blink_mode && (attr & 0x80) != 0;
   return s;
 }
 
@@ -69,8 +82,19 @@ std::vector<std::string> Vertical(int rows) {
 
 }  // namespace
 
-std::string TerminalRenderer::Sgr(const Pen& from, const Style& to) {
-  if (from.known && from.style == to) return "";
+namespace {
+
+// The colours and blink of a pen, and whether they are known.
+struct ColourPen {
+  bool known;
+  int fg;
+  int bg;
+  bool blink;
+  bool operator==(const ColourPen&) const = default;
+};
+
+std::string ColourSgr(ColourPen from, ColourPen to) {
+  if (from == to) return "";
   std::string out = "\x1b[";
   bool first = true;
   auto param = [&](int n) {
@@ -85,11 +109,42 @@ std::string TerminalRenderer::Sgr(const Pen& from, const Style& to) {
     param(to.bg);
     if (to.blink) param(5);
   } else {
-    if (to.fg != from.style.fg) param(to.fg);
-    if (to.bg != from.style.bg) param(to.bg);
-    if (to.blink != from.style.blink) param(to.blink ? 5 : 25);
+    if (to.fg != from.fg) param(to.fg);
+    if (to.bg != from.bg) param(to.bg);
+    if (to.blink != from.blink) param(to.blink ? 5 : 25);
   }
   out += 'm';
+  return out;
+}
+
+// Only SGR 0, 1, 4, 5 and 7, which every terminal since the VT100 takes: an attribute
+// turned off starts again from 0. The attributes in that order: bold, underline, blink,
+// reverse.
+std::string MonochromeSgr(bool known, std::array<bool, 4> from, std::array<bool, 4> to) {
+  constexpr int kCodes[4] = {1, 4, 5, 7};
+  bool drops = !known;
+  for (int i = 0; i < 4; ++i) drops |= from[i] && !to[i];
+  std::string params = drops ? "0" : "";
+  for (int i = 0; i < 4; ++i) {
+    if (!to[i] || (from[i] && !drops)) continue;
+    if (!params.empty()) params += ';';
+    params += std::to_string(kCodes[i]);
+  }
+  return params.empty() ? "" : "\x1b[" + params + "m";
+}
+
+}  // namespace
+
+std::string TerminalRenderer::Sgr(const Pen& from, const Style& to) const {
+  const Style& was = from.style;
+  std::string out =
+      palette_ == Palette::Colours
+          ? ColourSgr({from.known, was.fg, was.bg, was.blink}, {true, to.fg, to.bg, to.blink})
+          : MonochromeSgr(from.known, {was.bold, was.underline, was.blink, was.reverse},
+                          {to.bold, to.underline, to.blink, to.reverse});
+  if (was.alternate != to.alternate) {
+    out += to.alternate ? charset_.AlternateOn() : charset_.AlternateOff();
+  }
   return out;
 }
 
@@ -108,7 +163,7 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
     if (!cell.valid) return std::nullopt;
     rewrite.bytes += Sgr(rewrite.pen, cell.style);
     rewrite.pen = {true, cell.style};
-    rewrite.bytes += Utf8Of(Cp437ToUnicode(cell.ch));
+    rewrite.bytes += charset_.Bytes(cell.ch);
     if (rewrite.bytes.size() > limit) return std::nullopt;
   }
   return rewrite;
@@ -169,11 +224,11 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
 std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
   std::string out;
   if (clear_pending_) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += "\x1b[0m\x1b[H\x1b[2J" + charset_.Reset();
     clear_pending_ = false;
     term_row_ = 1;
     term_col_ = 1;
-    pen_.known = false;
+    pen_ = Pen{};
   }
   // A cursor placed off the grid is not seen, as on the PC.
   const bool want_visible = cursor.visible && grid.Contains(cursor.row, cursor.col);
@@ -187,11 +242,11 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     for (int c = 1; c <= CellGrid::kColumns; ++c) {
       const Cell& cell = grid.At(r, c);
       Shown& shown = shown_[CellGrid::IndexOf(r, c)];
-      const Style style = StyleOf(cell.attr, blink);
+      const Style style = StyleOf(cell, blink);
       if (shown.valid && shown.ch == cell.ch && shown.style == style) continue;
       out += MoveTo(r, c, &style);
       out += SetStyle(style);
-      out += Utf8Of(Cp437ToUnicode(cell.ch));
+      out += charset_.Bytes(cell.ch);
       shown = {cell.ch, style, true};
       // After the last column the terminal's cursor waits to wrap (or has moved on, on a
       // wider terminal): its place is not certain.
@@ -220,7 +275,8 @@ std::string TerminalRenderer::RenderNotice(const std::string& text, int term_row
   const std::string line = text.substr(0, static_cast<std::size_t>(cols));
   const int row = std::max((term_rows + 1) / 2, 1);
   const int col = (cols - static_cast<int>(line.size())) / 2 + 1;
-  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + charset_.Reset();
+  pen_ = Pen{};
   cursor_visible_ = 0;
   term_row_ = 1;
   term_col_ = 1;

@@ -2,7 +2,9 @@
 // up to date. It keeps its own copy of what the terminal shows, so that each render sends
 // only the cells that changed, and only the cursor moves and colour changes they need,
 // each move the shortest the terminal allows. The terminal is in raw mode without output
-// processing: a line feed only moves the cursor down.
+// processing: a line feed only moves the cursor down. Characters go out in the terminal's
+// character set (terminal_charset.h), attributes in its colours or, where it has none, as
+// a monochrome adapter shows them.
 #pragma once
 
 #include <optional>
@@ -10,12 +12,19 @@
 #include <vector>
 
 #include "services/core/cell_grid.h"
+#include "services/terminal/terminal_charset.h"
 
 namespace keldar {
 
+// How attributes show. Colours: the sixteen PC colours as SGR 30-37/90-97 and 40-47/100-107.
+// Monochrome: foreground 0 on background 7 in reverse video, foreground 1 on background 0
+// underlined, the intensity bit bold, everything else normal; blinking as in colour.
+enum class Palette { Colours, Monochrome };
+
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(int rows);
+  explicit TerminalRenderer(int rows, TerminalCharset charset = TerminalCharset::Utf8(),
+                            Palette palette = Palette::Colours);
 
   // The bytes that make the terminal show the grid (in the given blink mode) and the
   // cursor. The first render after construction or ForceRepaint() clears the screen and
@@ -35,11 +44,17 @@ class TerminalRenderer {
   std::string RenderNotice(const std::string& text, int term_rows, int term_cols);
 
  private:
-  // How a cell looks on the terminal: ANSI foreground and background numbers and blink.
+  // How a cell looks on the terminal: ANSI foreground and background numbers (-1 in
+  // monochrome), the monochrome attributes, blink, and whether its glyph is sent with the
+  // alternate character set on. The pen is the same: what the last bytes left set.
   struct Style {
     int fg = -1;
     int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
     bool blink = false;
+    bool alternate = false;
     bool operator==(const Style&) const = default;
   };
   struct Shown {
@@ -47,7 +62,8 @@ class TerminalRenderer {
     Style style;
     bool valid = false;
   };
-  // The terminal's pen: its style, when known.
+  // The terminal's pen: its style, when known. Whether the alternate character set is on
+  // (style.alternate) is known even then: every reset of the pen puts the normal one back.
   struct Pen {
     bool known = false;
     Style style;
@@ -58,9 +74,10 @@ class TerminalRenderer {
     Pen pen;
   };
 
-  static Style StyleOf(unsigned char attr, bool blink_mode);
-  // The SGR sequence that changes the pen to `to`.
-  static std::string Sgr(const Pen& from, const Style& to);
+  Style StyleOf(Cell cell, bool blink_mode) const;
+  // The SGR sequence and the character set switch that change the pen to `to` (from the
+  // attributes reset when the pen is not known; the character set is always known).
+  std::string Sgr(const Pen& from, const Style& to) const;
   // The bytes that move the terminal's cursor to the cell by the fewest bytes. next is the
   // style of the cell to be written there (null when none): rewriting unchanged cells on
   // the way, one of the ways to move right, leaves the pen in their style.
@@ -75,6 +92,8 @@ class TerminalRenderer {
   void Forget();
 
   int rows_;
+  TerminalCharset charset_;
+  Palette palette_;
   std::vector<Shown> shown_;
   bool clear_pending_ = true;
   // The terminal's state as the bytes sent so far left it; row 0 means not known.

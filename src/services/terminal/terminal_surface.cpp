@@ -1,5 +1,6 @@
 #include "services/terminal/terminal_surface.h"
 
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include "services/core/session_end.h"
 #include "services/core/ticks.h"
 #include "services/terminal/host_exec.h"
+#include "services/terminal/terminal_caps.h"
+#include "services/terminal/terminal_query.h"
 #include "services/terminal/terminal_wait.h"
 
 namespace keldar {
@@ -28,6 +31,8 @@ constexpr Nanos kTickNanos = static_cast<Nanos>(1e9 / kTicksPerSecond);
 // the bytes that give the terminal back (the drain of input in flight adds 200 ms).
 constexpr Nanos kScreenWait = 500'000'000;
 constexpr Nanos kRestoreWait = 300'000'000;
+// How long a terminal may take to answer whether it is one of xterm's family.
+constexpr Nanos kAnswerWait = 200'000'000;
 
 struct TermSize {
   int rows = 0;
@@ -67,24 +72,47 @@ TerminalOpening TerminalSurface::Open() {
                          SizeNeeded(kMinRows)};
   }
   const int grid_rows = size->rows >= 50 ? 50 : size->rows >= 43 ? 43 : 25;
+  const TerminalCaps caps = ReadTerminalCaps(term == nullptr ? "" : term, kOutFd);
+  const Palette palette =
+      ShowsColours(caps, std::getenv("NO_COLOR")) ? Palette::Colours : Palette::Monochrome;
 
   SignalsInstalling installing = TerminalSignals::Install();
   if (installing.signals == nullptr) return {nullptr, std::move(installing.error)};
-  std::unique_ptr<TerminalSurface> s(new TerminalSurface(grid_rows, std::move(installing.signals)));
+  std::unique_ptr<TerminalSurface> s(
+      new TerminalSurface(grid_rows, std::move(installing.signals),
+                          TerminalCharset::For(nl_langinfo(CODESET), caps), palette));
+  s->tty_.SetMouse(caps.mouse);
   TtyEntering entering = s->tty_.Enter();
   if (!entering.entered) return {nullptr, std::move(entering.error)};
   s->out_ += entering.bytes;
+  if (!caps.mouse) s->AskForMouse();
   s->StartTones();
   return {std::move(s), ""};
 }
 
-TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals)
+TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
+                                 const TerminalCharset& charset, Palette palette)
     : Surface(rows),
       signals_(std::move(signals)),
       output_(kOutFd),
       tty_(kInFd, output_),
-      renderer_(rows) {
+      renderer_(rows, charset, palette) {
   tty_.SetLastRow(rows);
+  tty_.SetNormalCharset(charset.AlternateOff());
+}
+
+// A description without a mouse may still be that of one of xterm's family under another
+// name (TERM=vt100 in an xterm): a terminal that answers as they do gets mouse reporting.
+// Keys typed meanwhile are kept.
+void TerminalSurface::AskForMouse() {
+  const DeviceAnswer answer = AskDeviceAttributes(kInFd, output_.Fd(), Now() + kAnswerWait);
+  if (answer.secondary) {
+    tty_.SetMouse(true);
+    out_ += tty_.Reapply();
+  }
+  DeliverAll(decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
+                           answer.typed.size()));
+  if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
 }
 
 TerminalSurface::~TerminalSurface() { Restore(); }

@@ -3,7 +3,10 @@
 // the monotonic clock, tones go to the best sound output, and a program start replaces
 // the process. Every end gives the terminal back as it was, with the last screen standing.
 //
-//   terminal_renderer.h  only the changed cells, in terminal colours and UTF-8
+//   terminal_renderer.h  only the changed cells, in terminal colours or monochrome
+//   terminal_charset.h   each glyph in the locale's character set, line drawing, ASCII
+//   terminal_caps.h      what terminfo says: colours, line drawing, mouse
+//   terminal_query.h     asking the terminal whether it answers as xterm does
 //   terminal_output.h    writes that never block, on the terminal opened once more
 //   terminal_tty.h       raw mode, mouse reporting, handing the terminal back
 //   terminal_signals.h   signals through a self-pipe, the last-moment restore
@@ -36,9 +39,11 @@ struct TerminalOpening {
 
 class TerminalSurface : public Surface {
  public:
-  // Opens the surface on standard input and output. No surface, and the cause, when they
-  // are not a terminal, the terminal cannot place the cursor (TERM=dumb) or it is smaller
-  // than 80 x 25; nothing has been sent to the terminal then.
+  // Opens the surface on standard input and output, drawing in the locale's character set
+  // and as the terminal's description says (colours unless NO_COLOR, the mouse where it
+  // has one). No surface, and the cause, when they are not a terminal, the terminal cannot
+  // place the cursor (TERM=dumb) or it is smaller than 80 x 25; nothing has been sent to
+  // the terminal then.
   static TerminalOpening Open();
   ~TerminalSurface() override;
 
@@ -46,7 +51,7 @@ class TerminalSurface : public Surface {
   // most even when the terminal takes nothing. The destructor does it.
   void Restore();
 
-  bool HasMouse() const override { return true; }
+  bool HasMouse() const override { return tty_.Mouse(); }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override;
   std::string ReplaceProcess(const std::string& host_path) override;
@@ -59,8 +64,10 @@ class TerminalSurface : public Surface {
   void DoBell() override;
 
  private:
-  TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals);
+  TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
+                  const TerminalCharset& charset, Palette palette);
 
+  void AskForMouse();
   void StartTones();
   void Render();
   void RenderAndFlush();

@@ -46,18 +46,20 @@ TtyEntering TerminalTty::Enter() {
   }
   entered_ = true;
   ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
-  return {true, kMouseOn, ""};
+  return {true, MouseBytes(), ""};
 }
 
 std::string TerminalTty::Reapply() {
   if (!entered_) return "";
   tcsetattr(in_fd_, TCSANOW, &raw_);
   ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
-  return kMouseOn;
+  return MouseBytes();
 }
 
+std::string TerminalTty::MouseBytes() const { return mouse_ ? kMouseOn : ""; }
+
 std::string TerminalTty::RestoreBytes() const {
-  std::string s = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q";
+  std::string s = "\x1b[0m" + normal_charset_ + "\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q";
   if (last_row_ > 0) s += "\x1b[" + std::to_string(last_row_) + ";1H\r\n";
   return s;
 }

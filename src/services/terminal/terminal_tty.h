@@ -1,10 +1,12 @@
 // The terminal's modes while keldar runs: raw input (signal and flow-control keys are
-// keys, no echo, reads that never block), xterm mouse reporting, and giving all of it back.
+// keys, no echo, reads that never block), xterm mouse reporting where the terminal has a
+// mouse, and giving all of it back.
 #pragma once
 
 #include <termios.h>
 
 #include <string>
+#include <utility>
 
 #include "services/core/ticks.h"
 #include "services/terminal/terminal_output.h"
@@ -32,11 +34,18 @@ class TerminalTty {
   // The row the cursor is put on when the terminal is given back: the line below it
   // (a 0 leaves the cursor where it is).
   void SetLastRow(int row) { last_row_ = row; }
+  // Whether mouse reporting is switched on while entered (it is, unless told otherwise),
+  // and the bytes that put the terminal's normal character set back at every end; both
+  // take effect with the next Enter() or Reapply().
+  void SetMouse(bool on) { mouse_ = on; }
+  bool Mouse() const { return mouse_; }
+  void SetNormalCharset(std::string bytes) { normal_charset_ = std::move(bytes); }
 
-  // Saves the modes, then switches to raw mode. Entering again gives no bytes.
+  // Saves the modes, then switches to raw mode; the bytes turn mouse reporting on where it
+  // is used. Entering again gives no bytes.
   TtyEntering Enter();
   // Sets raw mode again, after something else changed it; the mouse bytes to send (none
-  // when not entered).
+  // when not entered, or without mouse reporting).
   std::string Reapply();
   // Resets attributes, turns mouse reporting off, shows the cursor with its default shape,
   // drains input still in flight, puts the saved modes back and the cursor below the last
@@ -47,12 +56,15 @@ class TerminalTty {
   bool Entered() const { return entered_; }
 
  private:
+  std::string MouseBytes() const;
   std::string RestoreBytes() const;
   void DrainInput();
 
   int in_fd_;
   const TerminalOutput& out_;
   int last_row_ = 0;
+  bool mouse_ = true;
+  std::string normal_charset_;
   bool entered_ = false;
   termios saved_{};
   termios raw_{};

@@ -128,6 +128,21 @@ TEST_F(TerminalTtyTest, ReapplyAfterAnotherProgramChangedTheModes) {
   EXPECT_EQ(tty.Reapply(), "");
 }
 
+TEST_F(TerminalTtyTest, WithoutAMouseNoReportingAndTheNormalCharacterSetAtTheEnd) {
+  TerminalOutput output(slave);
+  TerminalTty tty(slave, output);
+  tty.SetMouse(false);
+  tty.SetNormalCharset("\x0f");
+  const TtyEntering entering = tty.Enter();
+  ASSERT_TRUE(entering.entered) << entering.error;
+  EXPECT_EQ(entering.bytes, "");
+  EXPECT_EQ(tty.Reapply(), "");
+  EXPECT_FALSE(tty.Mouse());
+  Type("\x1b[1;1R");
+  tty.Leave(MonotonicNow() + kSecond);
+  EXPECT_EQ(Sent(), "\x1b[0m\x0f\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q\x1b[6n");
+}
+
 TEST_F(TerminalTtyTest, LeavingATerminalThatReadsNothingDropsItsBacklogInBoundedTime) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);

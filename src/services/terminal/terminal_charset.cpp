@@ -1,0 +1,153 @@
+#include "services/terminal/terminal_charset.h"
+
+#include <iconv.h>
+
+#include <cctype>
+#include <cstddef>
+
+#include "services/core/cp437.h"
+
+namespace keldar {
+namespace {
+
+// The box, block and line glyphs by the VT100 name of the line-drawing character that
+// shows them: double and mixed lines as the single line of the same shape, every shade
+// as the checkerboard.
+struct LineGlyph {
+  unsigned char code;
+  char name;
+};
+constexpr LineGlyph kLineGlyphs[] = {
+    {0xDA, 'l'}, {0xC9, 'l'}, {0xD5, 'l'}, {0xD6, 'l'},  // top left corners
+    {0xBF, 'k'}, {0xBB, 'k'}, {0xB8, 'k'}, {0xB7, 'k'},  // top right
+    {0xC0, 'm'}, {0xC8, 'm'}, {0xD4, 'm'}, {0xD3, 'm'},  // bottom left
+    {0xD9, 'j'}, {0xBC, 'j'}, {0xBE, 'j'}, {0xBD, 'j'},  // bottom right
+    {0xC3, 't'}, {0xCC, 't'}, {0xC6, 't'}, {0xC7, 't'},  // tees pointing right
+    {0xB4, 'u'}, {0xB9, 'u'}, {0xB5, 'u'}, {0xB6, 'u'},  // pointing left
+    {0xC2, 'w'}, {0xCB, 'w'}, {0xD1, 'w'}, {0xD2, 'w'},  // pointing down
+    {0xC1, 'v'}, {0xCA, 'v'}, {0xCF, 'v'}, {0xD0, 'v'},  // pointing up
+    {0xC5, 'n'}, {0xCE, 'n'}, {0xD8, 'n'}, {0xD7, 'n'},  // crossings
+    {0xC4, 'q'}, {0xCD, 'q'},                            // horizontal lines
+    {0xB3, 'x'}, {0xBA, 'x'},                            // vertical lines
+    {0xB0, 'a'}, {0xB1, 'a'}, {0xB2, 'a'},               // shades
+    {0xDB, '0'},                                         // the full block
+};
+
+// One ASCII character for each glyph that has no other way out, chosen to keep the
+// layout and something of the look: corners and crossings "+", lines "-", "=" and "|",
+// letters without their accents. Code 225 is a beta as often as a sharp s.
+constexpr char kLowStandIns[] = " oo****o#o#oodd*><|!PS-|^v><L-^v";
+constexpr char kHighStandIns[] =
+    "Cueaaaac"
+    "eeeiiiAA"
+    "EaAooouu"
+    "yOUcLYPf"
+    "aiounNao"
+    "?--%%!<>"
+    ":##|++++"
+    "++|+++++"
+    "++++-+++"
+    "+++++=++"
+    "++++++++"
+    "+++#_||-"
+    "aBGpEout"
+    "FOOd8fen"
+    "=+><||/~"
+    "o..vn2# ";
+static_assert(sizeof kLowStandIns == 32 + 1 && sizeof kHighStandIns == 128 + 1);
+
+char StandIn(unsigned char ch) {
+  if (ch < 32) return kLowStandIns[ch];
+  if (ch == 127) return '^';
+  if (ch < 128) return static_cast<char>(ch);
+  return kHighStandIns[ch - 128];
+}
+
+char LineName(unsigned char ch) {
+  for (const LineGlyph& g : kLineGlyphs) {
+    if (g.code == ch) return g.name;
+  }
+  return 0;
+}
+
+bool IsUtf8(const std::string& codeset) {
+  std::string name;
+  for (char c : codeset) {
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name == "UTF8";
+}
+
+// The one byte that the locale's set has for the Unicode character, or -1: none, one that
+// takes more bytes (in a set of several bytes a character may fill two cells), or a
+// control byte, which a terminal would act on instead of showing.
+int LocaleByte(iconv_t cd, char32_t u) {
+  char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+  char out[8];
+  char* in_at = in;
+  std::size_t in_left = sizeof in;
+  char* out_at = out;
+  std::size_t out_left = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  // Anything but an exact conversion (a substitute, or none at all) does not count.
+  if (iconv(cd, &in_at, &in_left, &out_at, &out_left) != 0) return -1;
+  if (iconv(cd, nullptr, nullptr, &out_at, &out_left) != 0) return -1;
+  if (out_at - out != 1) return -1;
+  const unsigned char b = static_cast<unsigned char>(out[0]);
+  if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0)) return -1;
+  return b;
+}
+
+}  // namespace
+
+TerminalCharset TerminalCharset::Utf8() {
+  TerminalCharset set;
+  for (int ch = 0; ch < 256; ++ch) {
+    set.glyphs_[ch].bytes = Utf8Of(Cp437ToUnicode(static_cast<unsigned char>(ch)));
+  }
+  return set;
+}
+
+TerminalCharset TerminalCharset::For(const std::string& codeset, const TerminalCaps& caps) {
+  if (IsUtf8(codeset)) return Utf8();
+  // What the terminal takes for each VT100 line-drawing name; 0 where it has nothing.
+  std::array<char, 128> drawn{};
+  if (!caps.smacs.empty() && !caps.rmacs.empty()) {
+    for (std::size_t i = 0; i + 1 < caps.acsc.size(); i += 2) {
+      const unsigned char name = static_cast<unsigned char>(caps.acsc[i]);
+      if (name < drawn.size()) drawn[name] = caps.acsc[i + 1];
+    }
+  }
+  // A set that iconv does not know leaves ASCII, which every terminal has.
+  const iconv_t cd = iconv_open(codeset.c_str(), "UTF-32LE");
+  const bool converts = cd != reinterpret_cast<iconv_t>(-1);
+
+  TerminalCharset set;
+  bool alternate_used = false;
+  for (int code = 0; code < 256; ++code) {
+    const unsigned char ch = static_cast<unsigned char>(code);
+    Glyph& glyph = set.glyphs_[ch];
+    const int own = converts ? LocaleByte(cd, Cp437ToUnicode(ch)) : -1;
+    const char name = LineName(ch);
+    if (own >= 0) {
+      glyph.bytes = std::string(1, static_cast<char>(own));
+    } else if (name != 0 && drawn[static_cast<unsigned char>(name)] != 0) {
+      glyph.bytes = std::string(1, drawn[static_cast<unsigned char>(name)]);
+      glyph.alternate = true;
+      alternate_used = true;
+    } else {
+      glyph.bytes = std::string(1, StandIn(ch));
+    }
+  }
+  if (converts) iconv_close(cd);
+  if (alternate_used) {
+    set.on_ = caps.smacs;
+    set.off_ = caps.rmacs;
+    set.reset_ = caps.enacs + caps.rmacs;
+  }
+  return set;
+}
+
+}  // namespace keldar
