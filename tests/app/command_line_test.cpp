@@ -125,6 +125,35 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
   }
 }
 
+// Every way of writing an option that the help shows is one the command line takes.
+TEST(CommandLine, TheHelpShowsEachOptionAsItIsRead) {
+  struct Case {
+    std::string shown;  // in the help
+    std::vector<std::string> args;
+    Mode mode;
+  };
+  const Case cases[] = {
+      {"  -h, --help ", {"-h"}, Mode::Help},
+      {"  -h, --help ", {"--help"}, Mode::Help},
+      {"  -V, --version ", {"-V"}, Mode::Version},
+      {"  -V, --version ", {"--version"}, Mode::Version},
+      {"      --show ", {"--show"}, Mode::Show},
+      {"      --load NAME, --load=NAME\n", {"--load", "ALPS"}, Mode::Load},
+      {"      --load NAME, --load=NAME\n", {"--load=ALPS"}, Mode::Load},
+      {"      --set STATIC DYNAMIC OBJECTS\n", {"--set", "1", "2", "3"}, Mode::Set},
+      {"      --json ", {"--show", "--json"}, Mode::Show},
+      {"\"--\" ends them", {"--", "--show"}, Mode::Screen},
+  };
+  const std::string help = HelpText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_NE(help.find(c.shown), std::string::npos) << help;
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, c.mode);
+  }
+}
+
 // The stream a run wrote to: one line on the error output, or text on the output only.
 enum class Wrote { ErrorLine, Output };
 
@@ -142,7 +171,9 @@ TEST(CommandLineRun, EachCommandLineHasItsStatusAndStream) {
   };
   const Case cases[] = {
       {"--help", {"--help"}, 0, Wrote::Output, "Usage: keldar [DIR]\n"},
+      {"-h", {"-h"}, 0, Wrote::Output, "Usage: keldar [DIR]\n"},
       {"--version", {"--version"}, 0, Wrote::Output, "keldar 1.7\n"},
+      {"-V", {"-V"}, 0, Wrote::Output, "keldar 1.7\n"},
       {"a missing directory",
        {dir.File("no-such-dir")},
        2,
@@ -197,7 +228,7 @@ TEST(CommandLineRun, EachCommandLineHasItsStatusAndStream) {
 }
 
 TEST(CommandLineRun, HelpAndVersionLeaveTheTerminalAlone) {
-  for (const char* option : {"--help", "--version"}) {
+  for (const char* option : {"--help", "--version", "-h", "-V"}) {
     SCOPED_TRACE(option);
     PtyTerminal::Options options;
     options.program = kKeldar;

@@ -40,6 +40,8 @@ PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input,
     if (command.stdout_to == StdoutTo::DevFull) {
       const int full = open("/dev/full", O_WRONLY);
       dup2(full, 1);
+    } else if (command.stdout_to == StdoutTo::Closed) {
+      close(1);
     } else {
       dup2(out[1], 1);
     }

@@ -20,9 +20,10 @@ struct PipedRun {
 enum class StdinFrom { DevNull, Pipe };
 
 // Where the program's standard output goes: captured; /dev/full, where every write fails
-// with ENOSPC; or a pipe whose reader is gone before the program starts, as after
-// "keldar ... | head -c0", with SIGPIPE at its default so that it would end the program.
-enum class StdoutTo { Captured, DevFull, ClosedPipe };
+// with ENOSPC; a pipe whose reader is gone before the program starts, as after
+// "keldar ... | head -c0", with SIGPIPE at its default so that it would end the program;
+// or nowhere, the descriptor closed (">&-").
+enum class StdoutTo { Captured, DevFull, ClosedPipe, Closed };
 
 PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
