@@ -148,6 +148,7 @@ std::string HelpText() {
              "      --json       print the settings as one JSON object\n"
              "  -h, --help       print this help and exit\n"
              "  -V, --version    print keldar's version and exit\n"
+             "\n"
              "Options may come before or after DIR; \"--\" ends them.\n"
              "\n"
              "KELDAR_EMULATOR, when set, is the command that runs FS4.EXE (its words split on\n"
