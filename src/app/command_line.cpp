@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace keldar {
 
@@ -11,6 +14,19 @@ constexpr std::size_t kSetValues = 3;
 bool IsScriptMode(CommandLine::Mode mode) {
   return mode == CommandLine::Mode::Show || mode == CommandLine::Mode::Load ||
          mode == CommandLine::Mode::Set;
+}
+
+// An option argument split at its first "=": "--load=ALPS" is --load with the value ALPS.
+// Only long options take a value so; a short one is its whole argument.
+struct OptionArgument {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+OptionArgument SplitOption(const std::string& arg) {
+  const std::size_t equals = arg.find('=');
+  if (!arg.starts_with("--") || equals == std::string::npos) return {arg, std::nullopt};
+  return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
 // The arguments read one after the other into the command line they make.
@@ -48,44 +64,55 @@ class Parser {
   // Reads the option at the argument reached, and the values it takes; false, with the
   // error set, when it is not one of keldar's or its values are missing.
   bool ReadOption() {
-    const std::string& option = args_[at_];
-    const std::size_t left = args_.size() - at_ - 1;
+    const OptionArgument option = SplitOption(args_[at_]);
+    const std::string& name = option.name;
+    const bool known = name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
+                       name == "--json" || name == "--show" || name == "--load" || name == "--set";
+    if (!known) return Fail("unknown option '" + args_[at_] + "'");
+    if (option.value && name == "--set") {
+      return Fail(
+          "--set takes its three values as separate arguments: --set STATIC DYNAMIC "
+          "OBJECTS");
+    }
+    if (option.value && name != "--load") return Fail(name + " takes no value");
+
     CommandLine::Mode mode = CommandLine::Mode::Screen;
-    if (option == "--help") {
+    if (name == "-h" || name == "--help") {
       help_ = true;
-    } else if (option == "--version") {
+    } else if (name == "-V" || name == "--version") {
       version_ = true;
-    } else if (option == "--json") {
+    } else if (name == "--json") {
       line_.json = true;
-    } else if (option == "--show") {
+    } else if (name == "--show") {
       mode = CommandLine::Mode::Show;
-    } else if (option == "--load") {
-      if (left < 1) {
-        line_.error = "--load needs the NAME of a scenery";
-        return false;
+    } else if (name == "--load") {
+      std::string scenery;
+      if (option.value) {
+        scenery = *option.value;
+      } else if (at_ + 1 < args_.size()) {
+        scenery = args_[++at_];
       }
+      if (scenery.empty()) return Fail("--load needs the NAME of a scenery");
       mode = CommandLine::Mode::Load;
-      line_.scenery = args_[++at_];
-    } else if (option == "--set") {
-      if (left < kSetValues) {
-        line_.error = "--set needs three values: STATIC DYNAMIC OBJECTS";
-        return false;
+      line_.scenery = std::move(scenery);
+    } else {
+      if (args_.size() - at_ - 1 < kSetValues) {
+        return Fail("--set needs three values: STATIC DYNAMIC OBJECTS");
       }
       mode = CommandLine::Mode::Set;
       line_.values.assign(args_.begin() + static_cast<std::ptrdiff_t>(at_) + 1,
                           args_.begin() + static_cast<std::ptrdiff_t>(at_ + 1 + kSetValues));
       at_ += kSetValues;
-    } else {
-      line_.error = "unknown option '" + option + "'";
-      return false;
     }
     if (mode == CommandLine::Mode::Screen) return true;
-    if (IsScriptMode(line_.mode)) {
-      line_.error = "only one of --show, --load and --set at a time";
-      return false;
-    }
+    if (IsScriptMode(line_.mode)) return Fail("only one of --show, --load and --set at a time");
     line_.mode = mode;
     return true;
+  }
+
+  bool Fail(std::string error) {
+    line_.error = std::move(error);
+    return false;
   }
 
   const std::vector<std::string>& args_;
@@ -100,33 +127,47 @@ class Parser {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Parse(); }
 
 std::string HelpText() {
-  return "Usage: keldar [DIR]\n"
-         "       keldar --show [--json] [DIR]\n"
-         "       keldar --load NAME [--json] [DIR]\n"
-         "       keldar --set STATIC DYNAMIC OBJECTS [--json] [DIR]\n"
-         "       keldar --help | --version\n"
-         "\n"
-         "Manages the scenery memory settings that the A&SD add-on of Flight Simulator 4.0\n"
-         "keeps in CONFIG.AD1, in DIR (the simulator's directory) or the current directory.\n"
-         "Without an option keldar runs full screen in the terminal.\n"
-         "\n"
-         "  --show       print the settings and the largest scenery sizes\n"
-         "  --load NAME  load the scenery NAME (NAME.SC1) as LOAD does, then print the\n"
-         "               settings\n"
-         "  --set STATIC DYNAMIC OBJECTS\n"
-         "               write the three values (each 1 to 65536) as EDIT does, then print\n"
-         "               the settings\n"
-         "  --json       print the settings as one JSON object\n"
-         "  --help       print this help\n"
-         "  --version    print keldar's version\n"
-         "\n"
-         "KELDAR_EMULATOR, when set, is the command that runs FS4.EXE (its words split on\n"
-         "blanks, the path of FS4.EXE added last); else dosbox, then dosbox-x, is used.\n"
-         "\n"
-         "Exit status: 0 done, 1 failed (nothing written), 2 a wrong command line or DIR.\n"
-         "See keldar(1).\n";
+  return std::string(
+             "Usage: keldar [DIR]\n"
+             "       keldar --show [--json] [DIR]\n"
+             "       keldar --load NAME [--json] [DIR]\n"
+             "       keldar --set STATIC DYNAMIC OBJECTS [--json] [DIR]\n"
+             "       keldar --help | --version\n"
+             "\n"
+             "Manages the scenery memory settings that the A&SD add-on of Flight Simulator 4.0\n"
+             "keeps in CONFIG.AD1, in DIR (the simulator's directory) or the current directory.\n"
+             "Without an option keldar runs full screen in the terminal.\n"
+             "\n"
+             "      --show       print the settings and the largest scenery sizes\n"
+             "      --load NAME, --load=NAME\n"
+             "                   load the scenery NAME (NAME.SC1) as LOAD does, then print\n"
+             "                   the settings\n"
+             "      --set STATIC DYNAMIC OBJECTS\n"
+             "                   write the three values (each 1 to 65536) as EDIT does, then\n"
+             "                   print the settings\n"
+             "      --json       print the settings as one JSON object\n"
+             "  -h, --help       print this help and exit\n"
+             "  -V, --version    print keldar's version and exit\n"
+             "\n"
+             "Options may come before or after DIR; \"--\" ends them.\n"
+             "\n"
+             "KELDAR_EMULATOR, when set, is the command that runs FS4.EXE (its words split on\n"
+             "blanks, the path of FS4.EXE added last); else dosbox, then dosbox-x, is used.\n"
+             "\n"
+             "Exit status: 0 done, 1 failed (CONFIG.AD1 left as it was, unless only the\n"
+             "output could not be written), 2 a wrong command line or DIR.\n"
+             "See keldar(1) for the whole manual.\n"
+             "Report problems at <") +
+         kIssuesPage + ">.\n";
 }
 
-std::string VersionText() { return std::string("keldar ") + KELDAR_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("keldar ") + KELDAR_VERSION +
+         "\n"
+         "Copyright (C) 2026 The keldar developers\n"
+         "License MIT: <https://opensource.org/licenses/MIT>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace keldar

@@ -25,12 +25,18 @@ struct CommandLine {
   std::string error;                // not empty: the command line is wrong, and says how
 };
 
-// Reads the arguments after the program's name. Options may come in any order before and
-// after the directory; "--" ends them. Values of --load and --set are taken as they come,
-// even when they start with "-".
+// Reads the arguments after the program's name, as Linux tools read theirs: options may
+// come in any order before and after the directory, "--" ends them, -h and -V stand for
+// --help and --version, and --load takes its NAME as the next argument or after "="
+// (--load=NAME). Values of --load and --set are taken as they come, even when they start
+// with "-".
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// Where --help tells the user to report problems.
+inline constexpr const char* kIssuesPage = "https://example.invalid/keldar/issues";
+
 std::string HelpText();
+// The version in the GNU form: name and version, copyright, licence, no warranty.
 std::string VersionText();
 
 }  // namespace keldar

@@ -1,6 +1,9 @@
 #include "app/keldar_command.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -15,14 +18,43 @@ namespace keldar {
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kFailedStatus = 1;
 
 void Print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-ScriptOutcome RunWithoutScreen(const CommandLine& line) {
+// The error of the call that just failed; a stream may fail without saying why.
+int LastError() { return errno != 0 ? errno : EIO; }
+
+// Writes text on the standard output and closes it, so that an error of the last write
+// (held back in the stream's buffer, or reported only on closing) is seen here; the error
+// number of the first failure, or 0.
+int WriteOutputAndClose(const std::string& text) {
+  // A reader that is gone makes the write fail with EPIPE instead of ending the process
+  // without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+  int error = 0;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) error = LastError();
+  if (std::fflush(stdout) != 0 && error == 0) error = LastError();
+  if (std::fclose(stdout) != 0 && error == 0) error = LastError();
+  return error;
+}
+
+// The status of a mode whose output is the text: its own, or 1 when the text could not be
+// written.
+int Output(const std::string& text, int status) {
+  const int error = WriteOutputAndClose(text);
+  if (error == 0) return status;
+  Print(stderr, std::string("keldar: write error: ") + std::strerror(error) + "\n");
+  return kFailedStatus;
+}
+
+ScriptOutcome RunWithoutScreen(const CommandLine& line, const GivenDirectory& given_dir) {
   HeadlessSurface surface;
   Platform platform(surface);
+  platform.given_dir = given_dir;
   const std::string dir_path = BuildDirPath(platform.dos);
   switch (line.mode) {
     case CommandLine::Mode::Load:
@@ -34,30 +66,26 @@ ScriptOutcome RunWithoutScreen(const CommandLine& line) {
 
 }  // namespace
 
-int RunCommandLine(const CommandLine& line, const std::function<int()>& run_on_terminal) {
+int RunCommandLine(const CommandLine& line,
+                   const std::function<int(const GivenDirectory&)>& run_on_terminal) {
   if (!line.error.empty()) {
     Print(stderr, "keldar: " + line.error + " (keldar --help lists the options)\n");
     return kUsageStatus;
   }
-  if (line.mode == CommandLine::Mode::Help) {
-    Print(stdout, HelpText());
-    return 0;
-  }
-  if (line.mode == CommandLine::Mode::Version) {
-    Print(stdout, VersionText());
-    return 0;
-  }
+  if (line.mode == CommandLine::Mode::Help) return Output(HelpText(), 0);
+  if (line.mode == CommandLine::Mode::Version) return Output(VersionText(), 0);
+  GivenDirectory given_dir;
   if (line.has_dir) {
     if (const std::optional<std::string> error = EnterStartDirectory(line.dir)) {
       Print(stderr, "keldar: " + *error + "\n");
       return kUsageStatus;
     }
+    given_dir = GivenDirectory(line.dir);
   }
-  if (line.mode == CommandLine::Mode::Screen) return run_on_terminal();
-  const ScriptOutcome outcome = RunWithoutScreen(line);
+  if (line.mode == CommandLine::Mode::Screen) return run_on_terminal(given_dir);
+  const ScriptOutcome outcome = RunWithoutScreen(line, given_dir);
   Print(stderr, outcome.err);
-  Print(stdout, outcome.out);
-  return outcome.status;
+  return Output(outcome.out, outcome.status);
 }
 
 }  // namespace keldar

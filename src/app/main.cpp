@@ -1,5 +1,9 @@
 // keldar's executable: its command line, and the program on the terminal it was started
 // from.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -10,13 +14,16 @@
 #include "app/command_line.h"
 #include "app/keldar_command.h"
 #include "app/main_program.h"
+#include "services/core/given_directory.h"
 #include "services/core/session_end.h"
+#include "services/platform.h"
 #include "services/terminal/terminal_surface.h"
 
 namespace {
 
-// The full-screen program on the terminal it was started from.
-int RunOnTerminal() {
+// The full-screen program on the terminal it was started from, on the directory the user
+// named so.
+int RunOnTerminal(const keldar::GivenDirectory& given_dir) {
   keldar::TerminalOpening opening = keldar::TerminalSurface::Open();
   std::unique_ptr<keldar::TerminalSurface> terminal = std::move(opening.surface);
   if (!terminal) {
@@ -25,7 +32,9 @@ int RunOnTerminal() {
   }
   int status = 0;
   try {
-    status = keldar::RunKeldar(*terminal);
+    keldar::Platform platform(*terminal);
+    platform.given_dir = given_dir;
+    status = keldar::RunKeldar(platform);
   } catch (const keldar::SessionEnded& ended) {
     terminal.reset();  // restores the terminal before the signal takes its course
     if (ended.Why() == keldar::SessionEnded::Reason::Signal) {
@@ -39,9 +48,22 @@ int RunOnTerminal() {
   return status;
 }
 
+// A standard stream closed at start is opened on /dev/null for reading: no file opened
+// later (CONFIG.AD1 among them) can take its number and receive what is written to the
+// stream, and a write to it still fails, as on a closed one.
+void KeepStandardStreamsTaken() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int null = open("/dev/null", O_RDONLY);
+      if (null >= 0 && null != fd) close(null);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardStreamsTaken();
   std::setlocale(LC_ALL, "");  // the terminal's character set and the file names' are the locale's
   return keldar::RunCommandLine(keldar::ParseCommandLine({argv + 1, argv + argc}), RunOnTerminal);
 }

@@ -12,6 +12,7 @@
 #include "services/core/cp437.h"
 #include "services/dos/dos_errors.h"
 #include "services/platform.h"
+#include "services/user_path.h"
 
 namespace keldar {
 
@@ -21,25 +22,26 @@ ScriptOutcome Failure(const std::string& message) {
   return {.status = 1, .out = "", .err = "keldar: " + message + "\n"};
 }
 
-// A file of dir_path as the messages name it.
-std::string Shown(std::string_view dir_path, std::string_view name) {
-  return Cp437ToUtf8(std::string(dir_path) + std::string(name));
+// A file of dir_path as every message names it: by the path the user gave, not by DOS's.
+std::string Shown(Platform& platform, std::string_view dir_path, std::string_view name) {
+  return UserPath(platform, std::string(dir_path) + std::string(name));
 }
 
 // Why a file of dir_path could not be opened: DOS's words for a file that is not there
 // (error, when known), else the host's for the last open that failed.
-std::string OpenFailure(const DosFiles& dos, std::string_view dir_path, std::string_view name,
+std::string OpenFailure(Platform& platform, std::string_view dir_path, std::string_view name,
                         int error = 0) {
   const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
                                  ? DosErrorText(error)
-                                 : dos.LastOpenFailure();
-  return Shown(dir_path, name) + ": " + reason;
+                                 : platform.dos.LastOpenFailure();
+  return Shown(platform, dir_path, name) + ": " + reason;
 }
 
-std::string WriteFailure(const DosFiles& dos, std::string_view dir_path,
+std::string WriteFailure(Platform& platform, std::string_view dir_path,
                          const RecordUpdate& update) {
-  if (!update.opened) return "cannot write " + OpenFailure(dos, dir_path, "CONFIG.AD1");
-  return Shown(dir_path, "CONFIG.AD1") + ": a write failed: " + DosErrorText(update.error);
+  if (!update.opened) return "cannot write " + OpenFailure(platform, dir_path, "CONFIG.AD1");
+  return Shown(platform, dir_path, "CONFIG.AD1") +
+         ": a write failed: " + DosErrorText(update.error);
 }
 
 std::string AsciiUpper(std::string text) {
@@ -71,23 +73,23 @@ ScriptOutcome Changed(Platform& platform, std::string_view dir_path, bool json,
 
 ScriptOutcome ShowSettings(Platform& platform, std::string_view dir_path, bool json) {
   const DosResult<SettingsReport> report = ReadSettingsReport(platform, dir_path);
-  if (!report) return Failure(OpenFailure(platform.dos, dir_path, "CONFIG.AD1", report.error()));
+  if (!report) return Failure(OpenFailure(platform, dir_path, "CONFIG.AD1", report.error()));
   return {.status = 0, .out = json ? SettingsJson(*report) : SettingsText(*report), .err = ""};
 }
 
 ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
                                 std::string_view name, bool json) {
   const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) return Failure(OpenFailure(platform.dos, dir_path, "CONFIG.AD1", record.error()));
+  if (!record) return Failure(OpenFailure(platform, dir_path, "CONFIG.AD1", record.error()));
 
   // DOS names are code page 437 and their letters upper case.
   std::string chosen = AsciiUpper(Utf8ToCp437(name));
   if (!chosen.ends_with(".SC1")) chosen += ".SC1";
   if (!Listed(platform.dos, dir_path, chosen)) {
-    return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + Shown(dir_path, ""));
+    return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + platform.given_dir.Itself());
   }
   const std::optional<SceneryDetails> details = ReadSceneryFiles(platform.dos, dir_path, chosen);
-  if (!details) return Failure(OpenFailure(platform.dos, dir_path, chosen));
+  if (!details) return Failure(OpenFailure(platform, dir_path, chosen));
 
   RecordValues values;
   values.CurrentDynamic = record->dynamic_memory;
@@ -98,7 +100,7 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
         notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
                  " has no dynamic scenery file)\n";
       });
-  if (!write.update.written) return Failure(WriteFailure(platform.dos, dir_path, write.update));
+  if (!write.update.written) return Failure(WriteFailure(platform, dir_path, write.update));
   return Changed(platform, dir_path, json, notice);
 }
 
@@ -119,14 +121,14 @@ ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
   // EDIT comes after the panel has read the record: a record that cannot be read is no
   // record to change.
   const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) return Failure(OpenFailure(platform.dos, dir_path, "CONFIG.AD1", record.error()));
+  if (!record) return Failure(OpenFailure(platform, dir_path, "CONFIG.AD1", record.error()));
 
   RecordValues written;
   written.StaticMemory = static_cast<float>(numbers[0]);
   written.DynamicMemory = static_cast<float>(numbers[1]);
   written.ObjectsActive = static_cast<float>(numbers[2]);
   const RecordUpdate update = WriteMemoryValues(platform, dir_path, written, kEditCannotOpenTone);
-  if (!update.written) return Failure(WriteFailure(platform.dos, dir_path, update));
+  if (!update.written) return Failure(WriteFailure(platform, dir_path, update));
   return Changed(platform, dir_path, json, "");
 }
 

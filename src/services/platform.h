@@ -3,6 +3,7 @@
 //
 //   platform.h       Platform: the screen, input, speaker and DOS file services of a run
 //   program_start.h  StartInPlace, another program started in keldar's place
+//   user_path.h      UserPath: a file of the working directory named as the user knows it
 //   core/            the surface interface (surface.h) and the services over it: video.h
 //                    (cells, attributes, the cursor) and input.h (keys, the pointer,
 //                    ticks, the insert state); what they are made of: the cell grid
@@ -11,7 +12,8 @@
 //                    (cp437.h, pc_keys.h) with the locale's text in it (locale_text.h);
 //                    and the slot tables with their sort
 //                    (far_strings.h), the surface without a terminal (headless_surface.h),
-//                    the directory given at start (start_directory.h)
+//                    the directory given at start (start_directory.h) and its name as the
+//                    user gave it (given_directory.h)
 //   dos/             DOS file and directory services over the Linux file system
 //                    (dos_files.h), reaching the host's files through host_files.h
 //   sound/           warning tones (speaker.h) and the tone player with its back ends
@@ -22,6 +24,7 @@
 // includes core/ and sound/. scripts/check-layers.sh keeps to it.
 #pragma once
 
+#include "services/core/given_directory.h"
 #include "services/core/input.h"
 #include "services/core/surface.h"
 #include "services/core/video.h"
@@ -52,6 +55,9 @@ class Platform {
   Input input;
   Speaker speaker;
   DosFiles dos;
+  // The directory worked on as the command line named it, for the paths of messages; the
+  // entry sets it.
+  GivenDirectory given_dir;
 };
 
 }  // namespace keldar

@@ -43,18 +43,29 @@ TEST(CommandLine, ReadsModesDirectoriesAndValues) {
       {{""}, Mode::Screen, ""},
       {{"-"}, Mode::Screen, "-"},
       {{"--help"}, Mode::Help, nullptr},
+      {{"-h"}, Mode::Help, nullptr},
       {{"--version"}, Mode::Version, nullptr},
+      {{"-V"}, Mode::Version, nullptr},
       {{"--help", "--version", "/fs4"}, Mode::Help, "/fs4"},
+      {{"-V", "fs4", "-h"}, Mode::Help, "fs4"},
       {{"--show"}, Mode::Show, nullptr},
       {{"fs4", "--show", "--json"}, Mode::Show, "fs4", true},
       {{"--json", "--show", "fs4"}, Mode::Show, "fs4", true},
       {{"--load", "alps"}, Mode::Load, nullptr, false, "alps"},
       {{"--load", "--json", "fs4"}, Mode::Load, "fs4", false, "--json"},
       {{"--json", "--load", "ALPS.SC1", "fs4"}, Mode::Load, "fs4", true, "ALPS.SC1"},
+      // The NAME after "=": the rest of the argument, whatever it holds.
+      {{"--load=alps"}, Mode::Load, nullptr, false, "alps"},
+      {{"fs4", "--load=ALPS.SC1", "--json"}, Mode::Load, "fs4", true, "ALPS.SC1"},
+      {{"--load=--json", "fs4"}, Mode::Load, "fs4", false, "--json"},
+      {{"--load=a=b"}, Mode::Load, nullptr, false, "a=b"},
+      {{"--load=-"}, Mode::Load, nullptr, false, "-"},
       {{"--set", "1", "2", "3"}, Mode::Set, nullptr, false, "", {"1", "2", "3"}},
       {{"--set", "-1", "x", "", "fs4"}, Mode::Set, "fs4", false, "", {"-1", "x", ""}},
       {{"--", "--show"}, Mode::Screen, "--show"},
       {{"--show", "--", "-fs4"}, Mode::Show, "-fs4"},
+      {{"--", "--load=x"}, Mode::Screen, "--load=x"},
+      {{"--", "-h"}, Mode::Screen, "-h"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -78,22 +89,68 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"--bogus=1"}, "unknown option '--bogus=1'"},
+      {{"-x"}, "unknown option '-x'"},
+      // No bundled short options, no short option with "=", no abbreviations.
+      {{"-hV"}, "unknown option '-hV'"},
+      {{"-h=1"}, "unknown option '-h=1'"},
+      {{"--ver"}, "unknown option '--ver'"},
+      {{"--HELP"}, "unknown option '--HELP'"},
       {{"--help", "--bogus"}, "unknown option '--bogus'"},
       {{"a", "b"}, "'b' is a second directory; keldar works on one"},
       {{"--show", "a", "b"}, "'b' is a second directory; keldar works on one"},
       {{"--load"}, "--load needs the NAME of a scenery"},
+      {{"--load="}, "--load needs the NAME of a scenery"},
+      {{"--load", ""}, "--load needs the NAME of a scenery"},
+      {{"--load=", "fs4"}, "--load needs the NAME of a scenery"},
+      {{"--show=yes"}, "--show takes no value"},
+      {{"--help="}, "--help takes no value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"--show", "--json=1"}, "--json takes no value"},
+      {{"--set=1", "2", "3"},
+       "--set takes its three values as separate arguments: --set STATIC DYNAMIC OBJECTS"},
       {{"--set", "1", "2"}, "--set needs three values: STATIC DYNAMIC OBJECTS"},
       {{"--show", "--load", "x"}, "only one of --show, --load and --set at a time"},
+      {{"--load=x", "--show"}, "only one of --show, --load and --set at a time"},
       {{"--show", "--show"}, "only one of --show, --load and --set at a time"},
       {{"--json"}, "--json goes with --show, --load or --set"},
       {{"--json", "--help"}, "--json goes with --show, --load or --set"},
+      {{"-V", "--json"}, "--json goes with --show, --load or --set"},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += "[" + a + "]";
     SCOPED_TRACE(shown);
     EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+  }
+}
+
+// Every way of writing an option that the help shows is one the command line takes.
+TEST(CommandLine, TheHelpShowsEachOptionAsItIsRead) {
+  struct Case {
+    std::string shown;  // in the help
+    std::vector<std::string> args;
+    Mode mode;
+  };
+  const Case cases[] = {
+      {"  -h, --help ", {"-h"}, Mode::Help},
+      {"  -h, --help ", {"--help"}, Mode::Help},
+      {"  -V, --version ", {"-V"}, Mode::Version},
+      {"  -V, --version ", {"--version"}, Mode::Version},
+      {"      --show ", {"--show"}, Mode::Show},
+      {"      --load NAME, --load=NAME\n", {"--load", "ALPS"}, Mode::Load},
+      {"      --load NAME, --load=NAME\n", {"--load=ALPS"}, Mode::Load},
+      {"      --set STATIC DYNAMIC OBJECTS\n", {"--set", "1", "2", "3"}, Mode::Set},
+      {"      --json ", {"--show", "--json"}, Mode::Show},
+      {"\"--\" ends them", {"--", "--show"}, Mode::Screen},
+  };
+  const std::string help = HelpText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_NE(help.find(c.shown), std::string::npos) << help;
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, c.mode);
   }
 }
 
@@ -114,7 +171,9 @@ TEST(CommandLineRun, EachCommandLineHasItsStatusAndStream) {
   };
   const Case cases[] = {
       {"--help", {"--help"}, 0, Wrote::Output, "Usage: keldar [DIR]\n"},
+      {"-h", {"-h"}, 0, Wrote::Output, "Usage: keldar [DIR]\n"},
       {"--version", {"--version"}, 0, Wrote::Output, "keldar 1.7\n"},
+      {"-V", {"-V"}, 0, Wrote::Output, "keldar 1.7\n"},
       {"a missing directory",
        {dir.File("no-such-dir")},
        2,
@@ -169,7 +228,7 @@ TEST(CommandLineRun, EachCommandLineHasItsStatusAndStream) {
 }
 
 TEST(CommandLineRun, HelpAndVersionLeaveTheTerminalAlone) {
-  for (const char* option : {"--help", "--version"}) {
+  for (const char* option : {"--help", "--version", "-h", "-V"}) {
     SCOPED_TRACE(option);
     PtyTerminal::Options options;
     options.program = kKeldar;

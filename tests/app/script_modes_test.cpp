@@ -119,6 +119,14 @@ TEST(ScriptModes, LoadAndSetWriteWhatTheDialoguesWrite) {
        17,
        110,
        20},
+      {"LOAD with the name after \"=\"",
+       TwoSceneries,
+       [](MemorySurface& s) { s.Key('l').ExtKey(kDown).Key(13); },
+       {"--load=bravo"},
+       "",
+       22000,
+       5500,
+       20},
       {"EDIT of three values",
        TwoSceneries,
        [](MemorySurface& s) { s.Key('e').Type("12\r12\r12\r"); },
@@ -220,26 +228,26 @@ TEST(ScriptModes, ErrorsSayWhyAndWriteNothing) {
     const char* label;
     DirSetup setup;
     std::vector<std::string> args;
-    std::string error;  // after "keldar: "; "@" stands for the directory as keldar names it
+    std::string error;  // after "keldar: "; "@" stands for the directory as given
   };
   const Case cases[] = {
-      {"--show without a record", without_record, {"--show"}, "@CONFIG.AD1: File not found"},
+      {"--show without a record", without_record, {"--show"}, "@/CONFIG.AD1: File not found"},
       {"--show --json without a record",
        without_record,
        {"--show", "--json"},
-       "@CONFIG.AD1: File not found"},
+       "@/CONFIG.AD1: File not found"},
       {"--load without a record",
        without_record,
        {"--load", "alpha"},
-       "@CONFIG.AD1: File not found"},
+       "@/CONFIG.AD1: File not found"},
       {"--set without a record",
        without_record,
        {"--set", "1", "2", "3"},
-       "@CONFIG.AD1: File not found"},
+       "@/CONFIG.AD1: File not found"},
       {"a record that is a directory",
        [](const SimDir& dir) { dir.MakeDir("CONFIG.AD1"); },
        {"--show"},
-       "@CONFIG.AD1: Is a directory"},
+       "@/CONFIG.AD1: Is a directory"},
       {"an unknown scenery", with_record, {"--load", "bravo"}, "no scenery BRAVO.SC1 in @"},
       {"a name the picker does not list",
        with_record,
@@ -288,12 +296,110 @@ TEST(ScriptModes, ErrorsSayWhyAndWriteNothing) {
     EXPECT_EQ(run.out, "");
     std::string error = c.error;
     const std::size_t at = error.find('@');
-    if (at != std::string::npos) error.replace(at, 1, dir.DosPath());
+    if (at != std::string::npos) error.replace(at, 1, dir.path().string());
     EXPECT_EQ(run.err, "keldar: " + error + "\n");
     EXPECT_EQ(dir.Listing(), listing);
     if (has_record) {
       EXPECT_EQ(dir.Read("CONFIG.AD1"), before);
     }
+  }
+}
+
+// Messages name a file by the Linux path the user gave: the directory as typed on the
+// command line joined with the file's host name, the name alone for the working directory;
+// never the DOS rendering the screen shows (which has no form for some characters).
+TEST(ScriptModes, MessagesNameFilesByThePathTheUserGave) {
+  const auto no_record = [](const SimDir& root, const std::string& dir) {
+    root.WriteScenery(dir + "/ALPHA.SC1", 1000);
+  };
+  const auto with_record = [](const SimDir& root, const std::string& dir) {
+    root.Write(dir + "/CONFIG.AD1", kAlpsRecord);
+  };
+  struct Case {
+    const char* label;
+    std::string dir;  // made in a fresh directory, and set up so
+    std::function<void(const SimDir&, const std::string&)> setup;
+    std::string cwd;  // where keldar starts, inside that fresh directory
+    std::vector<std::string> args;
+    std::string error;  // after "keldar: "
+  };
+  const Case cases[] = {
+      {"a relative directory",
+       "fs4",
+       no_record,
+       ".",
+       {"--show", "fs4"},
+       "fs4/CONFIG.AD1: File not found"},
+      {"a directory with a slash at its end",
+       "fs4",
+       no_record,
+       ".",
+       {"--show", "fs4/"},
+       "fs4/CONFIG.AD1: File not found"},
+      {"a directory given from a neighbour",
+       "fs4",
+       no_record,
+       "fs4",
+       {"--show", "../fs4"},
+       "../fs4/CONFIG.AD1: File not found"},
+      // A link is named as the link, not as where it leads.
+      {"a directory reached through a link",
+       "fs4",
+       [&](const SimDir& root, const std::string& dir) {
+         no_record(root, dir);
+         std::filesystem::create_directory_symlink(root.File(dir), root.File("link"));
+       },
+       ".",
+       {"--show", "link"},
+       "link/CONFIG.AD1: File not found"},
+      {"the working directory named",
+       "fs4",
+       no_record,
+       "fs4",
+       {"--show", "."},
+       "./CONFIG.AD1: File not found"},
+      {"no directory named",
+       "fs4",
+       no_record,
+       "fs4",
+       {"--set", "1", "2", "3"},
+       "CONFIG.AD1: File not found"},
+      {"a name without a code page 437 form",
+       "fs4-\u0141\u00f3d\u017a",
+       no_record,
+       ".",
+       {"--show", "fs4-\u0141\u00f3d\u017a"},
+       "fs4-\u0141\u00f3d\u017a/CONFIG.AD1: File not found"},
+      {"a record whose host name is in small letters",
+       "fs4",
+       [](const SimDir& root, const std::string& dir) { root.MakeDir(dir + "/config.ad1"); },
+       ".",
+       {"--load", "alpha", "fs4"},
+       "fs4/config.ad1: Is a directory"},
+      {"an unknown scenery in a named directory",
+       "fs4",
+       with_record,
+       ".",
+       {"--load", "bravo", "fs4/"},
+       "no scenery BRAVO.SC1 in fs4/"},
+      {"an unknown scenery in the working directory",
+       "fs4",
+       with_record,
+       "fs4",
+       {"--load=bravo"},
+       "no scenery BRAVO.SC1 in ."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SimDir root;
+    root.MakeDir(c.dir);
+    c.setup(root, c.dir);
+    PipedCommand command{{kKeldar}, {}, (root.path() / c.cwd).string()};
+    command.argv.insert(command.argv.end(), c.args.begin(), c.args.end());
+    const PipedRun run = RunWithoutTerminal(command);
+    EXPECT_EQ(ExitStatus(run), 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "keldar: " + c.error + "\n");
   }
 }
 
@@ -325,7 +431,7 @@ TEST(ScriptModes, AWriteThatFailsLeavesTheRecordAsItWas) {
     EXPECT_EQ(ExitStatus(run), 1);
     EXPECT_EQ(run.out, "");
     // EIO is DOS error 21.
-    EXPECT_EQ(run.err, "keldar: " + dir.DosPath() + "CONFIG.AD1: a write failed: DOS error 21\n");
+    EXPECT_EQ(run.err, "keldar: " + dir.File("CONFIG.AD1") + ": a write failed: DOS error 21\n");
     EXPECT_EQ(dir.Read("CONFIG.AD1"), kAlpsRecord);
   }
 }

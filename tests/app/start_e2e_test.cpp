@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,10 +40,19 @@ class StartTerminal : public ::testing::Test {
   // keldar started elsewhere on the fs4 directory, up to its run prompt.
   std::unique_ptr<PtyTerminal> StartAtRunPrompt(
       std::vector<std::pair<std::string, std::string>> env) {
+    return StartAtRunPrompt(std::move(env), {fs4.File("fs4")}, "/");
+  }
+
+  // keldar started in cwd with these arguments, up to its run prompt; KELDAR_EMULATOR is
+  // the one of env, if any.
+  std::unique_ptr<PtyTerminal> StartAtRunPrompt(
+      std::vector<std::pair<std::string, std::string>> env, std::vector<std::string> args,
+      std::string cwd) {
     PtyTerminal::Options options;
     options.program = kKeldar;
-    options.args = {fs4.File("fs4")};
-    options.cwd = "/";
+    options.args = std::move(args);
+    options.cwd = std::move(cwd);
+    options.unset = {"KELDAR_EMULATOR"};
     options.rows = 25;
     options.env = std::move(env);
     auto term = std::make_unique<PtyTerminal>(options);
@@ -94,6 +104,67 @@ TEST_F(StartTerminal, AnEmulatorCommandThatCannotStartIsReportedWithStatusOne) {
     EXPECT_TRUE(term->ScreenHas(kRunPrompt)) << term->ScreenText();
     ExpectGivenBack(*term);
     EXPECT_FALSE(fs4.Exists("ran"));
+  }
+}
+
+// Whatever keeps FS4.EXE from starting, the report names it by the one path the user knows:
+// the directory as given on the command line with the file's host name.
+TEST_F(StartTerminal, AFailedStartNamesFs4ExeByThePathTheUserGave) {
+  const std::string install = " (install a DOS emulator such as dosbox to run DOS programs)";
+  struct Case {
+    const char* label;
+    std::function<void()> setup;
+    std::vector<std::string> args;  // the directory, or none
+    std::string cwd;
+    std::string report;
+  };
+  const auto missing = [&] { std::filesystem::remove(fs4.File("fs4/FS4.EXE")); };
+  const auto small_letters = [&] {
+    std::filesystem::rename(fs4.File("fs4/FS4.EXE"), fs4.File("fs4/fs4.exe"));
+    std::filesystem::permissions(fs4.File("fs4/fs4.exe"), std::filesystem::perms::owner_all);
+  };
+  const Case cases[] = {
+      {"missing, the directory by its whole path",
+       missing,
+       {fs4.File("fs4")},
+       "/",
+       "keldar: " + fs4.File("fs4") + "/FS4.EXE: File not found"},
+      {"missing, the directory relative",
+       missing,
+       {"fs4/"},
+       fs4.path().string(),
+       "keldar: fs4/FS4.EXE: File not found"},
+      {"missing, no directory named",
+       missing,
+       {},
+       fs4.File("fs4"),
+       "keldar: FS4.EXE: File not found"},
+      // Not executable, and no DOS emulator on PATH to run it.
+      {"not executable",
+       [] {},
+       {"./fs4"},
+       fs4.path().string(),
+       "keldar: ./fs4/FS4.EXE: Permission denied" + install},
+      {"a host name in small letters, no program",
+       small_letters,
+       {"fs4"},
+       fs4.path().string(),
+       "keldar: fs4/fs4.exe: Exec format error" + install},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(fs4.File("fs4"));
+    SetUp();
+    c.setup();
+    const auto term = StartAtRunPrompt({{"PATH", fs4.File("bin")}}, c.args, c.cwd);
+    term->Send("y");
+    int status = 0;
+    ASSERT_TRUE(term->WaitExit(status));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // On the line below the last screen, the terminal given back.
+    EXPECT_NE(term->Output().find(c.report + "\r\n"), std::string::npos) << term->Output();
+    ExpectGivenBack(*term);
   }
 }
 

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
   Platform platform(surface);
   try {
     if (Run(platform) == 0) return 0;
-    surface.ReportStartFailure(surface.ReplaceProcess(argc > 1 ? argv[1] : ""));
+    const std::string program = argc > 1 ? argv[1] : "";
+    surface.ReportStartFailure(surface.ReplaceProcess(program, program));
     return 1;
   } catch (const SessionEnded& ended) {
     surface.Restore();

@@ -106,7 +106,7 @@ void MemorySurface::DoTone(double hertz, double ticks) {
   now_ += static_cast<Nanos>(ticks * 1e9 / kTicksPerSecond);
 }
 
-std::string MemorySurface::ReplaceProcess(const std::string& host_path) {
+std::string MemorySurface::ReplaceProcess(const std::string& host_path, const std::string&) {
   starts_.push_back(host_path);
   if (!start_failure_.empty()) return start_failure_;
   throw SessionEnded(SessionEnded::Reason::ProcessReplaced);

@@ -71,7 +71,7 @@ class MemorySurface : public Surface {
   bool HasMouse() const override { return mouse_; }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override { return now_; }
-  std::string ReplaceProcess(const std::string& host_path) override;
+  std::string ReplaceProcess(const std::string& host_path, const std::string& shown) override;
   void ReportStartFailure(const std::string& report) override;
 
  protected:

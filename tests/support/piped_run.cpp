@@ -25,6 +25,9 @@ PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input,
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0) return run;
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
+  // Without its reading end, the output pipe has no reader from the start.
+  const bool closed_pipe = command.stdout_to == StdoutTo::ClosedPipe;
+  if (closed_pipe) close(out[0]);
   const pid_t pid = fork();
   if (pid < 0) return run;
   if (pid == 0) {
@@ -34,7 +37,15 @@ PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input,
     } else {
       dup2(in[0], 0);
     }
-    dup2(out[1], 1);
+    if (command.stdout_to == StdoutTo::DevFull) {
+      const int full = open("/dev/full", O_WRONLY);
+      dup2(full, 1);
+    } else if (command.stdout_to == StdoutTo::Closed) {
+      close(1);
+    } else {
+      dup2(out[1], 1);
+    }
+    if (closed_pipe) signal(SIGPIPE, SIG_DFL);
     dup2(err[1], 2);
     for (const auto& [name, value] : command.env) {
       if (value.empty()) {
@@ -52,9 +63,9 @@ PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input,
   close(err[1]);
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + timeout;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  pollfd fds[2] = {{closed_pipe ? -1 : out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
-  int open_fds = 2;
+  int open_fds = closed_pipe ? 1 : 2;
   while (open_fds > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() <= 0) break;

@@ -1,5 +1,6 @@
 // A program run with its standard input from /dev/null or a pipe and its output and error
-// output captured: for starts without a terminal. Bounded by a timeout.
+// output captured (or its output sent where writes fail): for starts without a terminal.
+// Bounded by a timeout.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,12 @@ struct PipedRun {
 
 enum class StdinFrom { DevNull, Pipe };
 
+// Where the program's standard output goes: captured; /dev/full, where every write fails
+// with ENOSPC; a pipe whose reader is gone before the program starts, as after
+// "keldar ... | head -c0", with SIGPIPE at its default so that it would end the program;
+// or nowhere, the descriptor closed (">&-").
+enum class StdoutTo { Captured, DevFull, ClosedPipe, Closed };
+
 PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
@@ -26,6 +33,7 @@ struct PipedCommand {
   std::vector<std::string> argv;                         // the program first
   std::vector<std::pair<std::string, std::string>> env;  // set (an empty value unsets)
   std::string cwd;                                       // empty: this process's
+  StdoutTo stdout_to = StdoutTo::Captured;
 };
 PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input = StdinFrom::DevNull,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));

@@ -12,8 +12,8 @@ void HeadlessSurface::DoSleepUntil(Nanos when) {
   if (when > now_) now_ = when;
 }
 
-std::string HeadlessSurface::ReplaceProcess(const std::string& host_path) {
-  return host_path + ": no program is started without a terminal";
+std::string HeadlessSurface::ReplaceProcess(const std::string&, const std::string& shown) {
+  return shown + ": no program is started without a terminal";
 }
 
 void HeadlessSurface::ReportStartFailure(const std::string& report) {

@@ -100,10 +100,11 @@ class Surface {
     ++activity_;
     DoBell();
   }
-  // Replaces the running program by the one at the host path. Returns only when that
-  // failed, with the cause; a surface that cannot replace the process throws
-  // SessionEnded(ProcessReplaced) instead of returning.
-  virtual std::string ReplaceProcess(const std::string& host_path) = 0;
+  // Replaces the running program by the one at the host path, which the user knows by the
+  // path shown. Returns only when that failed, with the cause (naming the file by the path
+  // shown); a surface that cannot replace the process throws SessionEnded(ProcessReplaced)
+  // instead of returning.
+  virtual std::string ReplaceProcess(const std::string& host_path, const std::string& shown) = 0;
   // Tells the user why the program could not be started.
   virtual void ReportStartFailure(const std::string& report) = 0;
   // A line for the user once the screen is given back (the terminal surface writes it on

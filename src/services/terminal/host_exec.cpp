@@ -90,7 +90,7 @@ HostCommandLine HostCommand(const std::string& host_path, const std::string& use
   return command;
 }
 
-std::string ExecHostProgram(const std::string& host_path) {
+std::string ExecHostProgram(const std::string& host_path, const std::string& shown) {
   HostCommandLine command = HostCommand(host_path, Variable(kEmulatorVariable), Variable("PATH"));
 
   std::vector<char*> argv;
@@ -106,10 +106,11 @@ std::string ExecHostProgram(const std::string& host_path) {
     cause = errno;
   }
 
-  std::string report = command.args[0] + ": " + std::strerror(cause);
+  const bool itself = command.via == HostCommandLine::Via::File;
+  std::string report = (itself ? shown : command.args[0]) + ": " + std::strerror(cause);
   if (command.via == HostCommandLine::Via::UserCommand) {
     report += std::string(" (from ") + kEmulatorVariable + ")";
-  } else if (command.via == HostCommandLine::Via::File) {
+  } else if (itself) {
     report += " (install a DOS emulator such as dosbox to run DOS programs)";
   }
   return report;

@@ -43,7 +43,9 @@ HostCommandLine HostCommand(const std::string& host_path, const std::string& use
 
 // Replaces the process (no shell) by HostCommand's choice for KELDAR_EMULATOR and PATH,
 // with the default signal dispositions of this process's start and an empty signal mask.
-// Returns only when the start failed, with the report "<program>: <cause>".
-std::string ExecHostProgram(const std::string& host_path);
+// Returns only when the start failed, with the report "<program>: <cause>", the program
+// being the user's command or the emulator as named, or the file itself by the path shown
+// (as the user knows it).
+std::string ExecHostProgram(const std::string& host_path, const std::string& shown);
 
 }  // namespace keldar

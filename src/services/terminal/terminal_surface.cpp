@@ -311,10 +311,11 @@ void TerminalSurface::DoBell() {
   out_ += '\a';
 }
 
-std::string TerminalSurface::ReplaceProcess(const std::string& host_path) {
+std::string TerminalSurface::ReplaceProcess(const std::string& host_path,
+                                            const std::string& shown) {
   Restore();
   player_.reset();
-  return ExecHostProgram(host_path);
+  return ExecHostProgram(host_path, shown);
 }
 
 void TerminalSurface::ReportStartFailure(const std::string& report) {

@@ -54,7 +54,7 @@ class TerminalSurface : public Surface {
   bool HasMouse() const override { return tty_.Mouse(); }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override;
-  std::string ReplaceProcess(const std::string& host_path) override;
+  std::string ReplaceProcess(const std::string& host_path, const std::string& shown) override;
   void ReportStartFailure(const std::string& report) override;
 
  protected:

@@ -42,8 +42,8 @@ TEST(HeadlessSurface, AWaitForInputEndsTheSession) {
 
 TEST(HeadlessSurface, StartsNoProgram) {
   HeadlessSurface surface;
-  EXPECT_EQ(surface.ReplaceProcess("/bin/true"),
-            "/bin/true: no program is started without a terminal");
+  EXPECT_EQ(surface.ReplaceProcess("/bin/true", "bin/true"),
+            "bin/true: no program is started without a terminal");
 }
 
 }  // namespace

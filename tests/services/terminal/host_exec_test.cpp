@@ -20,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The path by which the user knows the file started.
+const char* const kShown = "fs4/FS4.EXE";
+
 class HostExecTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +61,8 @@ class HostExecTest : public ::testing::Test {
     std::string report;
   };
 
-  // Runs ExecHostProgram in a child with PATH and KELDAR_EMULATOR set (unset when empty).
+  // Runs ExecHostProgram in a child with PATH and KELDAR_EMULATOR set (unset when empty);
+  // the user knows the file as kShown.
   ChildEnd ExecInChild(const std::string& host_path, const std::string& path,
                        const std::string& emulator = "") {
     int fds[2];
@@ -77,7 +81,7 @@ class HostExecTest : public ::testing::Test {
       sigemptyset(&usr1);
       sigaddset(&usr1, SIGUSR1);
       sigprocmask(SIG_BLOCK, &usr1, nullptr);
-      const std::string r = ExecHostProgram(host_path);
+      const std::string r = ExecHostProgram(host_path, kShown);
       [[maybe_unused]] ssize_t n = write(fds[1], r.data(), r.size());
       _exit(99);
     }
@@ -206,14 +210,15 @@ TEST_F(HostExecTest, FailedStartReportsTheCauseAndTheMissingEmulator) {
   const std::string missing = (root / "game" / "FS4.EXE").string();
   ChildEnd end = ExecInChild(missing, Dirs({"bin1"}));
   EXPECT_EQ(end.status, 99);
-  EXPECT_EQ(end.report, missing +
-                            ": No such file or directory (install a DOS emulator such as dosbox "
-                            "to run DOS programs)");
+  // The file itself is named as the user knows it, not by its host path.
+  EXPECT_EQ(end.report, kShown + std::string(": No such file or directory (install a DOS "
+                                             "emulator such as dosbox to run DOS programs)"));
 
   Write(missing, "MZ", false);
   end = ExecInChild(missing, Dirs({"bin1"}));
   EXPECT_EQ(end.status, 99);
-  EXPECT_EQ(end.report.rfind(missing + ": Permission denied (install", 0), 0u) << end.report;
+  EXPECT_EQ(end.report.rfind(kShown + std::string(": Permission denied (install"), 0), 0u)
+      << end.report;
 }
 
 TEST_F(HostExecTest, ExecStartsTheUsersCommandInsteadOfTheEmulator) {

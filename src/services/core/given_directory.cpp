@@ -1,0 +1,17 @@
+#include "services/core/given_directory.h"
+
+namespace keldar {
+
+std::string GivenDirectory::File(std::string_view name) const {
+  if (!path_ || path_->empty()) return std::string(name);
+  std::string path = *path_;
+  if (!path.ends_with('/')) path += '/';
+  path += name;
+  return path;
+}
+
+std::string GivenDirectory::Itself() const {
+  return path_ && !path_->empty() ? *path_ : std::string(".");
+}
+
+}  // namespace keldar
