@@ -4,7 +4,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 
 .PHONY: all deps deps-program build test test-format test-plain test-sanitize test-hardened \
-  test-fuzz fuzz fuzz-run install uninstall run bench clean
+  test-fuzz test-package fuzz fuzz-run install uninstall run bench clean
 
 all: build
 
@@ -28,9 +28,10 @@ FUZZ_SECONDS ?= 15
 
 # The formatting check, the whole suite once as built for users and once under ASan and
 # UBSan (the layer, install and man page checks are among its tests), keldar built as a
-# distribution builds it; then a short run of each fuzz target. Each step fails when what it
-# needs cannot be had: no check is left out.
-test: test-format test-plain test-sanitize test-hardened test-fuzz
+# distribution builds it; then a short run of each fuzz target, and the Debian package built
+# and checked by lintian. Each step fails when what it needs cannot be had: no check is left
+# out.
+test: test-format test-plain test-sanitize test-hardened test-fuzz test-package
 
 test-format:
 	@scripts/check-format.sh
@@ -60,6 +61,11 @@ test-hardened: deps
 
 # make test's part: the fuzz targets, FUZZ_SECONDS each.
 test-fuzz: fuzz
+
+# The Debian package of a copy of the tree, built without its tests (they ran above).
+test-package: deps
+	@scripts/install-deps.sh package
+	@scripts/check-package.sh
 
 # Installs clang and libFuzzer where it can (a working clang++ without them will do), then
 # builds and runs the fuzz targets; fails when clang++ cannot build them.

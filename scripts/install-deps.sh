@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing keldar need, if any are missing.
-# Usage: scripts/install-deps.sh [program] [fuzz] [extra packages...]
+# Usage: scripts/install-deps.sh [program] [fuzz] [package] [extra packages...]
 #   program  only what building the program itself needs (no tests, no check tools)
 #   fuzz     besides, what the fuzz step needs: clang and its libFuzzer runtime
+#   package  besides, what building the Debian package and checking it need
 # Without root it uses sudo where that works; elsewhere it prints the apt-get line to run
 # as root and fails.
 set -euo pipefail
@@ -17,6 +18,7 @@ for p in "$@"; do
   case $p in
     program) with_checks=0 ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
+    package) packages+=(debhelper lintian) ;;
     *) packages+=("$p") ;;
   esac
 done
