@@ -32,11 +32,13 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# sudo may ask for the password only where someone can type it.
+# sudo may ask for the password where someone can type it, and only of a user whose groups
+# are those that sudo lets in on Debian and Ubuntu.
+sudo_group() { id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin|wheel'; }
 if [ "$(id -u)" -eq 0 ]; then
   run=()
 elif command -v sudo >/dev/null 2>&1 &&
-  { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+  { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo_group && sudo -v; }; }; then
   run=(sudo)
 else
   echo "keldar needs these Debian packages: ${missing[*]}" >&2
