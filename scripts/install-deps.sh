@@ -18,7 +18,7 @@ for p in "$@"; do
   case $p in
     program) with_checks=0 ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
-    package) packages+=(debhelper lintian) ;;
+    package) packages+=(build-essential debhelper lintian) ;;
     *) packages+=("$p") ;;
   esac
 done
