@@ -11,13 +11,13 @@ trap 'rm -rf "$scratch"' EXIT
 # A simulator directory with names of every kind, and one with a space in its name.
 mkdir -p "$scratch/fs4/SCENERY" "$scratch/fs4/DIR.SC1" "$scratch/my fs4" "$scratch/home/games" \
   "$scratch/-odd"
-cd "$scratch/fs4"
+cd "$scratch/fs4" || exit 1
 touch ALPS.SC1 ALPS.DY1 alaska.sc1 Caribe.Sc1 'R&D.SC1' TOOLONGNM.SC1 'A B.SC1' X.SC1.BAK \
   EUROPE.DY1 README
 touch "$scratch/my fs4/PARIS.SC1" "$scratch/home/games/HAWAII.SC1" "$scratch/fs4.SC1"
 ln -s ALPS.SC1 LINKED.SC1
 ln -s nowhere.SC1 DANGLING.SC1
-cd "$scratch"
+cd "$scratch" || exit 1
 
 # shellcheck source=/dev/null
 source "$completion"
