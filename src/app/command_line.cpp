@@ -13,80 +13,91 @@ bool IsScriptMode(CommandLine::Mode mode) {
          mode == CommandLine::Mode::Set;
 }
 
-// Reads one option at args[i], and the values it takes; false, with the error set, when
-// it is not one of keldar's or its values are missing.
-bool ReadOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& line, bool& help,
-                bool& version) {
-  const std::string& option = args[i];
-  const std::size_t left = args.size() - i - 1;
-  CommandLine::Mode mode = CommandLine::Mode::Screen;
-  if (option == "--help") {
-    help = true;
-  } else if (option == "--version") {
-    version = true;
-  } else if (option == "--json") {
-    line.json = true;
-  } else if (option == "--show") {
-    mode = CommandLine::Mode::Show;
-  } else if (option == "--load") {
-    if (left < 1) {
-      line.error = "--load needs the NAME of a scenery";
+// The arguments read one after the other into the command line they make.
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  CommandLine Parse() {
+    bool options_ended = false;
+    for (; at_ < args_.size(); ++at_) {
+      const std::string& arg = args_[at_];
+      if (!options_ended && arg == "--") {
+        options_ended = true;
+      } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
+        if (!ReadOption()) return line_;
+      } else if (line_.has_dir) {
+        line_.error = "'" + arg + "' is a second directory; keldar works on one";
+        return line_;
+      } else {
+        line_.has_dir = true;
+        line_.dir = arg;
+      }
+    }
+    if (line_.json && !IsScriptMode(line_.mode)) {
+      line_.error = "--json goes with --show, --load or --set";
+    } else if (help_) {
+      line_.mode = CommandLine::Mode::Help;
+    } else if (version_) {
+      line_.mode = CommandLine::Mode::Version;
+    }
+    return line_;
+  }
+
+ private:
+  // Reads the option at the argument reached, and the values it takes; false, with the
+  // error set, when it is not one of keldar's or its values are missing.
+  bool ReadOption() {
+    const std::string& option = args_[at_];
+    const std::size_t left = args_.size() - at_ - 1;
+    CommandLine::Mode mode = CommandLine::Mode::Screen;
+    if (option == "--help") {
+      help_ = true;
+    } else if (option == "--version") {
+      version_ = true;
+    } else if (option == "--json") {
+      line_.json = true;
+    } else if (option == "--show") {
+      mode = CommandLine::Mode::Show;
+    } else if (option == "--load") {
+      if (left < 1) {
+        line_.error = "--load needs the NAME of a scenery";
+        return false;
+      }
+      mode = CommandLine::Mode::Load;
+      line_.scenery = args_[++at_];
+    } else if (option == "--set") {
+      if (left < kSetValues) {
+        line_.error = "--set needs three values: STATIC DYNAMIC OBJECTS";
+        return false;
+      }
+      mode = CommandLine::Mode::Set;
+      line_.values.assign(args_.begin() + static_cast<std::ptrdiff_t>(at_) + 1,
+                          args_.begin() + static_cast<std::ptrdiff_t>(at_ + 1 + kSetValues));
+      at_ += kSetValues;
+    } else {
+      line_.error = "unknown option '" + option + "'";
       return false;
     }
-    mode = CommandLine::Mode::Load;
-    line.scenery = args[++i];
-  } else if (option == "--set") {
-    if (left < kSetValues) {
-      line.error = "--set needs three values: STATIC DYNAMIC OBJECTS";
+    if (mode == CommandLine::Mode::Screen) return true;
+    if (IsScriptMode(line_.mode)) {
+      line_.error = "only one of --show, --load and --set at a time";
       return false;
     }
-    mode = CommandLine::Mode::Set;
-    line.values.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                       args.begin() + static_cast<std::ptrdiff_t>(i + 1 + kSetValues));
-    i += kSetValues;
-  } else {
-    line.error = "unknown option '" + option + "'";
-    return false;
+    line_.mode = mode;
+    return true;
   }
-  if (mode == CommandLine::Mode::Screen) return true;
-  if (IsScriptMode(line.mode)) {
-    line.error = "only one of --show, --load and --set at a time";
-    return false;
-  }
-  line.mode = mode;
-  return true;
-}
+
+  const std::vector<std::string>& args_;
+  std::size_t at_ = 0;  // the argument being read
+  CommandLine line_;
+  bool help_ = false;
+  bool version_ = false;
+};
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine line;
-  bool help = false;
-  bool version = false;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_ended && arg == "--") {
-      options_ended = true;
-    } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
-      if (!ReadOption(args, i, line, help, version)) return line;
-    } else if (line.has_dir) {
-      line.error = "'" + arg + "' is a second directory; keldar works on one";
-      return line;
-    } else {
-      line.has_dir = true;
-      line.dir = arg;
-    }
-  }
-  if (line.json && !IsScriptMode(line.mode)) {
-    line.error = "--json goes with --show, --load or --set";
-  } else if (help) {
-    line.mode = CommandLine::Mode::Help;
-  } else if (version) {
-    line.mode = CommandLine::Mode::Version;
-  }
-  return line;
-}
+CommandLine ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Parse(); }
 
 std::string HelpText() {
   return "Usage: keldar [DIR]\n"

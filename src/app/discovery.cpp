@@ -3,53 +3,49 @@
 #include <string>
 
 #include "record/config_record.h"
-#include "services/core/video.h"
-#include "services/dos/dos_files.h"
-#include "services/sound/speaker.h"
+#include "record/tones.h"
+#include "services/platform.h"
 #include "winkit/center_text.h"
 #include "winkit/pb_1.h"
 
 namespace keldar {
 
-std::string BuildDirPath() {
-  std::string drive = "x";
-  CurrentDrive(drive);
-  drive += ":";
-  std::string buffer(kDirBufferLength, ' ');
-  int length = 0;
-  CurrentDir(buffer, length);
-  return length == 0 ? drive + "\\" : drive + "\\" + buffer.substr(0, length) + "\\";
+std::string BuildDirPath(DosFiles& dos) {
+  const std::string drive = dos.CurrentDrive("x") + ":";
+  const std::string dir = dos.CurrentDir(kDirBufferLength);
+  return dir.empty() ? drive + "\\" : drive + "\\" + dir + "\\";
 }
 
-bool DiscoverConfiguration(ProgramValues& values) {
-  values.DirPath = BuildDirPath();
-  int exists = 0;
-  FileExists(ConfigFileName(values.DirPath), exists);
-  if (exists == 0) {
-    ExplainUnreadableRecord(values.DirPath);
-    SoundTone(1600, 1);
-    DrawWindow({.top = 10,
-                .left = 20,
-                .bottom = 12,
-                .right = 60,
-                .foreground = 15,
-                .background = 44,
-                .title_colour = 15});
-    const int attr = MakeAttrValue(15, 44);
-    CenterText(10, " No CONFIG.AD1 file found ", attr);
-    CenterText(11, " Are you in the MSFS 4.0 directory? ", attr);
-    CenterText(12, " Have you installed A&SD?", attr);
-    return false;
+std::optional<std::string> DiscoverConfiguration(Platform& platform) {
+  const std::string dir_path = BuildDirPath(platform.dos);
+  if (platform.dos.FileExists(ConfigFileName(dir_path)) == 0) {
+    if (std::optional<std::string> report = UnreadableRecordReport(platform.dos, dir_path)) {
+      platform.surface.ReportAtEnd(std::move(*report));
+    }
+    platform.speaker.SoundTone(kNoRecordTone);
+    Video& video = platform.video;
+    DrawWindow(video, {.top = 10,
+                       .left = 20,
+                       .bottom = 12,
+                       .right = 60,
+                       .foreground = 15,
+                       .background = 44,
+                       .title_colour = 15});
+    const int attr = MakeAttr(15, 44);
+    CenterText(video, 10, " No CONFIG.AD1 file found ", attr);
+    CenterText(video, 11, " Are you in the MSFS 4.0 directory? ", attr);
+    CenterText(video, 12, " Have you installed A&SD?", attr);
+    return std::nullopt;
   }
-  DrawWindow({.top = 7,
-              .left = 7,
-              .bottom = 12,
-              .right = 74,
-              .foreground = 15,
-              .background = 44,
-              .title_colour = 15,
-              .title = " Path = " + values.DirPath + " "});
-  return true;
+  DrawWindow(platform.video, {.top = 7,
+                              .left = 7,
+                              .bottom = 12,
+                              .right = 74,
+                              .foreground = 15,
+                              .background = 44,
+                              .title_colour = 15,
+                              .title = " Path = " + dir_path + " "});
+  return dir_path;
 }
 
 }  // namespace keldar

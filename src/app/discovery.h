@@ -2,17 +2,19 @@
 // error panel when CONFIG.AD1 is not there, or the path window when it is.
 #pragma once
 
+#include <optional>
 #include <string>
-
-#include "app/program_values.h"
 
 namespace keldar {
 
-// Drive, ":", "\", the current directory and "\": the prefix of every file name.
-std::string BuildDirPath();
+class DosFiles;
+class Platform;
 
-// Sets DirPath and draws the path window; false (after the tone and the error panel) when
+// Drive, ":", "\", the current directory and "\": the prefix of every file name.
+std::string BuildDirPath(DosFiles& dos);
+
+// DirPath, with the path window drawn; nothing (after the tone and the error panel) when
 // CONFIG.AD1 cannot be read, and the program then ends.
-bool DiscoverConfiguration(ProgramValues& values);
+std::optional<std::string> DiscoverConfiguration(Platform& platform);
 
 }  // namespace keldar

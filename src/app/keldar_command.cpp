@@ -1,12 +1,14 @@
 #include "app/keldar_command.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/discovery.h"
 #include "app/script_modes.h"
 #include "services/core/headless_surface.h"
 #include "services/core/start_directory.h"
+#include "services/platform.h"
 
 namespace keldar {
 
@@ -20,12 +22,13 @@ void Print(std::FILE* stream, const std::string& text) {
 
 ScriptOutcome RunWithoutScreen(const CommandLine& line) {
   HeadlessSurface surface;
-  InstallSurface(surface);
-  const std::string dir_path = BuildDirPath();
+  Platform platform(surface);
+  const std::string dir_path = BuildDirPath(platform.dos);
   switch (line.mode) {
-    case CommandLine::Mode::Load: return LoadSceneryByName(dir_path, line.scenery, line.json);
-    case CommandLine::Mode::Set: return SetMemoryValues(dir_path, line.values, line.json);
-    default: return ShowSettings(dir_path, line.json);
+    case CommandLine::Mode::Load:
+      return LoadSceneryByName(platform, dir_path, line.scenery, line.json);
+    case CommandLine::Mode::Set: return SetMemoryValues(platform, dir_path, line.values, line.json);
+    default: return ShowSettings(platform, dir_path, line.json);
   }
 }
 
@@ -45,9 +48,8 @@ int RunCommandLine(const CommandLine& line, const std::function<int()>& run_on_t
     return 0;
   }
   if (line.has_dir) {
-    std::string error;
-    if (!EnterStartDirectory(line.dir, error)) {
-      Print(stderr, "keldar: " + error + "\n");
+    if (const std::optional<std::string> error = EnterStartDirectory(line.dir)) {
+      Print(stderr, "keldar: " + *error + "\n");
       return kUsageStatus;
     }
   }

@@ -11,7 +11,7 @@ namespace keldar {
 // Exit status 2 for a wrong command line or a directory that cannot be entered, with one
 // line on the standard error output. The directory is entered before anything else, so
 // that the program works there as if started there. run_on_terminal is the full-screen
-// program; the other modes run on a surface without a terminal and never touch it.
+// program; the other modes run on a platform without a terminal and never touch it.
 int RunCommandLine(const CommandLine& line, const std::function<int()>& run_on_terminal);
 
 }  // namespace keldar

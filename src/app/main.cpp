@@ -4,20 +4,22 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/keldar_command.h"
 #include "app/main_program.h"
+#include "services/core/session_end.h"
 #include "services/terminal/terminal_surface.h"
 
 namespace {
 
 // The full-screen program on the terminal it was started from.
 int RunOnTerminal() {
-  std::string error;
-  std::unique_ptr<keldar::TerminalSurface> terminal = keldar::TerminalSurface::Open(error);
+  keldar::TerminalOpening opening = keldar::TerminalSurface::Open();
+  std::unique_ptr<keldar::TerminalSurface> terminal = std::move(opening.surface);
   if (!terminal) {
-    std::fprintf(stderr, "keldar: %s\n", error.c_str());
+    std::fprintf(stderr, "keldar: %s\n", opening.error.c_str());
     return 1;
   }
   int status = 0;

@@ -1,13 +1,14 @@
 #include "app/main_menu.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings_panel.h"
 #include "record/edit_memory.h"
 #include "record/load_scenery.h"
-#include "services/core/program_start.h"
-#include "services/core/video.h"
+#include "services/platform.h"
+#include "services/program_start.h"
 #include "winkit/ask_choice.h"
 #include "winkit/center_text.h"
 #include "winkit/pb_1.h"
@@ -16,69 +17,73 @@ namespace keldar {
 namespace {
 
 // The menu and the run prompt share one window; only the frame's colour differs.
-void DrawPromptWindow(int foreground) {
-  DrawWindow({.top = 18,
-              .left = 20,
-              .bottom = 22,
-              .right = 60,
-              .foreground = foreground,
-              .background = 46,
-              .title_colour = 0});
+void DrawPromptWindow(Video& video, int foreground) {
+  DrawWindow(video, {.top = 18,
+                     .left = 20,
+                     .bottom = 22,
+                     .right = 60,
+                     .foreground = foreground,
+                     .background = 46,
+                     .title_colour = 0});
 }
 
-void DropSavedScreen(ProgramValues& values) { std::vector<Cell>().swap(values.SavedScreen); }
-
-void ShowFarewell(const std::string& message, int attr) {
-  CenterText(18, std::string(40, ' '), attr);
-  CenterText(18, message, attr);
+// The values without their saved screen, whose memory goes back at once.
+ProgramValues DropSavedScreen(ProgramValues values) {
+  std::vector<Cell>().swap(values.SavedScreen);
+  return values;
 }
 
-int RunPrompt(ProgramValues& values, int choice) {
-  DropSavedScreen(values);
-  const int attr = MakeAttrValue(0, 46);
-  DrawPromptWindow(15);
-  CenterText(18, "Do you want to RUN Flight Simulator ?", attr);
+void ShowFarewell(Video& video, const std::string& message, int attr) {
+  CenterText(video, 18, std::string(40, ' '), attr);
+  CenterText(video, 18, message, attr);
+}
+
+// The exit status of the program after the run prompt.
+int RunPrompt(Platform& platform, const ProgramValues& values, int choice) {
+  Video& video = platform.video;
+  const int attr = MakeAttr(0, 46);
+  DrawPromptWindow(video, 15);
+  CenterText(video, 18, "Do you want to RUN Flight Simulator ?", attr);
   // After an unlisted key at the menu the prompt must not show EDIT and LOAD again; an
   // unlisted key here then ends at once, as after Escape.
   if (choice == kChoiceEditLoad) choice = kChoiceEscape;
-  AskChoice(20, choice, attr);
-  switch (choice) {
+  switch (AskChoice(platform, 20, choice, attr)) {
     case kChoiceFirst:
-      StartInPlace(values.DirPath + "FS4.EXE" + '\0');
+      StartInPlace(platform, values.DirPath + "FS4.EXE" + '\0');
       return 1;  // only a failed start comes back
-    case kChoiceSecond: ShowFarewell("NO you don't", attr); return 0;
+    case kChoiceSecond: ShowFarewell(video, "NO you don't", attr); return 0;
     case kChoiceEscape: return 0;
-    default: ShowFarewell("EXIT to DOS", attr); return 0;
+    default: ShowFarewell(video, "EXIT to DOS", attr); return 0;
   }
 }
 
 }  // namespace
 
-int MainMenu(ProgramValues& values) {
+MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues values) {
   for (;;) {
     values.RecordUnchanged = 0;
-    SetBlink(0);
-    const int attr = MakeAttrValue(0, 46);
-    DrawPromptWindow(0);
-    CenterText(18, "Do you want to EDIT or LOAD ?", attr);
-    CenterText(23, " ESCape to QUIT ", attr);
-    int choice = kChoiceEditLoad;
-    AskChoice(20, choice, attr);
+    platform.video.SetBlink(0);
+    const int attr = MakeAttr(0, 46);
+    DrawPromptWindow(platform.video, 0);
+    CenterText(platform.video, 18, "Do you want to EDIT or LOAD ?", attr);
+    CenterText(platform.video, 23, " ESCape to QUIT ", attr);
+    const int choice = AskChoice(platform, 20, kChoiceEditLoad, attr);
     if (choice == kChoiceFirst || choice == kChoiceSecond) {
-      if (choice == kChoiceFirst) {
-        EditMemorySettings(values.DirPath, values.record, values.RecordUnchanged);
-      } else {
-        LoadScenery(values.DirPath, values.record, values.RecordUnchanged);
-      }
-      RestoreScreen(values);
+      const DialogueResult dialogue =
+          choice == kChoiceFirst
+              ? EditMemorySettings(platform, editor, values.DirPath, values.record,
+                                   values.RecordUnchanged)
+              : LoadScenery(platform, values.DirPath, values.record, values.RecordUnchanged);
+      values.record = dialogue.values;
+      values.RecordUnchanged = dialogue.RecordUnchanged;
+      RestoreScreen(platform.video, values);
       if (values.RecordUnchanged == 1) continue;
-      return kShowPanel;
+      return {kShowPanel, std::move(values)};
     }
-    if (choice == kChoiceRightButton) {
-      DropSavedScreen(values);
-      return 0;
-    }
-    return RunPrompt(values, choice);
+    values = DropSavedScreen(std::move(values));
+    if (choice == kChoiceRightButton) return {0, std::move(values)};
+    const int status = RunPrompt(platform, values, choice);
+    return {status, std::move(values)};
   }
 }
 

@@ -5,11 +5,19 @@
 
 namespace keldar {
 
-// MainMenu's result when the record changed and the panel must be read and drawn again.
+class LineEditor;
+class Platform;
+
+// MainMenu's status when the record changed and the panel must be read and drawn again.
 inline constexpr int kShowPanel = -1;
+
+struct MenuOutcome {
+  int status = 0;  // kShowPanel, or the exit status of the program
+  ProgramValues values;
+};
 
 // Asks EDIT or LOAD until a dialogue changes the record (kShowPanel) or the user leaves;
 // then the exit status of the program.
-int MainMenu(ProgramValues& values);
+MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues values);
 
 }  // namespace keldar

@@ -2,11 +2,12 @@
 // current-settings panel and the main menu with the run prompt; the command line and the
 // modes that work without the screen.
 //
-//   main_program.h     RunKeldar, MainProgram, DrawTitleBar: the entry and the title screen
-//   program_values.h   the values the whole program shares, owned by MainProgram
+//   main_program.h     RunKeldar, MainProgram, DrawTitleBar: the entry (on a platform, or on
+//                      a surface with the host's files) and the title screen
+//   program_values.h   the values the whole program shares, handed from screen to screen
 //   discovery.h        DiscoverConfiguration: DirPath and the test for CONFIG.AD1
 //   settings_panel.h   ShowCurrentSettings, SaveScreen, RestoreScreen
-//   main_menu.h        MainMenu and the run prompt
+//   main_menu.h        MainMenu, its outcome, and the run prompt
 //   command_line.h     the arguments read into a mode, a directory and values; --help text
 //   keldar_command.h   RunCommandLine: what the command line asks for, on its directory
 //   script_modes.h     --show, --load and --set, without the screen
@@ -14,19 +15,23 @@
 //   main.cpp           the executable: its command line, the program on its terminal
 #pragma once
 
-#include "services/core/surface.h"
-
 namespace keldar {
 
-// Runs the whole program on a surface, as one process run would, and gives its exit
+class Platform;
+class Surface;
+class Video;
+
+// Runs the whole program on a platform, as one process run would, and gives its exit
 // status. A successful start of the simulator on a surface that cannot replace the
 // process gives 0. SessionEnded of any other reason travels on to the caller.
+int RunKeldar(Platform& platform);
+// The same on a platform over the surface, with the host's own files.
 int RunKeldar(Surface& surface);
 
 // The chain from the title screen to the end; gives the exit status.
-int MainProgram();
+int MainProgram(Platform& platform);
 
 // Paints the lattice over every row and the banner line on the last row.
-void DrawTitleBar();
+void DrawTitleBar(Video& video);
 
 }  // namespace keldar

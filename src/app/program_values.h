@@ -1,12 +1,12 @@
-// The values that the program shares for the whole run. MainProgram owns them and hands
-// them to each screen in turn.
+// The values that the program shares for the whole run. MainProgram makes them and hands
+// them to each screen in turn, which hands them back as it leaves them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "record/record_values.h"
-#include "services/core/surface.h"
+#include "services/core/cell_grid.h"
 
 namespace keldar {
 

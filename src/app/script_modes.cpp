@@ -1,14 +1,17 @@
 #include "app/script_modes.h"
 
+#include <optional>
+
 #include "app/settings_report.h"
 #include "record/config_record.h"
 #include "record/record_format.h"
 #include "record/record_updates.h"
+#include "record/tones.h"
 #include "scenery/picker_names.h"
 #include "scenery/scenery_files.h"
 #include "services/core/cp437.h"
-#include "services/core/error_text.h"
-#include "services/dos/dos_files.h"
+#include "services/dos/dos_errors.h"
+#include "services/platform.h"
 
 namespace keldar {
 
@@ -19,20 +22,23 @@ ScriptOutcome Failure(const std::string& message) {
 }
 
 // A file of dir_path as the messages name it.
-std::string Shown(const std::string& dir_path, const std::string& name) {
-  return Cp437ToUtf8(dir_path + name);
+std::string Shown(std::string_view dir_path, std::string_view name) {
+  return Cp437ToUtf8(std::string(dir_path) + std::string(name));
 }
 
 // Why a file of dir_path could not be opened: DOS's words for a file that is not there
 // (error, when known), else the host's for the last open that failed.
-std::string OpenFailure(const std::string& dir_path, const std::string& name, int error = 0) {
-  std::string reason = DosErrorText(error);
-  if (error != dos::kFileNotFound && error != dos::kPathNotFound) LastOpenFailure(reason);
+std::string OpenFailure(const DosFiles& dos, std::string_view dir_path, std::string_view name,
+                        int error = 0) {
+  const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
+                                 ? DosErrorText(error)
+                                 : dos.LastOpenFailure();
   return Shown(dir_path, name) + ": " + reason;
 }
 
-std::string WriteFailure(const std::string& dir_path, const RecordUpdate& update) {
-  if (!update.opened) return "cannot write " + OpenFailure(dir_path, "CONFIG.AD1");
+std::string WriteFailure(const DosFiles& dos, std::string_view dir_path,
+                         const RecordUpdate& update) {
+  if (!update.opened) return "cannot write " + OpenFailure(dos, dir_path, "CONFIG.AD1");
   return Shown(dir_path, "CONFIG.AD1") + ": a write failed: " + DosErrorText(update.error);
 }
 
@@ -44,9 +50,9 @@ std::string AsciiUpper(std::string text) {
 }
 
 // True when the picker lists the scenery the user named, as the picker names it.
-bool Listed(const std::string& dir_path, const std::string& wanted) {
-  SceneryNameTable names;
-  names.Collect(dir_path + "*.SC1" + '\0', 0);
+bool Listed(DosFiles& dos, std::string_view dir_path, const std::string& wanted) {
+  const SceneryNameTable names =
+      SceneryNameTable::Collect(dos, std::string(dir_path) + "*.SC1" + '\0', 0);
   for (long slot = 1; slot <= names.Count(); ++slot) {
     if (names.Name(slot) == wanted) return true;
   }
@@ -54,79 +60,74 @@ bool Listed(const std::string& dir_path, const std::string& wanted) {
 }
 
 // The settings after a change, with what the change had to say first.
-ScriptOutcome Changed(const std::string& dir_path, bool json, const std::string& notice) {
-  ScriptOutcome outcome = ShowSettings(dir_path, json);
+ScriptOutcome Changed(Platform& platform, std::string_view dir_path, bool json,
+                      const std::string& notice) {
+  ScriptOutcome outcome = ShowSettings(platform, dir_path, json);
   outcome.err = notice + outcome.err;
   return outcome;
 }
 
 }  // namespace
 
-ScriptOutcome ShowSettings(const std::string& dir_path, bool json) {
-  SettingsReport report;
-  int error = 0;
-  if (!ReadSettingsReport(dir_path, report, error)) {
-    return Failure(OpenFailure(dir_path, "CONFIG.AD1", error));
-  }
-  return {.status = 0, .out = json ? SettingsJson(report) : SettingsText(report), .err = ""};
+ScriptOutcome ShowSettings(Platform& platform, std::string_view dir_path, bool json) {
+  const DosResult<SettingsReport> report = ReadSettingsReport(platform, dir_path);
+  if (!report) return Failure(OpenFailure(platform.dos, dir_path, "CONFIG.AD1", report.error()));
+  return {.status = 0, .out = json ? SettingsJson(*report) : SettingsText(*report), .err = ""};
 }
 
-ScriptOutcome LoadSceneryByName(const std::string& dir_path, const std::string& name, bool json) {
-  RecordFields record;
-  int error = 0;
-  if (!ReadConfigRecord(dir_path, record, error)) {
-    return Failure(OpenFailure(dir_path, "CONFIG.AD1", error));
-  }
+ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
+                                std::string_view name, bool json) {
+  const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
+  if (!record) return Failure(OpenFailure(platform.dos, dir_path, "CONFIG.AD1", record.error()));
 
   // DOS names are code page 437 and their letters upper case.
   std::string chosen = AsciiUpper(Utf8ToCp437(name));
   if (!chosen.ends_with(".SC1")) chosen += ".SC1";
-  if (!Listed(dir_path, chosen)) {
+  if (!Listed(platform.dos, dir_path, chosen)) {
     return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + Shown(dir_path, ""));
   }
-  SceneryDetails details;
-  if (!ReadSceneryFiles(dir_path, chosen, details)) {
-    return Failure(OpenFailure(dir_path, chosen));
-  }
+  const std::optional<SceneryDetails> details = ReadSceneryFiles(platform.dos, dir_path, chosen);
+  if (!details) return Failure(OpenFailure(platform.dos, dir_path, chosen));
 
   RecordValues values;
-  values.CurrentDynamic = record.dynamic_memory;
-  values.ObjectsActive = record.objects_active;
+  values.CurrentDynamic = record->dynamic_memory;
+  values.ObjectsActive = record->objects_active;
   std::string notice;
-  const RecordUpdate update = WriteSceneryChoice(dir_path, chosen, details.sizes, values, [&] {
-    notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
-             " has no dynamic scenery file)\n";
-  });
-  if (!update.written) return Failure(WriteFailure(dir_path, update));
-  return Changed(dir_path, json, notice);
+  const SceneryWrite write =
+      WriteSceneryChoice(platform, dir_path, chosen, details->sizes, values, [&] {
+        notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
+                 " has no dynamic scenery file)\n";
+      });
+  if (!write.update.written) return Failure(WriteFailure(platform.dos, dir_path, write.update));
+  return Changed(platform, dir_path, json, notice);
 }
 
-ScriptOutcome SetMemoryValues(const std::string& dir_path, const std::vector<std::string>& values,
-                              bool json) {
+ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
+                              const std::vector<std::string>& values, bool json) {
   const char* const labels[] = {"STATIC", "DYNAMIC", "OBJECTS"};
   long numbers[3] = {};
   for (int k = 0; k < 3; ++k) {
-    if (!WordValueFromDigits(values.at(static_cast<std::size_t>(k)), numbers[k])) {
+    const std::string& given = values.at(static_cast<std::size_t>(k));
+    const std::optional<long> number = WordValueFromDigits(given);
+    if (!number) {
       return Failure(std::string(labels[k]) + " must be a whole number from " +
                      std::to_string(kSmallestWordValue) + " to " +
-                     std::to_string(kLargestWordValue) + ", not '" + values[k] + "'");
+                     std::to_string(kLargestWordValue) + ", not '" + given + "'");
     }
+    numbers[k] = *number;
   }
   // EDIT comes after the panel has read the record: a record that cannot be read is no
   // record to change.
-  RecordFields record;
-  int error = 0;
-  if (!ReadConfigRecord(dir_path, record, error)) {
-    return Failure(OpenFailure(dir_path, "CONFIG.AD1", error));
-  }
+  const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
+  if (!record) return Failure(OpenFailure(platform.dos, dir_path, "CONFIG.AD1", record.error()));
 
   RecordValues written;
   written.StaticMemory = static_cast<float>(numbers[0]);
   written.DynamicMemory = static_cast<float>(numbers[1]);
   written.ObjectsActive = static_cast<float>(numbers[2]);
-  const RecordUpdate update = WriteMemoryValues(dir_path, written, kEditCannotOpenTone);
-  if (!update.written) return Failure(WriteFailure(dir_path, update));
-  return Changed(dir_path, json, "");
+  const RecordUpdate update = WriteMemoryValues(platform, dir_path, written, kEditCannotOpenTone);
+  if (!update.written) return Failure(WriteFailure(platform.dos, dir_path, update));
+  return Changed(platform, dir_path, json, "");
 }
 
 }  // namespace keldar

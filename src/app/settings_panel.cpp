@@ -1,10 +1,11 @@
 #include "app/settings_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "record/config_record.h"
 #include "record/number_text.h"
-#include "services/core/video.h"
+#include "services/platform.h"
 
 namespace keldar {
 namespace {
@@ -17,47 +18,53 @@ std::string ValueLine(const std::string& label, float value) {
   return line;
 }
 
+// The cells a save of the whole screen takes, as the PC's video modes size it.
+int SavedScreenCells(int rows) {
+  if (rows <= 25) return 2000;
+  if (rows == 43) return 3660;
+  if (rows == 50) return 4000;
+  return rows * 80;
+}
+
 }  // namespace
 
-bool ShowCurrentSettings(ProgramValues& values) {
-  RecordFields record;
-  int error = 0;
-  if (!ReadConfigRecord(values.DirPath, record, error)) {
-    ExplainUnreadableRecord(values.DirPath);
-    return false;
+std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values) {
+  const DosResult<RecordFields> read = ReadConfigRecord(platform, values.DirPath);
+  if (!read) {
+    if (std::optional<std::string> report = UnreadableRecordReport(platform.dos, values.DirPath)) {
+      platform.surface.ReportAtEnd(std::move(*report));
+    }
+    return std::nullopt;
   }
+  const RecordFields& record = *read;
   values.record.CurrentDynamic = record.dynamic_memory;
   values.record.ObjectsActive = record.objects_active;
 
-  const int heading = MakeAttrValue(14, 44);
-  const int text = MakeAttrValue(15, 44);
-  PrintAt("Current Settings", 8, 44, heading, 0, 1);
-  PrintAt("Largest ASD requirements", 8, 9, heading, 0, 1);
-  PrintAt("STATIC  " + values.LargestStaticText, 10, 9, text, 0, 1);
-  PrintAt("DYNAMIC " + values.LargestDynamicText, 11, 9, text, 0, 1);
-  PrintAt("NAME    " + record.name, 9, 44, text, 0, 1);
-  PrintAt(ValueLine("STATIC  ", record.static_memory), 10, 44, text, 0, 1);
-  PrintAt(ValueLine("DYNAMIC ", record.dynamic_memory), 11, 44, text, 0, 1);
-  PrintAt(ValueLine("OBJECTS ", record.objects_active), 12, 44, text, 0, 1);
+  Video& video = platform.video;
+  const int heading = MakeAttr(14, 44);
+  const int text = MakeAttr(15, 44);
+  video.PrintAt("Current Settings", 8, 44, heading, 0, 1);
+  video.PrintAt("Largest ASD requirements", 8, 9, heading, 0, 1);
+  video.PrintAt("STATIC  " + values.LargestStaticText, 10, 9, text, 0, 1);
+  video.PrintAt("DYNAMIC " + values.LargestDynamicText, 11, 9, text, 0, 1);
+  video.PrintAt("NAME    " + record.name, 9, 44, text, 0, 1);
+  video.PrintAt(ValueLine("STATIC  ", record.static_memory), 10, 44, text, 0, 1);
+  video.PrintAt(ValueLine("DYNAMIC ", record.dynamic_memory), 11, 44, text, 0, 1);
+  video.PrintAt(ValueLine("OBJECTS ", record.objects_active), 12, 44, text, 0, 1);
 
-  SaveScreen(values);
-  return true;
+  return SaveScreen(video, std::move(values));
 }
 
-void SaveScreen(ProgramValues& values) {
-  int rows = 0;
-  ScreenRows(rows);
-  int capacity = rows * 80;
-  if (rows <= 25) capacity = 2000;
-  else if (rows == 43) capacity = 3660;
-  else if (rows == 50) capacity = 4000;
-  values.SavedScreen.assign(capacity, Cell{});
+ProgramValues SaveScreen(const Video& video, ProgramValues values) {
+  const int rows = video.ScreenRows();
   values.SavedScreenRows = rows;
-  ScreenSave(values.SavedScreen, 0, 1, 1, rows, 80, 0, 0);
+  values.SavedScreen.assign(static_cast<std::size_t>(SavedScreenCells(rows)), Cell{});
+  values.SavedScreen = video.ScreenSave(std::move(values.SavedScreen), 0, 1, 1, rows, 80, 0, 0);
+  return values;
 }
 
-void RestoreScreen(const ProgramValues& values) {
-  ScreenRestore(values.SavedScreen, 0, 1, 1, values.SavedScreenRows, 80, 0, 0);
+void RestoreScreen(Video& video, const ProgramValues& values) {
+  video.ScreenRestore(values.SavedScreen, 0, 1, 1, values.SavedScreenRows, 80, 0, 0);
 }
 
 }  // namespace keldar

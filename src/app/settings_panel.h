@@ -2,14 +2,20 @@
 // screen that the menu puts back after each dialogue.
 #pragma once
 
+#include <optional>
+
 #include "app/program_values.h"
 
 namespace keldar {
 
-// Reads the record and draws the panel, then saves the screen. false (after a tone) when
-// the record cannot be opened, and the program then ends.
-bool ShowCurrentSettings(ProgramValues& values);
-void SaveScreen(ProgramValues& values);
-void RestoreScreen(const ProgramValues& values);
+class Platform;
+class Video;
+
+// Reads the record and draws the panel, then saves the screen: the values with
+// CurrentDynamic, ObjectsActive and the saved screen taken from it. Nothing (after a
+// tone) when the record cannot be opened, and the program then ends.
+std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values);
+ProgramValues SaveScreen(const Video& video, ProgramValues values);
+void RestoreScreen(Video& video, const ProgramValues& values);
 
 }  // namespace keldar

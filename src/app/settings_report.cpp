@@ -1,9 +1,11 @@
 #include "app/settings_report.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "scenery/size_survey.h"
 #include "services/core/cp437.h"
+#include "services/platform.h"
 
 namespace keldar {
 
@@ -27,12 +29,16 @@ std::string Line(const char* label, const std::string& value) {
 
 }  // namespace
 
-bool ReadSettingsReport(const std::string& dir_path, SettingsReport& report, int& error) {
+DosResult<SettingsReport> ReadSettingsReport(Platform& platform, std::string_view dir_path) {
+  SettingsReport report;
   report.dir_path = dir_path;
-  const SurveyResult survey = SurveySceneryFiles(dir_path);
+  const SurveyResult survey = SurveySceneryFiles(platform.dos, dir_path);
   report.largest_static = survey.largest_static;
   report.largest_dynamic = survey.largest_dynamic;
-  return ReadConfigRecord(dir_path, report.record, error);
+  DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
+  if (!record) return DosResult<SettingsReport>::Failure(record.error());
+  report.record = std::move(*record);
+  return report;
 }
 
 std::string SettingsText(const SettingsReport& report) {
@@ -71,7 +77,7 @@ std::string JsonString(std::string_view cp437) {
     } else if (byte < 0x80) {
       out += c;
     } else {
-      AppendUtf8(out, Cp437ToUnicode(byte));
+      out += Utf8Of(Cp437ToUnicode(byte));
     }
   }
   return out + "\"";

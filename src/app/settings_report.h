@@ -10,6 +10,8 @@
 
 namespace keldar {
 
+class Platform;
+
 struct SettingsReport {
   std::string dir_path;  // DirPath, in code page 437
   std::int32_t largest_static = 0;
@@ -17,9 +19,9 @@ struct SettingsReport {
   RecordFields record;
 };
 
-// Surveys the scenery files of dir_path and reads its record. false, with the DOS error
-// number in error, when the record cannot be read.
-bool ReadSettingsReport(const std::string& dir_path, SettingsReport& report, int& error);
+// Surveys the scenery files of dir_path and reads its record; the DOS error number when
+// the record cannot be read.
+DosResult<SettingsReport> ReadSettingsReport(Platform& platform, std::string_view dir_path);
 
 // One "LABEL value" line for each item, the labels padded to one width.
 std::string SettingsText(const SettingsReport& report);

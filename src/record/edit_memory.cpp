@@ -2,15 +2,15 @@
 // write into the record.
 #include "record/edit_memory.h"
 
+#include <optional>
 #include <string>
 
-#include "record/config_record.h"
 #include "record/record_format.h"
 #include "record/record_updates.h"
+#include "record/tones.h"
 #include "record/write_failure.h"
 #include "services/core/pc_keys.h"
-#include "services/core/video.h"
-#include "services/sound/speaker.h"
+#include "services/platform.h"
 #include "winkit/edit_field.h"
 #include "winkit/pb_1.h"
 
@@ -25,72 +25,64 @@ constexpr int kDigitsOnly = 2;
 struct MemoryPrompt {
   int row;
   const char* text;
-  float& value;
+  float RecordValues::*value;
 };
 
-// One prompt and its field; false when the user cancelled.
-bool AskValue(const MemoryPrompt& prompt, const int& attr) {
-  std::string text(kFieldWidth, ' ');
-  int used = 0;
-  int exit_key = 0;
-  PrintAt(prompt.text, prompt.row, kPromptColumn, attr, 0, 1);
+constexpr MemoryPrompt kPrompts[] = {
+    {19, "Set STATIC memory to...", &RecordValues::StaticMemory},
+    {20, "Set DYNAMIC memory to...", &RecordValues::DynamicMemory},
+    {21, "Set OBJECTS active to...", &RecordValues::ObjectsActive},
+};
+
+// One prompt and its field: the value given, or nothing when the user cancelled.
+std::optional<long> AskValue(Platform& platform, LineEditor& editor, const MemoryPrompt& prompt,
+                             int attr) {
+  EditResult edit{std::string(kFieldWidth, ' '), 0, 0};
+  platform.video.PrintAt(prompt.text, prompt.row, kPromptColumn, attr, 0, 1);
   for (bool correcting = false;; correcting = true) {
     // The editor shows the field where the cursor stands and leaves the cursor where
     // editing ended, so the field is placed again; a correction goes on from the end of
     // the refused value, where the user stopped typing.
-    PlaceCursor(prompt.row, kFieldColumn);
-    if (correcting) SetEditStart(used + 1, 0);
-    EditField(text, used, kDigitsOnly, 0, attr, exit_key);
-    if (correcting) SetEditStart(0, 0);
-    const std::string typed = text.substr(0, static_cast<std::size_t>(used));
-    if (typed.empty() || exit_key == kCharEscape) return false;
-    long value = 0;
-    if (WordValueFromDigits(typed, value)) {
-      prompt.value = static_cast<float>(value);
-      return true;
-    }
-    RingBell();
+    platform.video.PlaceCursor(prompt.row, kFieldColumn);
+    if (correcting) editor.SetEditStart(edit.used_length + 1, 0);
+    edit = editor.EditField(std::move(edit.text), edit.used_length, kDigitsOnly, 0, attr);
+    if (correcting) editor.SetEditStart(0, 0);
+    const std::string typed = edit.text.substr(0, static_cast<std::size_t>(edit.used_length));
+    if (typed.empty() || edit.exit_key == kCharEscape) return std::nullopt;
+    if (const std::optional<long> value = WordValueFromDigits(typed)) return value;
+    platform.speaker.RingBell();
   }
 }
 
 }  // namespace
 
-void EditMemorySettings(const std::string& dir_path, RecordValues& values, int& record_unchanged) {
-  DrawWindow({.top = 18,
-              .left = 20,
-              .bottom = 22,
-              .right = 60,
-              .foreground = 15,
-              .background = 57,
-              .title_colour = 0});
-  SetEditOptions("_", 0, 1, 1, 1);
+DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, std::string_view dir_path,
+                                  RecordValues values, int record_unchanged) {
+  DrawWindow(platform.video, {.top = 18,
+                              .left = 20,
+                              .bottom = 22,
+                              .right = 60,
+                              .foreground = 15,
+                              .background = 57,
+                              .title_colour = 0});
+  editor.SetEditOptions("_", 0, 1, 1, 1);
 
-  const MemoryPrompt prompts[] = {
-      {19, "Set STATIC memory to...", values.StaticMemory},
-      {20, "Set DYNAMIC memory to...", values.DynamicMemory},
-      {21, "Set OBJECTS active to...", values.ObjectsActive},
-  };
-  for (const MemoryPrompt& prompt : prompts) {
-    int attr = 0;
-    MakeAttr(15, 57, attr);
-    if (!AskValue(prompt, attr)) {
-      record_unchanged = 1;
-      return;
-    }
+  for (const MemoryPrompt& prompt : kPrompts) {
+    const std::optional<long> value = AskValue(platform, editor, prompt, MakeAttr(15, 57));
+    if (!value) return {values, 1};
+    values.*prompt.value = static_cast<float>(*value);
   }
-  WriteMemorySettings(dir_path, values, record_unchanged);
+  return {values, WriteMemorySettings(platform, dir_path, values, record_unchanged)};
 }
 
-void WriteMemorySettings(const std::string& dir_path, const RecordValues& values,
-                         int& record_unchanged) {
-  const RecordUpdate update = WriteMemoryValues(dir_path, values, kEditCannotOpenTone);
-  if (!update.opened) {
-    record_unchanged = 1;
-    return;
-  }
+int WriteMemorySettings(Platform& platform, std::string_view dir_path, const RecordValues& values,
+                        int record_unchanged) {
+  const RecordUpdate update = WriteMemoryValues(platform, dir_path, values, kEditCannotOpenTone);
+  if (!update.opened) return 1;
   // After a failed write the record holds the old values again, or whatever putting them
   // back left: the menu reads it again, so the panel shows what the file holds.
-  if (!update.written) ShowWriteFailure(update.error);
+  if (!update.written) ShowWriteFailure(platform, update.error);
+  return record_unchanged;
 }
 
 }  // namespace keldar

@@ -1,86 +1,83 @@
 // The LOAD dialogue: details window, picker, and the write of the chosen scenery.
 #include "record/load_scenery.h"
 
+#include <string>
+
 #include "record/record_updates.h"
+#include "record/tones.h"
 #include "record/write_failure.h"
 #include "scenery/picker.h"
-#include "services/core/input.h"
-#include "services/core/video.h"
-#include "services/sound/speaker.h"
+#include "services/platform.h"
 #include "winkit/pb_1.h"
 
 namespace keldar {
 
 namespace {
 
-// The picker's choice, or "" when the user gave up or the directory holds no scenery;
-// sizes end as those of the scenery highlighted last.
-std::string PickScenery(const std::string& dir_path, SceneryFileSizes& sizes) {
-  int buttons = 0;
-  MouseReset(buttons);
-  PickerCall call{.prefix = dir_path,
-                  .mouse = buttons,
-                  .pattern_result = dir_path + "*.SC1" + '\0',
-                  .directory_filter = 0,
-                  .top = 6,
-                  .left = 50,
-                  .bottom = 18,
-                  .frame_style = 2,
-                  .unused_attribute = MakeAttrValue(15, 57),
-                  .row_attribute = MakeAttrValue(15, 57),
-                  .highlight_attribute = MakeAttrValue(0, 7),
-                  .title_colour = 14,
-                  .title = "",
-                  .explode = -1,
-                  .unused_flag = -1,
-                  .page = 0,
-                  .no_retrace = 0};
-  PickSceneryFile(call, sizes);
-  return call.pattern_result;
+// The picker over the scenery of dir_path: the choice ("" when the user gave up or the
+// directory holds no scenery) and the sizes of the scenery highlighted last.
+PickerResult PickScenery(Platform& platform, std::string_view dir_path) {
+  const std::string prefix(dir_path);
+  return PickSceneryFile(platform, {.prefix = prefix,
+                                    .mouse = platform.input.MouseReset(),
+                                    .pattern_result = prefix + "*.SC1" + '\0',
+                                    .directory_filter = 0,
+                                    .top = 6,
+                                    .left = 50,
+                                    .bottom = 18,
+                                    .frame_style = 2,
+                                    .unused_attribute = MakeAttr(15, 57),
+                                    .row_attribute = MakeAttr(15, 57),
+                                    .highlight_attribute = MakeAttr(0, 7),
+                                    .title_colour = 14,
+                                    .title = "",
+                                    .explode = -1,
+                                    .unused_flag = -1,
+                                    .page = 0,
+                                    .no_retrace = 0});
 }
 
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
-void ShowDynamicsLeftUnchanged() {
-  SoundTone(1600, 0.6);
-  DrawWindow({.top = 12,
-              .left = 20,
-              .bottom = 12,
-              .right = 44,
-              .foreground = 0,
-              .background = 42,
-              .title_colour = 11});
-  PrintAt("Dynamics left unchanged", 12, 21, MakeAttrValue(0, 42), 0, 1);
-  WaitTicks(9);
+void ShowDynamicsLeftUnchanged(Platform& platform) {
+  platform.speaker.SoundTone(kDynamicsKeptTone);
+  DrawWindow(platform.video, {.top = 12,
+                              .left = 20,
+                              .bottom = 12,
+                              .right = 44,
+                              .foreground = 0,
+                              .background = 42,
+                              .title_colour = 11});
+  platform.video.PrintAt("Dynamics left unchanged", 12, 21, MakeAttr(0, 42), 0, 1);
+  platform.input.WaitTicks(9);
 }
 
 }  // namespace
 
-void LoadScenery(const std::string& dir_path, RecordValues& values, int& record_unchanged) {
-  DrawWindow({.top = 11,
-              .left = 10,
-              .bottom = 13,
-              .right = 44,
-              .foreground = 15,
-              .background = 57,
-              .title_colour = 11});
-  SceneryFileSizes sizes{static_cast<long>(values.StaticMemory),
-                         static_cast<long>(values.DynamicMemory), true};
-  const std::string chosen = PickScenery(dir_path, sizes);
+DialogueResult LoadScenery(Platform& platform, std::string_view dir_path, RecordValues values,
+                           int record_unchanged) {
+  DrawWindow(platform.video, {.top = 11,
+                              .left = 10,
+                              .bottom = 13,
+                              .right = 44,
+                              .foreground = 15,
+                              .background = 57,
+                              .title_colour = 11});
+  // Without a scenery that could be read, the sizes stay those the values hold.
+  const SceneryFileSizes held{static_cast<long>(values.StaticMemory),
+                              static_cast<long>(values.DynamicMemory), true};
+  const PickerResult picked = PickScenery(platform, dir_path);
+  const SceneryFileSizes sizes = picked.sizes.value_or(held);
   values.StaticMemory = static_cast<float>(sizes.static_size);
   values.DynamicMemory = static_cast<float>(sizes.dynamic_size);
-  if (chosen.empty()) {
-    record_unchanged = 1;
-    return;
-  }
-  const RecordUpdate update =
-      WriteSceneryChoice(dir_path, chosen, sizes, values, ShowDynamicsLeftUnchanged);
-  if (!update.opened) {
-    record_unchanged = 1;
-    return;
-  }
+  if (picked.pattern_result.empty()) return {values, 1};
+  const SceneryWrite write =
+      WriteSceneryChoice(platform, dir_path, picked.pattern_result, sizes, values,
+                         [&platform] { ShowDynamicsLeftUnchanged(platform); });
+  if (!write.update.opened) return {write.values, 1};
   // After a failed write the record holds the old scenery again, or whatever putting it
   // back left: the menu reads it again, so the panel shows what the file holds.
-  if (!update.written) ShowWriteFailure(update.error);
+  if (!write.update.written) ShowWriteFailure(platform, write.update.error);
+  return {write.values, record_unchanged};
 }
 
 }  // namespace keldar

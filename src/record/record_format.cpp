@@ -13,7 +13,7 @@ constexpr unsigned char kBlank = 32;
 
 }  // namespace
 
-float ReadMemoryWord(const std::string& two_bytes) {
+float ReadMemoryWord(std::string_view two_bytes) {
   // A short buffer stands for a read past the end of the file, which leaves blanks.
   const unsigned lo = two_bytes.size() > 0 ? static_cast<unsigned char>(two_bytes[0]) : kBlank;
   const unsigned hi = two_bytes.size() > 1 ? static_cast<unsigned char>(two_bytes[1]) : kBlank;
@@ -36,20 +36,20 @@ std::string MemoryBytes(float value) {
   return bytes;
 }
 
-bool WordValueFromDigits(const std::string& digits, long& value) {
+std::optional<long> WordValueFromDigits(std::string_view digits) {
   long v = 0;
   for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return std::nullopt;
     v = v * 10 + (c - '0');
-    if (v > kLargestWordValue) return false;
+    if (v > kLargestWordValue) return std::nullopt;
   }
-  if (digits.empty() || v < kSmallestWordValue) return false;
-  value = v;
-  return true;
+  if (digits.empty() || v < kSmallestWordValue) return std::nullopt;
+  return v;
 }
 
-std::string NameField(const std::string& name) {
-  return (name + std::string(kNameLength, static_cast<char>(kBlank))).substr(0, kNameLength);
+std::string NameField(std::string_view name) {
+  return (std::string(name) + std::string(kNameLength, static_cast<char>(kBlank)))
+      .substr(0, kNameLength);
 }
 
 }  // namespace keldar

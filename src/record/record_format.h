@@ -1,7 +1,9 @@
 // The layout of CONFIG.AD1 as keldar knows it, and its read and write rules.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace keldar {
 
@@ -16,16 +18,16 @@ inline constexpr int kNameLength = 12;
 inline constexpr long kSmallestWordValue = 1;
 inline constexpr long kLargestWordValue = 65536;
 
-// Typed decimal digits as a value a memory word holds; false for no digits, anything but
+// Typed decimal digits as a value a memory word holds; nothing for no digits, anything but
 // digits, or a value outside the range, which the user is asked to correct rather than
 // have it wrap or saturate unseen.
-bool WordValueFromDigits(const std::string& digits, long& value);
+std::optional<long> WordValueFromDigits(std::string_view digits);
 
 // Read rule: a little-endian signed word w reads as w when positive, else w + 65,536.
-float ReadMemoryWord(const std::string& two_bytes);
+float ReadMemoryWord(std::string_view two_bytes);
 // Write rule: the four little-endian bytes written for a value at its field.
 std::string MemoryBytes(float value);
 // The name field: the name filled out with blanks and cut to 12 characters.
-std::string NameField(const std::string& name);
+std::string NameField(std::string_view name);
 
 }  // namespace keldar

@@ -6,32 +6,42 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
 
-#include "record/config_record.h"
 #include "record/record_values.h"
 #include "scenery/scenery_files.h"
+#include "services/sound/speaker.h"
 
 namespace keldar {
+
+class Platform;
 
 struct RecordUpdate {
   bool opened = false;       // false: the record could not be opened, nothing was written
   bool written = false;      // every write of the sequence succeeded
   long failed_position = 0;  // the field whose write failed, 0 when none did
   int error = 0;             // that write's DOS error number
+  bool operator==(const RecordUpdate&) const = default;
 };
 
 // Writes StaticMemory, DynamicMemory and ObjectsActive at their fields, in that order.
 // When the record cannot be opened, cannot_open_tone sounds.
-RecordUpdate WriteMemoryValues(const std::string& dir_path, const RecordValues& values,
-                               const Tone& cannot_open_tone);
+RecordUpdate WriteMemoryValues(Platform& platform, std::string_view dir_path,
+                               const RecordValues& values, Tone cannot_open_tone);
+
+// The update of a chosen scenery, and the values as it left them: what was to be written.
+struct SceneryWrite {
+  RecordUpdate update;
+  RecordValues values;
+};
 
 // Writes a chosen scenery: its name, its static and dynamic sizes each raised by ten per
 // cent, and 20 objects. A scenery without a dynamic file keeps CurrentDynamic as DYNAMIC;
 // keep_dynamic_notice runs first, while the record is open between the STATIC and the
-// DYNAMIC write. values end holding what was to be written.
-RecordUpdate WriteSceneryChoice(const std::string& dir_path, const std::string& name,
-                                const SceneryFileSizes& sizes, RecordValues& values,
+// DYNAMIC write.
+SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view dir_path,
+                                std::string_view name, const SceneryFileSizes& sizes,
+                                RecordValues values,
                                 const std::function<void()>& keep_dynamic_notice);
 
 }  // namespace keldar

@@ -1,4 +1,5 @@
-// The values that stand for the record in memory while the program runs.
+// The values that stand for the record in memory while the program runs, and what a
+// dialogue that changes them hands back.
 #pragma once
 
 namespace keldar {
@@ -10,6 +11,15 @@ struct RecordValues {
   float ObjectsActive = 0;
   // DYNAMIC as the last read of the record found it.
   float CurrentDynamic = 0;
+  bool operator==(const RecordValues&) const = default;
+};
+
+// A dialogue's end: the values as it left them, and RecordUnchanged (1: cancelled or
+// failed, ask again; 0, as it came in: read the record and draw the panel again).
+struct DialogueResult {
+  RecordValues values;
+  int RecordUnchanged = 0;
+  bool operator==(const DialogueResult&) const = default;
 };
 
 }  // namespace keldar

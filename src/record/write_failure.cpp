@@ -1,8 +1,7 @@
 #include "record/write_failure.h"
 
 #include "record/number_text.h"
-#include "services/core/input.h"
-#include "services/core/video.h"
+#include "services/platform.h"
 #include "winkit/center_text.h"
 
 namespace keldar {
@@ -14,10 +13,10 @@ constexpr int kShownTicks = 19;
 
 }  // namespace
 
-void ShowWriteFailure(const int& error) {
-  CenterText(22, NumberText(error), MakeAttrValue(15, 57));
-  int ch = 0, scan = 0, left = 0, right = 0;
-  WaitKeyOrMouseFor(1, kShownTicks, ch, scan, left, right);
+void ShowWriteFailure(Platform& platform, int error) {
+  CenterText(platform.video, 22, NumberText(error), MakeAttr(15, 57));
+  // Whatever ends the wait is taken and means nothing more.
+  (void)platform.input.WaitKeyOrMouseFor(1, kShownTicks);
 }
 
 }  // namespace keldar

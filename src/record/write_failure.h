@@ -3,9 +3,11 @@
 
 namespace keldar {
 
+class Platform;
+
 // Shows the DOS error number centred on row 22 (a blank or a minus sign before the
 // digits, white on light blue) and leaves it there for a second, or until a key or a
 // mouse button, which is taken.
-void ShowWriteFailure(const int& error);
+void ShowWriteFailure(Platform& platform, int error);
 
 }  // namespace keldar

@@ -9,6 +9,7 @@
 #include "scenery/picker_names.h"
 #include "scenery/picker_view.h"
 #include "services/core/input.h"
+#include "services/platform.h"
 #include "services/sound/speaker.h"
 #include "winkit/pb_1.h"
 
@@ -20,12 +21,13 @@ constexpr int kListWidth = 14;  // a blank, a 12-character name, a blank
 
 class SceneryPicker {
  public:
-  SceneryPicker(const std::string& prefix, const int& mouse, const PickerListLook& look)
-      : prefix_(prefix), mouse_(mouse), look_(look) {}
+  SceneryPicker(Platform& platform, const std::string& prefix, int mouse,
+                const PickerListLook& look)
+      : platform_(platform), prefix_(prefix), mouse_(mouse), look_(look) {}
 
   // Reads the names; the list starts at the first name, highlighted.
-  void Collect(const std::string& pattern, const int& directory_filter) {
-    names_.Collect(pattern, directory_filter);
+  void Collect(std::string_view pattern, int directory_filter) {
+    names_ = SceneryNameTable::Collect(platform_.dos, pattern, directory_filter);
     first_ = 1;
     highlight_ = names_.Count() > 0 ? 1 : 0;
   }
@@ -34,13 +36,13 @@ class SceneryPicker {
 
   // Draws the list rows, then the details of the highlighted name.
   void Draw() {
-    DrawPickerList(look_, names_, first_, highlight_);
+    DrawPickerList(platform_.video, look_, names_, first_, highlight_);
     DrawDetails();
   }
 
   // Runs commands until one ends the picker: the chosen name, or "" when the user gave up.
   std::string Run() {
-    PickerInput input(mouse_, look_.top, look_.top + look_.rows - 1);
+    PickerInput input(platform_.input, mouse_, look_.top, look_.top + look_.rows - 1);
     for (;;) {
       const PickerAction action = input.Next();
       const PickerCommand command = action.command;
@@ -48,7 +50,7 @@ class SceneryPicker {
       if (command == PickerCommand::Choose) {
         const std::string name = names_.Name(first_ + highlight_ - 1);
         if (TakeChoice(name)) return name;
-        RingBell();
+        platform_.speaker.RingBell();
         continue;
       }
       if (command == PickerCommand::PointAt) {
@@ -68,7 +70,7 @@ class SceneryPicker {
 
   // Applies a moving command; true when the list must be drawn again (Up and Down only
   // when they changed something, the page and end moves always).
-  bool Move(const PickerCommand& command) {
+  bool Move(PickerCommand command) {
     const long rows = look_.rows;
     const long count = names_.Count();
     switch (command) {
@@ -112,7 +114,7 @@ class SceneryPicker {
 
   // Takes the highlight to the name on a screen row of the list, or to the last name from
   // a row below it, in single Up or Down steps, each drawn as a key's step is drawn.
-  void PointAt(const int& screen_row) {
+  void PointAt(int screen_row) {
     const long shown = std::min<long>(look_.rows, names_.Count() - first_ + 1);
     const long target = std::clamp<long>(screen_row - look_.top + 1, 1, shown);
     while (highlight_ != target) {
@@ -125,11 +127,12 @@ class SceneryPicker {
   // A scenery whose static file cannot be read, now or when it was highlighted (its details
   // then still show another scenery's sizes), may not be chosen.
   bool TakeChoice(const std::string& name) {
-    SceneryDetails now;
-    if (highlight_unreadable_ || !ReadSceneryFiles(prefix_, name, now)) return false;
-    if (now != shown_) DrawPickerDetails(now);
-    shown_ = now;
-    shown_sizes_ = now.sizes;
+    if (highlight_unreadable_) return false;
+    const std::optional<SceneryDetails> now = ReadSceneryFiles(platform_.dos, prefix_, name);
+    if (!now) return false;
+    if (*now != shown_) DrawPickerDetails(platform_.video, *now);
+    shown_ = *now;
+    shown_sizes_ = now->sizes;
     return true;
   }
 
@@ -138,14 +141,15 @@ class SceneryPicker {
     if (highlight_ == 0) return;
     const std::string name = names_.Name(first_ + highlight_ - 1);
     if (name.empty()) return;
-    SceneryDetails details;
-    highlight_unreadable_ = !ReadSceneryFiles(prefix_, name, details);
+    const std::optional<SceneryDetails> details = ReadSceneryFiles(platform_.dos, prefix_, name);
+    highlight_unreadable_ = !details;
     if (highlight_unreadable_) return;
-    DrawPickerDetails(details);
-    shown_ = details;
-    shown_sizes_ = details.sizes;
+    DrawPickerDetails(platform_.video, *details);
+    shown_ = *details;
+    shown_sizes_ = details->sizes;
   }
 
+  Platform& platform_;
   const std::string prefix_;
   const int mouse_;
   const PickerListLook look_;
@@ -161,42 +165,46 @@ class SceneryPicker {
 
 }  // namespace
 
-void PickSceneryFile(const std::string& prefix, const int& mouse, std::string& pattern_result,
-                     const int& directory_filter, const int& top, const int& left,
-                     const int& bottom, const int& frame_style, const int& /*unused_attribute*/,
-                     const int& row_attribute, const int& highlight_attribute,
-                     const int& title_colour, std::string& title, int& explode,
-                     const int& /*unused_flag*/, const int& page, const int& no_retrace,
-                     SceneryFileSizes& sizes) {
-  const PickerListLook look{top,  left,      bottom - top + 1, row_attribute, highlight_attribute,
-                            page, no_retrace};
-  SceneryPicker picker(prefix, mouse, look);
-  picker.Collect(pattern_result, directory_filter);
+PickerResult PickSceneryFile(Platform& platform, PickerCall call) {
+  const PickerListLook look{call.top,
+                            call.left,
+                            call.bottom - call.top + 1,
+                            call.row_attribute,
+                            call.highlight_attribute,
+                            call.page,
+                            call.no_retrace};
+  SceneryPicker picker(platform, call.prefix, call.mouse, look);
+  picker.Collect(call.pattern_result, call.directory_filter);
 
-  if (mouse != 0) MouseHide();
-  // The positional form: explode and title come back to the caller as DrawWindow leaves
-  // them.
-  int style = frame_style;
-  int shadow = -2;
-  DrawWindow(top, left, bottom, /*right=*/left + kListWidth - 1, /*frame_style=*/style,
-             /*foreground=*/15, /*background=*/57, explode, shadow, title_colour, title,
-             /*page=*/0, /*no_retrace=*/0);
-  if (mouse != 0) MouseShow();
+  // The list's window: its style, explode, title colour and title are the caller's, the
+  // rest is fixed; the attribute and flag the caller gives besides go unused.
+  if (call.mouse != 0) platform.input.MouseHide();
+  const WindowSpec window = DrawWindow(platform.video, {.top = call.top,
+                                                        .left = call.left,
+                                                        .bottom = call.bottom,
+                                                        .right = call.left + kListWidth - 1,
+                                                        .frame_style = call.frame_style,
+                                                        .foreground = 15,
+                                                        .background = 57,
+                                                        .explode = call.explode,
+                                                        .shadow = -2,
+                                                        .title_colour = call.title_colour,
+                                                        .title = call.title,
+                                                        .page = 0,
+                                                        .no_retrace = 0});
+  if (call.mouse != 0) platform.input.MouseShow();
   picker.Draw();
 
-  pattern_result = picker.Empty() ? "" : picker.Run();
-  if (picker.ShownSizes()) sizes = *picker.ShownSizes();
-  if (mouse != 0) {
-    MouseHide();
-    MouseShow();
+  PickerResult result;
+  result.pattern_result = picker.Empty() ? "" : picker.Run();
+  result.title = window.title;
+  result.explode = window.explode;
+  result.sizes = picker.ShownSizes();
+  if (call.mouse != 0) {
+    platform.input.MouseHide();
+    platform.input.MouseShow();
   }
-}
-
-void PickSceneryFile(PickerCall& call, SceneryFileSizes& sizes) {
-  PickSceneryFile(call.prefix, call.mouse, call.pattern_result, call.directory_filter, call.top,
-                  call.left, call.bottom, call.frame_style, call.unused_attribute,
-                  call.row_attribute, call.highlight_attribute, call.title_colour, call.title,
-                  call.explode, call.unused_flag, call.page, call.no_retrace, sizes);
+  return result;
 }
 
 }  // namespace keldar

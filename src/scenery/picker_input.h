@@ -2,15 +2,20 @@
 // taken in the order they came.
 #pragma once
 
+#include <optional>
+
+#include "services/core/input_event.h"
+
 namespace keldar {
 
-struct InputEvent;
+class Input;
 
 enum class PickerCommand { Cancel, Choose, Up, Down, PageUp, PageDown, Home, End, PointAt };
 
 struct PickerAction {
   PickerCommand command = PickerCommand::Cancel;
   int row = 0;  // PointAt: the screen row the pointer is on, within the list window
+  bool operator==(const PickerAction&) const = default;
 };
 
 // Keys always act. Only a report that changes the pointer's row moves the highlight: onto
@@ -22,16 +27,17 @@ struct PickerAction {
 class PickerInput {
  public:
   // mouse: the caller's mouse switch; top and bottom: the list window's screen rows.
-  PickerInput(const int& mouse, const int& top, const int& bottom);
+  PickerInput(Input& input, int mouse, int top, int bottom);
 
   // Polls until the input makes a command.
   PickerAction Next();
 
  private:
-  bool FromKey(const int& ch, const int& scan, PickerAction& action);
-  bool FromPointer(const InputEvent& report, PickerAction& action);
-  bool InWindow(const int& row) const { return row >= top_ && row <= bottom_; }
+  std::optional<PickerAction> FromKey(const InputEvent& key);
+  std::optional<PickerAction> FromPointer(const InputEvent& report);
+  bool InWindow(int row) const { return row >= top_ && row <= bottom_; }
 
+  Input& input_;
   const int mouse_;
   const int top_;
   const int bottom_;

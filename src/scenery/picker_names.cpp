@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "services/core/far_strings.h"
 #include "services/dos/dos_files.h"
@@ -33,41 +34,34 @@ void SceneryNameTable::MakeRoomForSlot(long slot) {
   size_ = size;
 }
 
-void SceneryNameTable::Collect(const std::string& pattern, const int& directory_filter) {
-  table_.reset();
-  size_ = 0;
-  MakeRoomForSlot(1);
-  count_ = 0;
-  int error = 0;
-  FindFirst(pattern, 0, error);
+SceneryNameTable SceneryNameTable::Collect(DosFiles& dos, std::string_view pattern,
+                                           int directory_filter) {
+  SceneryNameTable table;
+  table.MakeRoomForSlot(1);
+  int error = dos.FindFirst(pattern, 0);
   while (error == 0) {
-    std::string name(kSlotLength, ' ');
-    int length = 0;
-    int directory_bit = 0;
-    FoundName(name, length);
-    FoundDirectoryBit(directory_bit);
-    if (directory_bit == directory_filter && name.substr(0, length) != ".") {
-      ++count_;
-      MakeRoomForSlot(count_);
-      FarSetString(FarBlock(table_.get(), size_), kSlotBase, count_, name);
+    const std::string found = dos.FoundName();
+    if (dos.FoundDirectoryBit() == directory_filter && found != ".") {
+      std::string slot = found.substr(0, kSlotLength);
+      slot.resize(kSlotLength, ' ');
+      ++table.count_;
+      table.MakeRoomForSlot(table.count_);
+      FarSetString(FarBlock(table.table_.get(), table.size_), kSlotBase, table.count_, slot);
     }
-    FindNext(error);
+    error = dos.FindNext();
   }
-  SortFarRecords(FarBlock(table_.get(), size_), kSlotBase, kSlotLength, 1, kSlotLength, count_);
+  SortFarRecords(FarBlock(table.table_.get(), table.size_), kSlotBase, kSlotLength, 1, kSlotLength,
+                 table.count_);
+  return table;
 }
 
-std::string SceneryNameTable::Slot(const long& slot) const {
-  std::string name(kSlotLength, ' ');
-  FarGetString(FarBlock(table_.get(), size_), kSlotBase, slot, name);
-  return name;
+std::string SceneryNameTable::Slot(long slot) const {
+  return FarGetString(ConstFarBlock(table_.get(), size_), kSlotBase, slot, kSlotLength);
 }
 
-std::string SceneryNameTable::Name(const long& slot) const {
-  std::string name = Slot(slot);
-  int length = 0;
-  TrimString(name, 2, length);
-  name.resize(static_cast<std::size_t>(length));
-  return name;
+std::string SceneryNameTable::Name(long slot) const {
+  const Trimmed name = TrimString(Slot(slot), 2);
+  return name.text.substr(0, static_cast<std::size_t>(name.length));
 }
 
 }  // namespace keldar

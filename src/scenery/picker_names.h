@@ -4,22 +4,25 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace keldar {
+
+class DosFiles;
 
 class SceneryNameTable {
  public:
   static constexpr int kSlotLength = 12;
 
-  // Fills the table with every name the search for pattern finds whose directory bit (16)
-  // equals the filter, "." left out, and sorts them.
-  void Collect(const std::string& pattern, const int& directory_filter);
+  // The table of every name the search for pattern finds whose directory bit (16) equals
+  // the filter, "." left out, sorted.
+  static SceneryNameTable Collect(DosFiles& dos, std::string_view pattern, int directory_filter);
   // N, the names in the table.
   long Count() const { return count_; }
   // The 12 characters of slot (from 1), blank-padded.
-  std::string Slot(const long& slot) const;
+  std::string Slot(long slot) const;
   // The name of slot without its trailing blanks.
-  std::string Name(const long& slot) const;
+  std::string Name(long slot) const;
 
  private:
   struct Free {

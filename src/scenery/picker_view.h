@@ -9,6 +9,8 @@
 
 namespace keldar {
 
+class Video;
+
 // The list's place and colours, as the picker's caller gives them.
 struct PickerListLook {
   int top = 0;
@@ -29,10 +31,10 @@ inline constexpr int kDetailsLastColumn = 44;
 
 // Writes each list row i from 1 to R: a blank, the 12 characters of slot first + i - 1
 // (blanks past the last name) and a blank, row highlight in the highlight attribute.
-void DrawPickerList(const PickerListLook& look, const SceneryNameTable& names, const long& first,
-                    const int& highlight);
+void DrawPickerList(Video& video, const PickerListLook& look, const SceneryNameTable& names,
+                    long first, int highlight);
 
 // Writes the scenery's text and its two size lines.
-void DrawPickerDetails(const SceneryDetails& details);
+void DrawPickerDetails(Video& video, const SceneryDetails& details);
 
 }  // namespace keldar

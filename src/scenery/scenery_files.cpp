@@ -12,33 +12,29 @@ constexpr int kTextLength = 30;
 
 }  // namespace
 
-bool ReadSceneryFiles(const std::string& prefix, const std::string& name, SceneryDetails& details) {
-  int start = 0;
-  int length = 0;
-  FindNthChar(name, ".", 1, start, length);
-  const std::string stem =
-      name.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
+std::optional<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view prefix,
+                                               std::string_view name) {
+  const TextField stem_field = FindNthChar(name, ".", 1);
+  const std::string stem(name.substr(static_cast<std::size_t>(stem_field.start - 1),
+                                     static_cast<std::size_t>(stem_field.length)));
+  const std::string base = std::string(prefix) + stem;
 
-  int handle = 0;
-  int error = 0;
-  FileOpen(prefix + stem + ".SC1", kAccessRead, kShareCompatibility, handle, error);
-  if (error != 0) return false;
+  const DosResult<int> scenery = dos.FileOpen(base + ".SC1", kAccessRead, kShareCompatibility);
+  if (!scenery) return std::nullopt;
   SceneryDetails read;
-  FileSize(handle, read.sizes.static_size);
-  FileSeek(handle, kTextPosition);
-  read.text.assign(kTextLength, ' ');
-  int count = 0;
-  FileRead(handle, read.text, count, error);
-  FileClose(handle);
+  read.sizes.static_size = dos.FileSize(*scenery);
+  dos.FileSeek(*scenery, kTextPosition);
+  // Bytes the file does not have stay blank.
+  read.text = dos.FileRead(*scenery, std::string(kTextLength, ' ')).buffer;
+  dos.FileClose(*scenery);
 
-  FileOpen(prefix + stem + ".DY1", kAccessRead, kShareCompatibility, handle, error);
-  if (error == 0) {
+  const DosResult<int> dynamics = dos.FileOpen(base + ".DY1", kAccessRead, kShareCompatibility);
+  if (dynamics) {
     read.sizes.has_dynamic = true;
-    FileSize(handle, read.sizes.dynamic_size);
-    FileClose(handle);
+    read.sizes.dynamic_size = dos.FileSize(*dynamics);
+    dos.FileClose(*dynamics);
   }
-  details = read;
-  return true;
+  return read;
 }
 
 }  // namespace keldar

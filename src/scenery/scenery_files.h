@@ -2,9 +2,13 @@
 // sizes of its static (.SC1) and dynamic (.DY1) files.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace keldar {
+
+class DosFiles;
 
 struct SceneryFileSizes {
   long static_size = 0;
@@ -20,7 +24,8 @@ struct SceneryDetails {
 };
 
 // Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".".
-// false when the static file cannot be opened; details are then left as they were.
-bool ReadSceneryFiles(const std::string& prefix, const std::string& name, SceneryDetails& details);
+// Nothing when the static file cannot be opened.
+std::optional<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view prefix,
+                                               std::string_view name);
 
 }  // namespace keldar

@@ -6,7 +6,7 @@ namespace keldar {
 
 long RoundHalfEven(double value) { return std::lrint(value); }
 
-long RaisedSize(const double& size) {
+long RaisedSize(double size) {
   constexpr double kTenth = static_cast<double>(0.1f);
   return RoundHalfEven(size * kTenth + size);
 }

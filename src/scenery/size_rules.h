@@ -10,6 +10,6 @@ long RoundHalfEven(double value);
 // size + size x 0.1, the tenth being the single-precision 0.1 (a hair above one tenth, so
 // 15 gives 17), summed in double precision and rounded to the nearest integer, halves even:
 // the figure the picker shows beside each size and the value the load writes.
-long RaisedSize(const double& size);
+long RaisedSize(double size);
 
 }  // namespace keldar

@@ -3,17 +3,20 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace keldar {
+
+class DosFiles;
 
 struct SurveyResult {
   // 0 when no file of the kind is there.
   std::int32_t largest_static = 0;
   std::int32_t largest_dynamic = 0;
+  bool operator==(const SurveyResult&) const = default;
 };
 
 // Surveys prefix + "*.SC1" and prefix + "*.DY1" (normal files only).
-SurveyResult SurveySceneryFiles(const std::string& prefix);
+SurveyResult SurveySceneryFiles(DosFiles& dos, std::string_view prefix);
 
 }  // namespace keldar

@@ -1,10 +1,11 @@
 // AskChoice: two centred buttons, EDIT/LOAD or YES/NO, answered by a key or a mouse click.
 #include "winkit/ask_choice.h"
 
-#include <string>
+#include <string_view>
 
 #include "services/core/input.h"
 #include "services/core/pc_keys.h"
+#include "services/platform.h"
 #include "winkit/center_text.h"
 
 namespace keldar {
@@ -15,15 +16,15 @@ constexpr int kLeftButtonFirst = 35, kLeftButtonLast = 38;
 constexpr int kRightButtonFirst = 41, kRightButtonLast = 44;
 constexpr int kPointerColumn = 50;
 
-const std::string kEditLoad = "EDIT  LOAD";
-const std::string kYesNo = "YES    NO";
-const std::string kBoxTops = "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF";
-const std::string kBoxBottoms = "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9";
+constexpr std::string_view kEditLoad = "EDIT  LOAD";
+constexpr std::string_view kYesNo = "YES    NO";
+constexpr std::string_view kBoxTops = "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF";
+constexpr std::string_view kBoxBottoms = "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9";
 
 // The answer of a left click at the pointer, or the missed-click marker.
-int ClickAnswer(int label_row) {
-  int row = 0, col = 0;
-  MousePos(row, col);
+int ClickAnswer(const Input& input, int label_row) {
+  const TextCell pointer = input.MousePos();
+  const int row = pointer.row, col = pointer.column;
   if (row < label_row || row > label_row + 2) return kChoiceMissedClick;
   if (col >= kLeftButtonFirst && col <= kLeftButtonLast) return kChoiceFirst;
   if (col >= kRightButtonFirst && col <= kRightButtonLast) return kChoiceSecond;
@@ -49,35 +50,35 @@ int KeyAnswer(int ch, int answer) {
 
 }  // namespace
 
-void AskChoice(const int& row, int& choice, const int& attribute) {
+int AskChoice(Platform& platform, int row, int choice, int attribute) {
+  Input& input = platform.input;
   const int label_row = row;
-  CenterText(label_row, choice == kChoiceEditLoad ? kEditLoad : kYesNo, attribute);
-  CenterText(label_row + 1, kBoxTops, attribute);
-  CenterText(label_row + 2, kBoxBottoms, attribute);
+  CenterText(platform.video, label_row, choice == kChoiceEditLoad ? kEditLoad : kYesNo, attribute);
+  CenterText(platform.video, label_row + 1, kBoxTops, attribute);
+  CenterText(platform.video, label_row + 2, kBoxBottoms, attribute);
 
-  int buttons = 0;
-  MouseReset(buttons);
-  const int mouse = buttons > 0 ? 1 : 0;
+  const int mouse = input.MouseReset() > 0 ? 1 : 0;
   if (mouse != 0) {
-    MouseMoveTo(label_row + 1, kPointerColumn);
-    MouseShow();
+    input.MouseMoveTo(label_row + 1, kPointerColumn);
+    input.MouseShow();
   }
 
-  int ch = 0, scan = 0, left = 0, right = 0;
+  KeyMouseEvent event;
   for (;;) {
     // An empty poll sleeps until input or the next tick, so this loop does not spin.
     do {
-      PollKeyOrMouse(mouse, ch, scan, left, right);
-    } while (ch <= 0 && scan <= 0 && left <= 0 && right <= 0);
-    if (left <= 0) break;
+      event = input.PollKeyOrMouse(mouse);
+    } while (event.key.ch <= 0 && event.key.scan <= 0 && event.left <= 0 && event.right <= 0);
+    if (event.left <= 0) break;
     // A missed click is dropped together with anything that came with it.
-    choice = ClickAnswer(label_row);
+    choice = ClickAnswer(input, label_row);
     if (choice != kChoiceMissedClick) break;
   }
-  if (right > 0) choice = kChoiceRightButton;
-  choice = KeyAnswer(ch, choice);
+  if (event.right > 0) choice = kChoiceRightButton;
+  choice = KeyAnswer(event.key.ch, choice);
 
-  if (mouse != 0) MouseHide();
+  if (mouse != 0) input.MouseHide();
+  return choice;
 }
 
 }  // namespace keldar

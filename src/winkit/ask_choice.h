@@ -3,9 +3,11 @@
 
 namespace keldar {
 
-// The values of AskChoice's choice variable. Coming in, kChoiceEditLoad asks for the EDIT
-// and LOAD buttons and any other value for YES and NO; going out, the answer. A key that
-// means nothing to the prompt hands the value back as it came in.
+class Platform;
+
+// The values of AskChoice's choice. Coming in, kChoiceEditLoad asks for the EDIT and LOAD
+// buttons and any other value for YES and NO; going out, the answer. A key that means
+// nothing to the prompt hands the value back as it came in.
 enum ChoiceAnswer : int {
   kChoiceRightButton = 0,    // the right mouse button
   kChoiceFirst = 1,          // E, Y, or a left click on the left button (EDIT, YES)
@@ -16,7 +18,7 @@ enum ChoiceAnswer : int {
 };
 
 // Draws the labels on row and the two button boxes below them in the attribute, then
-// waits for an answer.
-void AskChoice(const int& row, int& choice, const int& attribute);
+// waits for an answer and returns it.
+int AskChoice(Platform& platform, int row, int choice, int attribute);
 
 }  // namespace keldar

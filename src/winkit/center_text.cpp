@@ -6,9 +6,9 @@
 
 namespace keldar {
 
-void CenterText(const int& row, const std::string& text, const int& attribute) {
+void CenterText(Video& video, int row, std::string_view text, int attribute) {
   const int column = static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2));
-  PrintAt(text, row, column, attribute, 0, 0);
+  video.PrintAt(text, row, column, attribute, 0, 0);
 }
 
 }  // namespace keldar

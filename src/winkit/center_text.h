@@ -2,12 +2,14 @@
 // texts.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace keldar {
 
+class Video;
+
 // Writes the text from column (80 - length) / 2, rounded down, on page 0. The width 80 is
 // fixed, whatever the screen's rows; an empty text writes nothing.
-void CenterText(const int& row, const std::string& text, const int& attribute);
+void CenterText(Video& video, int row, std::string_view text, int attribute);
 
 }  // namespace keldar

@@ -2,36 +2,42 @@
 #include "winkit/edit_field.h"
 
 #include <string>
+#include <utility>
 
-#include "services/core/surface.h"
+#include "services/core/video.h"
+#include "services/platform.h"
 #include "winkit/edit_options.h"
 #include "winkit/field_editor.h"
 
 namespace keldar {
 namespace {
 
-// The caller's string itself, shown from the cell where the cursor stood at the call.
+// The text itself, shown from the cell where the cursor stood at the call.
 class PlainField : public EditableField {
  public:
-  PlainField(std::string& text, int attr)
-      : text_(text),
+  PlainField(Video& video, const EditOptions& options, std::string& text, int attr)
+      : video_(video),
+        options_(options),
+        text_(text),
         attr_(attr & 0xFF),
-        row_(ActiveSurface().Cursor().row),
-        col_(ActiveSurface().Cursor().col) {}
+        row_(video.Cursor().row),
+        col_(video.Cursor().col) {}
 
   int Width() const override { return static_cast<int>(text_.size()); }
   unsigned char& Char(int k) override { return reinterpret_cast<unsigned char&>(text_[k]); }
 
   void Draw(int used) override {
-    const unsigned char fill = CurrentEditOptions().fill;
+    const unsigned char fill = options_.fill;
     for (int k = 0; k < Width(); ++k) {
-      PutFieldCell(row_, col_ + k, k < used ? Char(k) : fill, attr_);
+      PutFieldCell(video_, row_, col_ + k, k < used ? Char(k) : fill, attr_);
     }
   }
 
-  void PlaceCursorAt(int position) override { PlaceFieldCursor(row_, col_ + position); }
+  void PlaceCursorAt(int position) override { PlaceFieldCursor(video_, row_, col_ + position); }
 
  private:
+  Video& video_;
+  const EditOptions& options_;
   std::string& text_;
   const int attr_;
   const int row_;
@@ -40,18 +46,15 @@ class PlainField : public EditableField {
 
 }  // namespace
 
-void EditField(std::string& text, int& used_length, const int& allowed_classes,
-               const int& must_fill, const int& attribute, int& exit_key) {
-  if (text.empty()) {
-    exit_key = 0;
-    return;
-  }
-  PlainField field(text, attribute);
-  const int start = CurrentEditOptions().start_position;
+EditResult LineEditor::EditField(std::string text, int used_length, int allowed_classes,
+                                 int must_fill, int attribute) {
+  if (text.empty()) return {std::move(text), used_length, 0};
+  PlainField field(platform_.video, options_, text, attribute);
+  const int start = options_.start_position;
   const EditOutcome outcome =
-      RunFieldEdit(field, used_length, start != 0 ? start - 1 : 0, allowed_classes, must_fill != 0);
-  exit_key = outcome.exit_key;
-  used_length = outcome.used;
+      RunFieldEdit(platform_, options_, field, used_length, start != 0 ? start - 1 : 0,
+                   allowed_classes, must_fill != 0);
+  return {std::move(text), outcome.used, outcome.exit_key};
 }
 
 }  // namespace keldar

@@ -1,4 +1,4 @@
-// The field editor's key table and its key reader.
+// The line editor's key table and its key reader.
 #include "winkit/edit_keys.h"
 
 #include "services/core/input.h"
@@ -8,37 +8,40 @@
 namespace keldar {
 namespace {
 
-EditKey Extended(int scan) {
+// The command of an extended key, standing for that key.
+EditAction Extended(int scan) {
+  const InputEvent key = InputEvent::Key(0, scan);
   switch (scan) {
-    case kScanLeft: return {EditCommand::Left, 0, scan};
-    case kScanRight: return {EditCommand::Right, 0, scan};
-    case kScanHome: return {EditCommand::Home, 0, scan};
-    case kScanEnd: return {EditCommand::End, 0, scan};
-    case kScanCtrlLeft: return {EditCommand::WordLeft, 0, scan};
-    case kScanCtrlRight: return {EditCommand::WordRight, 0, scan};
-    case kScanDel: return {EditCommand::Delete, 0, scan};
-    case kScanCtrlEnd: return {EditCommand::DeleteToEnd, 0, scan};
-    case kScanIns: return {EditCommand::ToggleInsert, 0, scan};
-    default: return {EditCommand::OtherExtended, 0, scan};
+    case kScanLeft: return {EditCommand::Left, key};
+    case kScanRight: return {EditCommand::Right, key};
+    case kScanHome: return {EditCommand::Home, key};
+    case kScanEnd: return {EditCommand::End, key};
+    case kScanCtrlLeft: return {EditCommand::WordLeft, key};
+    case kScanCtrlRight: return {EditCommand::WordRight, key};
+    case kScanDel: return {EditCommand::Delete, key};
+    case kScanCtrlEnd: return {EditCommand::DeleteToEnd, key};
+    case kScanIns: return {EditCommand::ToggleInsert, key};
+    default: return {EditCommand::OtherExtended, key};
   }
 }
 
 }  // namespace
 
-EditKey DecodeEditKey(int ch, int scan, bool after_prefix) {
-  if (ch == 0) return Extended(scan);
-  if ((ch >= 32 && ch <= 126) || (ch >= 128 && ch <= 255)) return {EditCommand::Type, ch, scan};
+EditAction DecodeEditKey(const InputEvent& key, bool after_prefix) {
+  const int ch = key.ch;
+  if (ch == 0) return Extended(key.scan);
+  if ((ch >= 32 && ch <= 126) || (ch >= 128 && ch <= 255)) return {EditCommand::Type, key};
   switch (ch) {
     case kCharBackspace:
-    case kCharDelete: return {EditCommand::Backspace, ch, scan};
-    case kCharEnter: return {EditCommand::Enter, ch, scan};
-    case kCharEscape: return {EditCommand::Escape, ch, scan};
-    case kCharTab: return {EditCommand::Tab, ch, scan};
-    case kCharCtrlQ: return {EditCommand::Prefix, ch, scan};
+    case kCharDelete: return {EditCommand::Backspace, key};
+    case kCharEnter: return {EditCommand::Enter, key};
+    case kCharEscape: return {EditCommand::Escape, key};
+    case kCharTab: return {EditCommand::Tab, key};
+    case kCharCtrlQ: return {EditCommand::Prefix, key};
     case kCharCtrlS: return Extended(after_prefix ? kScanHome : kScanLeft);
     case kCharCtrlD: return Extended(after_prefix ? kScanEnd : kScanRight);
     case kCharCtrlY:
-      return after_prefix ? Extended(kScanCtrlEnd) : EditKey{EditCommand::Refuse, ch, scan};
+      return after_prefix ? Extended(kScanCtrlEnd) : EditAction{EditCommand::Refuse, key};
     case kCharCtrlA: return Extended(kScanCtrlLeft);
     case kCharCtrlF: return Extended(kScanCtrlRight);
     case kCharCtrlG: return Extended(kScanDel);
@@ -47,13 +50,14 @@ EditKey DecodeEditKey(int ch, int scan, bool after_prefix) {
     case kCharCtrlX: return Extended(kScanDown);
     case kCharCtrlR: return Extended(kScanPgUp);
     case kCharCtrlC: return Extended(kScanPgDn);
-    default: return {EditCommand::Refuse, ch, scan};
+    default: return {EditCommand::Refuse, key};
   }
 }
 
-void ReadEditKey(int& ch, int& scan) {
-  WaitKey(ch, scan);
-  if (CurrentEditOptions().upper_case && ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+InputEvent ReadEditKey(Input& input, const EditOptions& options) {
+  InputEvent key = input.WaitKey();
+  if (options.upper_case && key.ch >= 'a' && key.ch <= 'z') key.ch -= 'a' - 'A';
+  return key;
 }
 
 }  // namespace keldar

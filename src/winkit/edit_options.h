@@ -1,4 +1,4 @@
-// The field editor's options, kept from one edit to the next and changed only by the
+// The line editor's options, kept from one edit to the next and changed only by the
 // SetEdit... setters.
 #pragma once
 
@@ -15,8 +15,7 @@ struct EditOptions {
   bool end_when_full = false;
   bool upper_case = false;
   bool tab_ends_edit = false;
+  bool operator==(const EditOptions&) const = default;
 };
-
-const EditOptions& CurrentEditOptions();
 
 }  // namespace keldar

@@ -3,9 +3,12 @@
 // literals.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "services/core/surface.h"
+#include "services/core/video.h"
+#include "services/platform.h"
 #include "winkit/edit_field.h"
 #include "winkit/edit_options.h"
 #include "winkit/field_editor.h"
@@ -20,15 +23,17 @@ bool IsInputCell(char t) { return t == ' ' || t == '#'; }
 // The input cells, edited as one run of cells; the literals are drawn between them.
 class TemplateField : public EditableField {
  public:
-  TemplateField(std::string& text, const std::string& pattern, int width, int literal_attr,
-                int attr)
-      : text_(text),
+  TemplateField(Video& video, const EditOptions& options, std::string& text,
+                const std::string& pattern, int width, int literal_attr, int attr)
+      : video_(video),
+        options_(options),
+        text_(text),
         pattern_(pattern),
         width_(width),
         literal_attr_(literal_attr & 0xFF),
         attr_(attr & 0xFF),
-        row_(ActiveSurface().Cursor().row),
-        col_(ActiveSurface().Cursor().col) {
+        row_(video.Cursor().row),
+        col_(video.Cursor().col) {
     for (int i = 0; i < width_; ++i) {
       if (IsInputCell(pattern_[i])) {
         slots_.push_back(i);
@@ -42,21 +47,23 @@ class TemplateField : public EditableField {
   unsigned char& Char(int k) override { return reinterpret_cast<unsigned char&>(text_[slots_[k]]); }
 
   void Draw(int used) override {
-    const unsigned char fill = CurrentEditOptions().fill;
+    const unsigned char fill = options_.fill;
     int k = 0;
     for (int i = 0; i < width_; ++i) {
       const auto ch = static_cast<unsigned char>(text_[i]);
       if (!IsInputCell(pattern_[i])) {
-        PutFieldCell(row_, col_ + i, ch, literal_attr_);
+        PutFieldCell(video_, row_, col_ + i, ch, literal_attr_);
       } else {
-        PutFieldCell(row_, col_ + i, k < used ? ch : fill, attr_);
+        PutFieldCell(video_, row_, col_ + i, k < used ? ch : fill, attr_);
         ++k;
       }
     }
   }
 
   // Past the last input cell the cursor stands just behind it.
-  void PlaceCursorAt(int position) override { PlaceFieldCursor(row_, col_ + CellOf(position)); }
+  void PlaceCursorAt(int position) override {
+    PlaceFieldCursor(video_, row_, col_ + CellOf(position));
+  }
 
   // The number of input cells before a cell of the field: the editing position there.
   int InputCellsBefore(int cell) const {
@@ -79,6 +86,8 @@ class TemplateField : public EditableField {
     return slots_.empty() ? 0 : slots_.back() + 1;
   }
 
+  Video& video_;
+  const EditOptions& options_;
   std::string& text_;
   const std::string& pattern_;
   const int width_;
@@ -91,25 +100,23 @@ class TemplateField : public EditableField {
 
 }  // namespace
 
-void EditTemplateField(std::string& text, int& used_length, const std::string& template_text,
-                       std::string& output, const int& allowed_classes, const int& must_fill,
-                       const int& literal_attribute, const int& attribute, int& exit_key) {
+TemplateEditResult LineEditor::EditTemplateField(std::string text, int used_length,
+                                                 std::string_view template_text, std::string output,
+                                                 int allowed_classes, int must_fill,
+                                                 int literal_attribute, int attribute) {
   const int width = static_cast<int>(std::min(text.size(), template_text.size()));
-  if (width == 0) {
-    exit_key = 0;
-    return;
-  }
-  // The template is copied: the caller may pass the same string as text and template.
-  const std::string pattern = template_text.substr(0, width);
-  TemplateField field(text, pattern, width, literal_attribute, attribute);
-  const int start = CurrentEditOptions().start_position;
+  if (width == 0) return {std::move(text), used_length, std::move(output), 0};
+  // The template is copied before the text is touched: it may view the same characters.
+  const std::string pattern(template_text.substr(0, width));
+  TemplateField field(platform_.video, options_, text, pattern, width, literal_attribute,
+                      attribute);
+  const int start = options_.start_position;
   const EditOutcome outcome = RunFieldEdit(
-      field, field.InputCellsBefore(std::clamp(used_length, 0, width)),
+      platform_, options_, field, field.InputCellsBefore(std::clamp(used_length, 0, width)),
       start != 0 ? field.InputCellsBefore(start - 1) : 0, allowed_classes, must_fill != 0);
   field.Finish(outcome.used, output);
-  used_length = width;
-  exit_key = outcome.exit_key;
   field.Draw(field.Width());
+  return {std::move(text), width, std::move(output), outcome.exit_key};
 }
 
 }  // namespace keldar

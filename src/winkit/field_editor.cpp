@@ -7,8 +7,8 @@
 
 #include "services/core/input.h"
 #include "services/core/pc_keys.h"
-#include "services/core/surface.h"
 #include "services/core/video.h"
+#include "services/platform.h"
 #include "services/sound/speaker.h"
 #include "winkit/edit_keys.h"
 #include "winkit/edit_options.h"
@@ -18,15 +18,13 @@ namespace {
 
 constexpr unsigned char kBlank = 32;
 
-void ShowInsertState() {
-  SetCursorShape(InsertState() ? CursorShape::Block : CursorShape::Underline);
-}
-
 class EditLoop {
  public:
-  EditLoop(EditableField& field, int used, int start, int allowed, bool must_fill)
-      : field_(field),
-        opt_(CurrentEditOptions()),
+  EditLoop(Platform& platform, const EditOptions& options, EditableField& field, int used,
+           int start, int allowed, bool must_fill)
+      : platform_(platform),
+        field_(field),
+        opt_(options),
         width_(field.Width()),
         used_(std::clamp(used, 0, width_)),
         pos_(std::clamp(start, 0, used_)),
@@ -36,19 +34,17 @@ class EditLoop {
   EditOutcome Run() {
     field_.Draw(used_);
     field_.PlaceCursorAt(pos_);
-    ShowCursor(1);
+    platform_.video.ShowCursor(1);
     ShowInsertState();
     bool prefix = false;
     for (;;) {
-      int ch = 0, scan = 0;
-      ReadEditKey(ch, scan);
-      const EditKey key = DecodeEditKey(ch, scan, prefix);
-      if (key.command == EditCommand::Prefix) {
+      const EditAction action = DecodeEditKey(ReadEditKey(platform_.input, opt_), prefix);
+      if (action.command == EditCommand::Prefix) {
         prefix = true;
         continue;
       }
       prefix = false;
-      const std::optional<int> exit = Handle(key);
+      const std::optional<int> exit = Handle(action);
       if (exit) return {used_, *exit};
       field_.Draw(used_);
       field_.PlaceCursorAt(pos_);
@@ -56,8 +52,13 @@ class EditLoop {
   }
 
  private:
+  void ShowInsertState() {
+    platform_.video.SetCursorShape(platform_.input.InsertState() ? CursorShape::Block
+                                                                 : CursorShape::Underline);
+  }
+
   void Refuse() {
-    if (opt_.beep_on_refused) RingBell();
+    if (opt_.beep_on_refused) platform_.speaker.RingBell();
   }
 
   // An ending key: accepted unless the field must be full and is not.
@@ -69,10 +70,10 @@ class EditLoop {
     return code;
   }
 
-  std::optional<int> Handle(const EditKey& key) {
-    switch (key.command) {
+  std::optional<int> Handle(const EditAction& action) {
+    switch (action.command) {
       case EditCommand::Type:
-        Type(static_cast<unsigned char>(key.ch));
+        Type(static_cast<unsigned char>(action.key.ch));
         if (opt_.end_when_full && used_ == width_) return 0;
         break;
       case EditCommand::Backspace:
@@ -103,12 +104,12 @@ class EditLoop {
       case EditCommand::ToggleInsert:
         // No keyboard BIOS flips the state as Ins goes down, so the editor flips it for Ins
         // as for Ctrl-V.
-        SetInsertState(!InsertState());
+        platform_.input.SetInsertState(!platform_.input.InsertState());
         ShowInsertState();
         break;
       case EditCommand::OtherExtended:
-        if (opt_.end_on_other_extended) return AskToEnd(-key.scan);
-        if (key.scan == kScanTab && opt_.tab_ends_edit) return AskToEnd(-kScanTab);
+        if (opt_.end_on_other_extended) return AskToEnd(-action.key.scan);
+        if (action.key.scan == kScanTab && opt_.tab_ends_edit) return AskToEnd(-kScanTab);
         Refuse();
         break;
       case EditCommand::Prefix:
@@ -119,7 +120,7 @@ class EditLoop {
 
   void Type(unsigned char ch) {
     if (pos_ >= width_) {
-      if (opt_.beep_when_full) RingBell();
+      if (opt_.beep_when_full) platform_.speaker.RingBell();
       return;
     }
     if (allowed_ == 0) return;
@@ -127,7 +128,7 @@ class EditLoop {
       Refuse();
       return;
     }
-    if (InsertState()) {
+    if (platform_.input.InsertState()) {
       if (used_ == width_) return;
       for (int k = used_; k > pos_; --k) field_.Char(k) = field_.Char(k - 1);
       ++used_;
@@ -175,6 +176,7 @@ class EditLoop {
     pos_ = target;
   }
 
+  Platform& platform_;
   EditableField& field_;
   const EditOptions& opt_;
   const int width_;
@@ -186,12 +188,13 @@ class EditLoop {
 
 }  // namespace
 
-EditOutcome RunFieldEdit(EditableField& field, int used, int start, int allowed_classes,
-                         bool must_fill) {
-  const CursorState before = ActiveSurface().Cursor();
-  const EditOutcome outcome = EditLoop(field, used, start, allowed_classes, must_fill).Run();
-  SetCursorShape(before.shape);
-  ShowCursor(before.visible ? 1 : 0);
+EditOutcome RunFieldEdit(Platform& platform, const EditOptions& options, EditableField& field,
+                         int used, int start, int allowed_classes, bool must_fill) {
+  const CursorState before = platform.video.Cursor();
+  const EditOutcome outcome =
+      EditLoop(platform, options, field, used, start, allowed_classes, must_fill).Run();
+  platform.video.SetCursorShape(before.shape);
+  platform.video.ShowCursor(before.visible ? 1 : 0);
   return outcome;
 }
 
@@ -204,11 +207,12 @@ int CharClassBit(int ch) {
   return 0;
 }
 
-void PutFieldCell(int row, int col, unsigned char ch, int attr) {
-  CellGrid& grid = ActiveSurface().Grid();
-  if (grid.Contains(row, col)) grid.At(row, col) = Cell{ch, static_cast<std::uint8_t>(attr)};
+void PutFieldCell(Video& video, int row, int col, unsigned char ch, int attr) {
+  video.PutCell(row, col, Cell{ch, static_cast<std::uint8_t>(attr)});
 }
 
-void PlaceFieldCursor(int row, int col) { PlaceCursor(row, std::min(col, CellGrid::kColumns)); }
+void PlaceFieldCursor(Video& video, int row, int col) {
+  video.PlaceCursor(row, std::min(col, CellGrid::kColumns));
+}
 
 }  // namespace keldar

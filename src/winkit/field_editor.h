@@ -4,6 +4,10 @@
 
 namespace keldar {
 
+class Platform;
+class Video;
+struct EditOptions;
+
 // The editable cells of a field, numbered from 0; how they are laid out and drawn on the
 // screen is the field's own business.
 class EditableField {
@@ -19,21 +23,22 @@ class EditableField {
 struct EditOutcome {
   int used = 0;
   int exit_key = 0;
+  bool operator==(const EditOutcome&) const = default;
 };
 
 // Runs one edit: draws the field, shows the cursor in the shape of the insert state and
 // reads keys until one ends the edit; then restores the cursor shape and visibility in
 // force before. used and start are clamped into the field.
-EditOutcome RunFieldEdit(EditableField& field, int used, int start, int allowed_classes,
-                         bool must_fill);
+EditOutcome RunFieldEdit(Platform& platform, const EditOptions& options, EditableField& field,
+                         int used, int start, int allowed_classes, bool must_fill);
 
 // The character class bit of a printable character (letters 1, digits 2, other ASCII
 // symbols 4, characters 128-255 16, blank 32).
 int CharClassBit(int ch);
 
 // Writes one field cell straight into the grid; cells off the grid are dropped.
-void PutFieldCell(int row, int col, unsigned char ch, int attr);
+void PutFieldCell(Video& video, int row, int col, unsigned char ch, int attr);
 // Puts the cursor on a field cell; one past the last column stands on the last column.
-void PlaceFieldCursor(int row, int col);
+void PlaceFieldCursor(Video& video, int row, int col);
 
 }  // namespace keldar

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "services/core/surface.h"
 #include "services/core/video.h"
 
 namespace keldar {
@@ -31,6 +30,7 @@ struct Rect {
 };
 
 struct WindowLook {
+  Video& video;
   FrameChars frame;
   int frame_attr;
   int title_attr;  // -1: the title keeps the frame's colours
@@ -44,25 +44,26 @@ struct WindowLook {
 // visible columns only, so a window larger than the screen costs no more than the screen.
 template <typename CharOf>
 void PutRow(long row, long first, long last, int attr, const WindowLook& look, CharOf char_of) {
-  if (row < 1 || row > ActiveSurface().Grid().Rows()) return;
+  if (row < 1 || row > look.video.ScreenRows()) return;
   const long from = std::max(first, 1L);
   const long to = std::min(last, static_cast<long>(CellGrid::kColumns));
   if (from > to) return;
   std::string text;
   for (long c = from; c <= to; ++c) text += static_cast<char>(char_of(c));
-  PrintAt(text, static_cast<int>(row), static_cast<int>(from), attr, look.page, look.no_retrace);
+  look.video.PrintAt(text, static_cast<int>(row), static_cast<int>(from), attr, look.page,
+                     look.no_retrace);
 }
 
 // Attribute strips only; cells off the grid are left out.
 void PaintClipped(long top, long left, long bottom, long right, int attr, const WindowLook& look) {
-  const long rows = ActiveSurface().Grid().Rows();
+  const long rows = look.video.ScreenRows();
   top = std::max(top, 1L);
   left = std::max(left, 1L);
   bottom = std::min(bottom, rows);
   right = std::min(right, static_cast<long>(CellGrid::kColumns));
   if (top > bottom || left > right) return;
-  PaintAttr(static_cast<int>(top), static_cast<int>(left), static_cast<int>(bottom),
-            static_cast<int>(right), attr, look.page, look.no_retrace);
+  look.video.PaintAttr(static_cast<int>(top), static_cast<int>(left), static_cast<int>(bottom),
+                       static_cast<int>(right), attr, look.page, look.no_retrace);
 }
 
 void DrawShadow(const Rect& r, const WindowLook& look) {
@@ -112,7 +113,7 @@ void DrawFrame(const Rect& r, const WindowLook& look) {
   }
   // Rows off the grid draw nothing, so the body loop only visits the visible ones.
   const long first_body = std::max(r.top, 0L);
-  const long last_body = std::min(r.bottom, static_cast<long>(ActiveSurface().Grid().Rows()));
+  const long last_body = std::min(r.bottom, static_cast<long>(look.video.ScreenRows()));
   for (long row = first_body; row <= last_body; ++row) {
     PutRow(row, outer_left, outer_right, look.frame_attr, look, edge(f.vertical, 32, f.vertical));
   }
@@ -134,26 +135,24 @@ bool Grow(Rect& current, const Rect& target) {
 
 }  // namespace
 
-void DrawWindow(const int& top, const int& left, const int& bottom, const int& right,
-                int& frame_style, const int& foreground, const int& background, int& explode,
-                int& shadow, const int& title_colour, std::string& title, const int& page,
-                const int& no_retrace) {
-  ShowCursor(0);
-  if (frame_style < 0 || frame_style > 4) frame_style = 0;
+WindowSpec DrawWindow(Video& video, WindowSpec window) {
+  video.ShowCursor(0);
+  if (window.frame_style < 0 || window.frame_style > 4) window.frame_style = 0;
 
-  WindowLook look{kFrames[frame_style],
-                  MakeAttrValue(foreground, background),
+  WindowLook look{video,
+                  kFrames[window.frame_style],
+                  MakeAttr(window.foreground, window.background),
                   -1,
-                  shadow,
-                  title,
-                  page,
-                  no_retrace};
-  if (title_colour != -1) {
-    look.title_attr =
-        title_colour < 32 ? MakeAttrValue(title_colour, background) : (title_colour & 0xFF);
+                  window.shadow,
+                  window.title,
+                  window.page,
+                  window.no_retrace};
+  if (window.title_colour != -1) {
+    look.title_attr = window.title_colour < 32 ? MakeAttr(window.title_colour, window.background)
+                                               : (window.title_colour & 0xFF);
   }
-  const Rect target{top, left, bottom, right};
-  const int grow = explode;
+  const Rect target{window.top, window.left, window.bottom, window.right};
+  const int grow = window.explode;
 
   if (grow == 0) {
     DrawFrame(target, look);
@@ -168,18 +167,14 @@ void DrawWindow(const int& top, const int& left, const int& bottom, const int& r
     do {
       moved = Grow(current, target);
       DrawFrame(current, look);
-      WaitRetrace(wait);
+      video.WaitRetrace(wait);
     } while (moved && !(current == target));
   }
 
-  title.clear();
-  shadow = 0;
-  explode = 0;
-}
-
-void DrawWindow(WindowSpec w) {
-  DrawWindow(w.top, w.left, w.bottom, w.right, w.frame_style, w.foreground, w.background, w.explode,
-             w.shadow, w.title_colour, w.title, w.page, w.no_retrace);
+  window.title.clear();
+  window.shadow = 0;
+  window.explode = 0;
+  return window;
 }
 
 }  // namespace keldar

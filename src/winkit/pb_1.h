@@ -3,29 +3,19 @@
 //   pb_1.h          DrawWindow, the exploding window with frame, title and shadow
 //   center_text.h   CenterText, a text centred on the 80-column row
 //   ask_choice.h    AskChoice, two buttons answered by key or mouse, and its answers
-//   edit_field.h    EditField and its options, the line-input field editor
-//                   (field_editor.h, edit_keys.h and edit_options.h are its parts)
+//   edit_field.h    LineEditor, the line-input field editor: EditField (edit_field.cpp),
+//                   EditTemplateField (edit_template.cpp) and the options' setters
+//                   (edit_options.cpp); field_editor.h, edit_keys.h and edit_options.h are
+//                   its parts
 #pragma once
 
 #include <string>
 
 namespace keldar {
 
-// The framed window: interior rows top..bottom and columns left..right, the frame one cell
-// outside, frame style 0-4 (blank, single, double and the two mixed lines). explode 0 draws
-// it at once; any other value grows it out from its centre, a positive one waiting that
-// many retrace counts per step. Shadow -1 or -2 darkens the cells to the lower left (black,
-// dark grey), one below -2 to the lower right; a positive shadow shades the lower left in
-// that attribute. Title colour -1 keeps the title in the frame's colours, below 32 it is a
-// foreground on the window's background, else an attribute. Written back: an invalid
-// style becomes 0; explode, shadow and the title are reset to 0, 0 and "".
-void DrawWindow(const int& top, const int& left, const int& bottom, const int& right,
-                int& frame_style, const int& foreground, const int& background, int& explode,
-                int& shadow, const int& title_colour, std::string& title, const int& page,
-                const int& no_retrace);
+class Video;
 
-// DrawWindow's arguments by name, for callers that set them anew for each window and need
-// none of the values it hands back. The defaults are those of every dialogue window of
+// DrawWindow's thirteen arguments. The defaults are those of every dialogue window of
 // keldar: a double frame and a dark grey shadow to the lower left, drawn at once on page
 // 0 without waiting for the retrace.
 struct WindowSpec {
@@ -42,8 +32,18 @@ struct WindowSpec {
   std::string title{};
   int page = 0;
   int no_retrace = 1;
+  bool operator==(const WindowSpec&) const = default;
 };
 
-void DrawWindow(WindowSpec window);
+// The framed window: interior rows top..bottom and columns left..right, the frame one cell
+// outside, frame style 0-4 (blank, single, double and the two mixed lines). explode 0 draws
+// it at once; any other value grows it out from its centre, a positive one waiting that
+// many retrace counts per step. Shadow -1 or -2 darkens the cells to the lower left (black,
+// dark grey), one below -2 to the lower right; a positive shadow shades the lower left in
+// that attribute. Title colour -1 keeps the title in the frame's colours, below 32 it is a
+// foreground on the window's background, else an attribute. The cursor is switched off.
+// Comes back as the window leaves its arguments: an invalid style made 0; explode, shadow
+// and the title reset to 0, 0 and "".
+WindowSpec DrawWindow(Video& video, WindowSpec window);
 
 }  // namespace keldar

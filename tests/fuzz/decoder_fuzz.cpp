@@ -43,11 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   InputDecoder decoder;
   std::vector<InputEvent> events;
+  const auto take = [&events](const std::vector<InputEvent>& more) {
+    events.insert(events.end(), more.begin(), more.end());
+  };
   for (std::size_t at = 0; at < length; at += piece) {
-    decoder.Feed(bytes + at, at + piece <= length ? piece : length - at, events);
-    if (escape_waits_run_out && decoder.Pending()) decoder.Timeout(events);
+    take(decoder.Feed(bytes + at, at + piece <= length ? piece : length - at));
+    if (escape_waits_run_out && decoder.Pending()) take(decoder.Timeout());
   }
-  decoder.Timeout(events);
+  take(decoder.Timeout());
   if (decoder.Pending()) std::abort();
   for (const InputEvent& e : events) {
     if (!WellFormed(e)) std::abort();
@@ -55,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!escape_waits_run_out) {
     InputDecoder whole;
-    std::vector<InputEvent> at_once;
-    whole.Feed(bytes, length, at_once);
-    whole.Timeout(at_once);
+    std::vector<InputEvent> at_once = whole.Feed(bytes, length);
+    const std::vector<InputEvent> held = whole.Timeout();
+    at_once.insert(at_once.end(), held.begin(), held.end());
     if (at_once != events) std::abort();
   }
   return 0;

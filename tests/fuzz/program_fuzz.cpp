@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "services/core/session_end.h"
 #include "services/terminal/input_decoder.h"
 #include "support/memory_surface.h"
 #include "support/temp_dir.h"
@@ -168,16 +169,18 @@ void ScriptInput(Reader& in, keldar::MemorySurface& surface) {
   const std::uint8_t reading = in.Byte();
   const std::size_t piece = 1 + (reading & 0x0F);
   keldar::InputDecoder decoder;
-  std::vector<InputEvent> events;
   for (std::size_t left = in.RestSize(); left > 0; left = in.RestSize()) {
     const std::string read = in.Bytes(std::min(piece, left));
-    decoder.Feed(reinterpret_cast<const unsigned char*>(read.data()), read.size(), events);
-    if ((reading & 0x10) && decoder.Pending()) decoder.Timeout(events);
+    std::vector<InputEvent> events =
+        decoder.Feed(reinterpret_cast<const unsigned char*>(read.data()), read.size());
+    if ((reading & 0x10) && decoder.Pending()) {
+      const std::vector<InputEvent> timed_out = decoder.Timeout();
+      events.insert(events.end(), timed_out.begin(), timed_out.end());
+    }
     if (!events.empty()) surface.Step(std::move(events));
-    events.clear();
     if (reading & 0x20) surface.Idle();
   }
-  decoder.Timeout(events);
+  std::vector<InputEvent> events = decoder.Timeout();
   if (!events.empty()) surface.Step(std::move(events));
 }
 

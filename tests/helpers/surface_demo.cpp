@@ -8,76 +8,73 @@
 #include <cstdio>
 #include <string>
 
-#include "services/core/input.h"
-#include "services/core/surface.h"
-#include "services/core/video.h"
-#include "services/sound/speaker.h"
+#include "services/core/session_end.h"
+#include "services/platform.h"
 #include "services/terminal/terminal_surface.h"
 
 namespace {
 
 using namespace keldar;
 
-void DrawScreen() {
-  SetBlink(0);
-  ClearScreen();
-  int rows = 0;
-  ScreenRows(rows);
-  const int frame = MakeAttrValue(15, 1);  // white on blue
-  PrintAt("\xC9" + std::string(78, '\xCD') + "\xBB", 1, 1, frame, 0, 0);
+void DrawScreen(Video& video) {
+  video.SetBlink(0);
+  video.ClearScreen();
+  const int rows = video.ScreenRows();
+  const int frame = MakeAttr(15, 1);  // white on blue
+  video.PrintAt("\xC9" + std::string(78, '\xCD') + "\xBB", 1, 1, frame, 0, 0);
   for (int r = 2; r < rows; ++r) {
-    PrintAt("\xBA", r, 1, frame, 0, 0);
-    PrintAt("\xBA", r, 80, frame, 0, 0);
+    video.PrintAt("\xBA", r, 1, frame, 0, 0);
+    video.PrintAt("\xBA", r, 80, frame, 0, 0);
   }
-  PrintAt("\xC8" + std::string(78, '\xCD') + "\xBC", rows, 1, frame, 0, 0);
-  PrintAt(" surface demo ", 1, 33, MakeAttrValue(14, 1), 0, 0);
-  PrintAt("\xCE\xE1\xB0", 3, 3, MakeAttrValue(14, 4), 0, 0);  // yellow on red
-  PrintAt("bright", 4, 3, MakeAttrValue(15, 9), 0, 0);        // white on light blue
-  PrintAt("rows " + std::to_string(rows), 5, 3, MakeAttrValue(10, 0), 0, 0);
-  PrintAt("ready", 20, 3, MakeAttrValue(7, 0), 0, 0);
-  PlaceCursor(10, 5);
-  ShowCursor(1);
+  video.PrintAt("\xC8" + std::string(78, '\xCD') + "\xBC", rows, 1, frame, 0, 0);
+  video.PrintAt(" surface demo ", 1, 33, MakeAttr(14, 1), 0, 0);
+  video.PrintAt("\xCE\xE1\xB0", 3, 3, MakeAttr(14, 4), 0, 0);  // yellow on red
+  video.PrintAt("bright", 4, 3, MakeAttr(15, 9), 0, 0);        // white on light blue
+  video.PrintAt("rows " + std::to_string(rows), 5, 3, MakeAttr(10, 0), 0, 0);
+  video.PrintAt("ready", 20, 3, MakeAttr(7, 0), 0, 0);
+  video.PlaceCursor(10, 5);
+  video.ShowCursor(1);
 }
 
-void ShowEvent(int ch, int scan, int left, int right) {
-  int row = 0, col = 0;
-  MousePos(row, col);
+void ShowEvent(Platform& platform, const KeyMouseEvent& event) {
+  const TextCell at = platform.input.MousePos();
   char line[77];
-  std::snprintf(line, sizeof line, "event %d/%d L%d R%d at %d,%d", ch, scan, left, right, row, col);
+  std::snprintf(line, sizeof line, "event %d/%d L%d R%d at %d,%d", event.key.ch, event.key.scan,
+                event.left, event.right, at.row, at.column);
   std::string text = line;
   text.resize(70, ' ');
-  PrintAt(text, 20, 3, MakeAttrValue(7, 0), 0, 0);
+  platform.video.PrintAt(text, 20, 3, MakeAttr(7, 0), 0, 0);
 }
 
 // Returns the exit status, or -1 to start the other program.
-int Run() {
-  int buttons = 0;
-  MouseReset(buttons);
-  MouseShow();
-  DrawScreen();
+int Run(Platform& platform) {
+  Video& video = platform.video;
+  platform.input.MouseReset();
+  platform.input.MouseShow();
+  DrawScreen(video);
   long empty_polls = 0;
   for (;;) {
-    int ch = 0, scan = 0, left = 0, right = 0;
-    PollKeyOrMouse(1, ch, scan, left, right);
-    if (ch == 0 && scan == 0 && left == 0 && right == 0) {
+    const KeyMouseEvent event = platform.input.PollKeyOrMouse(1);
+    if (!event.Any()) {
       ++empty_polls;
       continue;
     }
-    ShowEvent(ch, scan, left, right);
+    ShowEvent(platform, event);
+    const int ch = event.key.ch;
     if (ch == 'p') {
-      PrintAt("empty polls " + std::to_string(empty_polls) + "   ", 21, 3, MakeAttrValue(7, 0), 0,
-              0);
+      video.PrintAt("empty polls " + std::to_string(empty_polls) + "   ", 21, 3, MakeAttr(7, 0), 0,
+                    0);
     }
     empty_polls = 0;
     switch (ch) {
       case 'q': return 0;
       case 'x': return -1;
-      case 't': SoundTone(880, 1); break;
-      case 'h': ShowCursor(0); break;
-      case 's': ShowCursor(1); break;
-      case 'b': SetCursorShape(CursorShape::Block); break;
-      case 'u': SetCursorShape(CursorShape::Underline); break;
-      case 'k': SetBlink(1); break;
+      case 't': platform.speaker.SoundTone(880, 1); break;
+      case 'h': video.ShowCursor(0); break;
+      case 's': video.ShowCursor(1); break;
+      case 'b': video.SetCursorShape(CursorShape::Block); break;
+      case 'u': video.SetCursorShape(CursorShape::Underline); break;
+      case 'k': video.SetBlink(1); break;
       default: break;
     }
   }
@@ -86,21 +83,19 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  std::unique_ptr<TerminalSurface> surface = TerminalSurface::Open(error);
-  if (surface == nullptr) {
-    std::fprintf(stderr, "surface_demo: %s\n", error.c_str());
+  TerminalOpening opening = TerminalSurface::Open();
+  if (opening.surface == nullptr) {
+    std::fprintf(stderr, "surface_demo: %s\n", opening.error.c_str());
     return 1;
   }
-  InstallSurface(*surface);
+  TerminalSurface& surface = *opening.surface;
+  Platform platform(surface);
   try {
-    if (Run() == 0) return 0;
-    std::string report;
-    surface->ReplaceProcess(argc > 1 ? argv[1] : "", report);
-    surface->ReportStartFailure(report);
+    if (Run(platform) == 0) return 0;
+    surface.ReportStartFailure(surface.ReplaceProcess(argc > 1 ? argv[1] : ""));
     return 1;
   } catch (const SessionEnded& ended) {
-    surface->Restore();
+    surface.Restore();
     if (ended.Why() == SessionEnded::Reason::Signal) {
       std::signal(ended.Signal(), SIG_DFL);
       std::raise(ended.Signal());

@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "record/record_values.h"
-#include "services/core/input.h"
+#include "services/platform.h"
 #include "support/memory_surface.h"
 #include "support/temp_dir.h"
+#include "winkit/edit_field.h"
 
 namespace keldar {
 namespace {
@@ -51,8 +53,6 @@ class EditMemoryTest : public ::testing::Test {
 
     values_.StaticMemory = values_.DynamicMemory = values_.ObjectsActive = 777;
     record_unchanged_ = 0;
-    SetInsertState(false);
-    InstallSurface(surface_);
   }
 
   void WriteConfig(const std::string& bytes) {
@@ -72,7 +72,10 @@ class EditMemoryTest : public ::testing::Test {
   }
   // Runs the dialogue on the script as it stands; it must use the whole script.
   void RunScript() {
-    EditMemorySettings(dir_path_, values_, record_unchanged_);
+    const DialogueResult result =
+        EditMemorySettings(platform_, editor_, dir_path_, values_, record_unchanged_);
+    values_ = result.values;
+    record_unchanged_ = result.RecordUnchanged;
     EXPECT_EQ(surface_.StepsLeft(), 0u);
   }
 
@@ -82,6 +85,9 @@ class EditMemoryTest : public ::testing::Test {
   int record_unchanged_ = 0;
   fs::path config_;
   MemorySurface surface_;
+  Platform platform_{surface_};
+  // One editor for the fixture, as for a run: its options stay from one dialogue to the next.
+  LineEditor editor_{platform_};
 };
 
 TEST_F(EditMemoryTest, TwelveAtEveryPromptWritesOnlyTheThreeWords) {
@@ -269,6 +275,25 @@ TEST_F(EditMemoryTest, FailedWriteShowsTheErrorNumberForASecond) {
   // The wait ran to its end, about a second after the tone.
   EXPECT_GE(surface_.Now(), 1'000'000'000 - 60'000'000);
   EXPECT_LE(surface_.Now(), 1'000'000'000 + 60'000'000 + 55'000'000);
+}
+
+// After a write, whether it went through or not, RecordUnchanged comes back as it went in:
+// only a cancel or a record that cannot be opened sets it.
+TEST_F(EditMemoryTest, AWriteHandsRecordUnchangedBackAsItCameIn) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "the write fails" : "the write goes through");
+    if (failing) {
+      fs::remove(config_);
+      fs::create_symlink("/dev/full", config_);
+    }
+    record_unchanged_ = 1;
+    surface_.Type("12\r12\r12\r");
+    if (failing) surface_.Key(27);  // ends the wait under the error number
+    RunScript();
+    EXPECT_EQ(record_unchanged_, 1);
+    EXPECT_EQ(values_.ObjectsActive, 12);
+  }
+  EXPECT_EQ(surface_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
 }
 
 TEST_F(EditMemoryTest, AKeyEndsTheErrorNumbersWaitAndIsTaken) {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/main_program.h"
-#include "services/dos/dos_files.h"
+#include "services/platform.h"
+#include "support/fault_files.h"
 #include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
@@ -46,7 +47,6 @@ class FailedWriteTest : public ::testing::TestWithParam<FailureCase> {
     dir_.WriteScenery("ALPS.SC1", 1000);
     dir_.WriteScenery("ALPS.DY1", 500);
   }
-  ~FailedWriteTest() override { FailNthWrite(0, 0, 0); }
 
   // Runs the program through the dialogue and back to the menu, noting the panel before
   // the dialogue, the error number while it is shown, and the panel afterwards.
@@ -63,11 +63,13 @@ class FailedWriteTest : public ::testing::TestWithParam<FailureCase> {
     });
     s_.Do([&] { after_ = PanelLines(s_); });
     s_.Key(27).Key(27);
-    EXPECT_EQ(RunKeldar(s_), 0);
+    Platform platform(s_, files_);
+    EXPECT_EQ(RunKeldar(platform), 0);
     EXPECT_EQ(s_.StepsLeft(), 0u);
   }
 
   SimDir dir_;
+  FaultFiles files_;
   MemorySurface s_;
   std::vector<std::string> before_, after_;
   std::string shown_;
@@ -78,7 +80,7 @@ TEST_P(FailedWriteTest, TheRecordIsTheOldOneAndThePanelSaysSo) {
   const FailureCase& c = GetParam();
   const std::string old = kRecord.substr(0, c.length);
   dir_.Write("CONFIG.AD1", old);
-  FailNthWrite(c.failing_write, EIO, c.moved);
+  files_.FailNthWrite(c.failing_write, EIO, c.moved);
   RunDialogue(c.dialogue);
   EXPECT_EQ(dir_.Read("CONFIG.AD1"), old);
   EXPECT_EQ(s_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
@@ -118,7 +120,7 @@ using FailedUndoTest = FailedWriteTest;
 // what the writes left, and the panel shows that.
 TEST_F(FailedUndoTest, EditLeavesStaticWritten) {
   dir_.Write("CONFIG.AD1", kRecord);
-  FailNthWrite(2, EIO, 0, 2);
+  files_.FailNthWrite(2, EIO, 0, 2);
   RunDialogue(Dialogue::Edit);
   // STATIC's four bytes covered DYNAMIC's word with zeros, which reads 65536.
   EXPECT_EQ(after_, (std::vector<std::string>{Line("NAME    EUROPE.SC1"), Line("STATIC   1"),
@@ -128,7 +130,7 @@ TEST_F(FailedUndoTest, EditLeavesStaticWritten) {
 
 TEST_F(FailedUndoTest, LoadLeavesTheNameWritten) {
   dir_.Write("CONFIG.AD1", kRecord);
-  FailNthWrite(2, EIO, 0, 2);
+  files_.FailNthWrite(2, EIO, 0, 2);
   RunDialogue(Dialogue::Load);
   EXPECT_EQ(after_, (std::vector<std::string>{Line("NAME    ALPS.SC1"), Line("STATIC   65536"),
                                               Line("DYNAMIC  40000"), Line("OBJECTS  20")}));

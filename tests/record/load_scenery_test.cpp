@@ -12,7 +12,8 @@
 #include "record/record_format.h"
 #include "record/record_values.h"
 #include "scenery/picker_test_support.h"
-#include "services/core/input.h"
+#include "services/core/session_end.h"
+#include "services/core/ticks.h"
 
 namespace keldar {
 namespace {
@@ -52,7 +53,9 @@ class LoadSceneryTest : public PickerTest {
   // Runs the dialogue; false when the script ran out while it waited for input.
   bool Load() {
     try {
-      LoadScenery(dir_path_, values_, record_unchanged_);
+      const DialogueResult result = LoadScenery(platform_, dir_path_, values_, record_unchanged_);
+      values_ = result.values;
+      record_unchanged_ = result.RecordUnchanged;
       return true;
     } catch (const SessionEnded&) {
       return false;
@@ -229,6 +232,9 @@ TEST_P(LoadNothingTest, GivingUpWritesNothing) {
   EXPECT_EQ(Record(), OriginalRecord());
   EXPECT_EQ(record_unchanged_, 1);
   EXPECT_TRUE(screen_.Tones().empty());
+  // The values hold the sizes of the scenery highlighted last, Y.SC1 without a dynamic file.
+  EXPECT_EQ(values_.StaticMemory, 200.0f);
+  EXPECT_EQ(values_.DynamicMemory, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancel, LoadNothingTest,
@@ -238,9 +244,35 @@ INSTANTIATE_TEST_SUITE_P(Cancel, LoadNothingTest,
 
 TEST_F(LoadSceneryTest, EmptyDirectoryReturnsAtOnce) {
   dir_.WriteScenery("X.DY1", 100);
+  values_.StaticMemory = 1234;
+  values_.DynamicMemory = 567;
   ASSERT_TRUE(Load());  // with an empty script: no wait for input happened
   EXPECT_EQ(Record(), OriginalRecord());
   EXPECT_EQ(record_unchanged_, 1);
+  // No scenery was highlighted, so the sizes stay those the values held.
+  EXPECT_EQ(values_.StaticMemory, 1234.0f);
+  EXPECT_EQ(values_.DynamicMemory, 567.0f);
+}
+
+// After a write, whether it went through or not, RecordUnchanged comes back as it went in:
+// only giving up or a record that cannot be opened sets it.
+TEST_F(LoadSceneryTest, AWriteHandsRecordUnchangedBackAsItCameIn) {
+  dir_.WriteScenery("ALPS.SC1", 1000);
+  dir_.WriteScenery("ALPS.DY1", 2000);
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "the write fails" : "the write goes through");
+    if (failing) {
+      std::filesystem::remove(dir_.path() / "CONFIG.AD1");
+      std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
+    }
+    record_unchanged_ = 1;
+    Keys({kEnter});
+    if (failing) screen_.Key(27);  // ends the wait under the error number
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(record_unchanged_, 1);
+    EXPECT_EQ(values_.StaticMemory, 1100.0f);
+  }
+  EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
 }
 
 // B.SC1 is listed, then taken away while the list waits for a key.

@@ -21,7 +21,8 @@ TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
   dir_.WriteScenery("C.SC1", 400, "Scenery C");
   dir_.WriteScenery("A.DY1", 1234);
   Keys({kEscape});
-  EXPECT_EQ(Pick().result, "");
+  const PickOutcome out = Pick();
+  EXPECT_EQ(out.result, "");
 
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"A.SC1", "B.SC1", "C.SC1", "", "", "", "", "",
                                                    "", "", "", "", ""}));
@@ -38,8 +39,26 @@ TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
     EXPECT_EQ(screen_.AttrAt(12, c), 0x9F) << c;
     EXPECT_EQ(screen_.AttrAt(13, c), 0x9F) << c;
   }
-  EXPECT_EQ(sizes_.static_size, 300);
-  EXPECT_EQ(sizes_.dynamic_size, 1234);
+  EXPECT_EQ(out.sizes, (SceneryFileSizes{300, 1234, true}));
+}
+
+// The list's window takes the caller's title and explode, and hands them back as the
+// window leaves them.
+TEST_F(PickerTest, TitleIsDrawnAndComesBackReset) {
+  NumberedNames(2);
+  Keys({kEscape});
+  PickerCall call = LoadCall(dir_path_, 2);
+  call.title = "List";
+  call.explode = 2;
+  const PickerResult picked = PickSceneryFile(platform_, call);
+  EXPECT_EQ(picked.pattern_result, "");
+  EXPECT_EQ(picked.title, "");
+  EXPECT_EQ(picked.explode, 0);
+  EXPECT_EQ(screen_.Text(kListTop - 1, kListLeft - 1, 16), "╔[List]════════╗");
+  EXPECT_EQ(screen_.AttrAt(kListTop - 1, kListLeft), 0x9F);
+  EXPECT_EQ(screen_.AttrAt(kListTop - 1, kListLeft + 1), 0x9E);
+  // The window grew out from its centre, waiting two scan lines a step.
+  EXPECT_GT(screen_.Now(), 0);
 }
 
 struct SizeCase {
@@ -57,19 +76,21 @@ TEST_P(PickerSizeTest, SizeLinesShowTheRaisedValues) {
   const SizeCase& c = GetParam();
   dir_.WriteScenery("X.SC1", c.static_size);
   if (c.dynamic_size >= 0) dir_.WriteScenery("X.DY1", c.dynamic_size);
-  sizes_ = {999, 999, true};
-  PrintAt("#", 12, 45, 0x1E, 0, 1);  // where the details window has its frame
+  platform_.video.PrintAt("#", 12, 45, 0x1E, 0, 1);  // where the details window has its frame
   Keys({kEnter});
-  EXPECT_EQ(Pick().result, "X.SC1");
+  const PickOutcome out = Pick();
+  EXPECT_EQ(out.result, "X.SC1");
   // A line longer than the window is cut at its edge; the frame stays.
   EXPECT_EQ(Details(12), Padded(c.static_line.substr(0, 34)));
   EXPECT_EQ(Details(13), Padded(c.dynamic_line.substr(0, 34)));
   EXPECT_EQ(screen_.Text(12, 45, 1), "#");
   EXPECT_EQ(screen_.AttrAt(12, 45), 0x1E);
   // Sizes are signed 32-bit numbers: a larger file reports the largest one.
-  EXPECT_EQ(sizes_.static_size, std::min(c.static_size, 2147483647L));
-  EXPECT_EQ(sizes_.dynamic_size, c.dynamic_size < 0 ? 0 : std::min(c.dynamic_size, 2147483647L));
-  EXPECT_EQ(sizes_.has_dynamic, c.dynamic_size >= 0);
+  ASSERT_TRUE(out.sizes);
+  EXPECT_EQ(out.sizes->static_size, std::min(c.static_size, 2147483647L));
+  EXPECT_EQ(out.sizes->dynamic_size,
+            c.dynamic_size < 0 ? 0 : std::min(c.dynamic_size, 2147483647L));
+  EXPECT_EQ(out.sizes->has_dynamic, c.dynamic_size >= 0);
   const int dynamic_attr = c.dynamic_size < 0 ? 0x91 : 0x9F;
   for (int col = 11; col < 11 + std::min(34, static_cast<int>(c.dynamic_line.size())); ++col) {
     EXPECT_EQ(screen_.AttrAt(13, col), dynamic_attr) << col;
@@ -98,10 +119,11 @@ TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
   dir_.WriteScenery("A.SC1", 1234567, "A long text of thirty letters!");
   dir_.WriteScenery("A.DY1", 987654);
   dir_.WriteScenery("B.SC1", 43, "B");
-  PrintAt("#", 12, 45, 0x1E, 0, 1);
-  PrintAt("#", 13, 45, 0x1E, 0, 1);
+  platform_.video.PrintAt("#", 12, 45, 0x1E, 0, 1);
+  platform_.video.PrintAt("#", 13, 45, 0x1E, 0, 1);
   Keys({kDown, kEnter});
-  EXPECT_EQ(Pick().result, "B.SC1");
+  const PickOutcome out = Pick();
+  EXPECT_EQ(out.result, "B.SC1");
   // The text of a short file keeps blanks where it has no bytes.
   EXPECT_EQ(screen_.Text(11, 11, 30), "B" + std::string(29, ' '));
   EXPECT_EQ(Details(12), Padded("STATIC SIZE  = 43   47  "));
@@ -109,14 +131,14 @@ TEST_F(PickerTest, ShorterLinesLeaveNothingOfLongerOnes) {
   for (int c = 40; c <= 44; ++c) EXPECT_EQ(screen_.AttrAt(13, c), 0x9F) << c;
   EXPECT_EQ(screen_.Text(12, 45, 1), "#");
   EXPECT_EQ(screen_.Text(13, 45, 1), "#");
-  EXPECT_EQ(sizes_.dynamic_size, 0);
-  EXPECT_FALSE(sizes_.has_dynamic);
+  ASSERT_TRUE(out.sizes);
+  EXPECT_EQ(out.sizes->dynamic_size, 0);
+  EXPECT_FALSE(out.sizes->has_dynamic);
 }
 
 TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
   dir_.WriteScenery("SCENE.SC2", 10);
   dir_.MakeDir("WORLD.SC1");
-  sizes_.static_size = 77;
   const PickOutcome out = Pick();  // an empty script: any wait for input would end it
   EXPECT_FALSE(out.still_open);
   EXPECT_EQ(out.result, "");
@@ -125,7 +147,8 @@ TEST_F(PickerTest, EmptyDirectoryDrawsBlankRowsAndReturnsAtOnce) {
     for (int c = kListLeft; c < kListLeft + 14; ++c) EXPECT_EQ(screen_.AttrAt(r, c), kRowAttr);
   }
   EXPECT_EQ(Details(12), std::string(34, ' '));
-  EXPECT_EQ(sizes_.static_size, 77);
+  // No scenery was read, so no sizes come back.
+  EXPECT_FALSE(out.sizes.has_value());
 }
 
 // B.SC1 is listed, then taken away while the list waits: its details stay A's, so it may
@@ -186,12 +209,14 @@ TEST_F(PickerTest, UnreadableSceneryKeepsThePreviousDetails) {
   dir_.WriteScenery("B.SC1", 200, "Taken away B");
   screen_.Do([this] { dir_.Remove("B.SC1"); });
   Keys({kDown, kEscape});
-  EXPECT_EQ(Pick().result, "");
+  const PickOutcome out = Pick();
+  EXPECT_EQ(out.result, "");
   EXPECT_EQ(HighlightedListRow(), 2);
   EXPECT_EQ(screen_.Text(11, 11, 10), "Readable A");
   EXPECT_EQ(Details(12), Padded("STATIC SIZE  = 100   110  "));
-  EXPECT_EQ(sizes_.static_size, 100);
-  EXPECT_EQ(sizes_.dynamic_size, 50);
+  ASSERT_TRUE(out.sizes);
+  EXPECT_EQ(out.sizes->static_size, 100);
+  EXPECT_EQ(out.sizes->dynamic_size, 50);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_values.h"
 #include "scenery/picker_test_support.h"
 
 namespace keldar {
@@ -42,7 +41,8 @@ TEST_P(PickerMoveTest, ShowsAndChoosesTheHighlightedName) {
   EXPECT_EQ(HighlightedListRow(), c.highlight);
   // The details follow the highlight.
   const long size = 100 + chosen;
-  EXPECT_EQ(sizes_.static_size, size);
+  ASSERT_TRUE(out.sizes);
+  EXPECT_EQ(out.sizes->static_size, size);
   EXPECT_EQ(Details(12).substr(0, 18), "STATIC SIZE  = " + std::to_string(size));
   // The terminal's pointer cannot be moved: it stays where it was.
   EXPECT_EQ(screen_.PointerRow(), 1);

@@ -51,9 +51,7 @@ class PickerScriptTest : public PickerTest, public ::testing::WithParamInterface
   // The menu's prompt took the press on LOAD; its release comes while the list is shown.
   void PointerOnLoadButton() {
     screen_.Press(kLoadRow, kLoadColumn);
-    int ch = 0, scan = 0, left = 0, right = 0;
-    PollKeyOrMouse(2, ch, scan, left, right);
-    ASSERT_EQ(left, 1);
+    ASSERT_EQ(platform_.input.PollKeyOrMouse(2).left, 1);
   }
 };
 
@@ -73,7 +71,8 @@ TEST_P(PickerScriptTest, HighlightsAndChoosesWhatThePointerShows) {
   const long size = 100 + c.first + c.highlight - 1;
   EXPECT_EQ(Details(12).substr(0, 18), "STATIC SIZE  = " + std::to_string(size));
   if (!c.still_open) {
-    EXPECT_EQ(sizes_.static_size, size);
+    ASSERT_TRUE(out.sizes);
+    EXPECT_EQ(out.sizes->static_size, size);
   }
 }
 
@@ -293,10 +292,9 @@ TEST_F(PickerTest, ClicksReadByThePickerAreNotReportedAgain) {
   NumberedNames(3);
   screen_.Click(kListTop + 1, 55).Click(kListTop + 1, 55).Idle();
   EXPECT_EQ(Pick().result, Numbered(2));
-  int ch = -1, scan = -1, left = -1, right = -1;
-  PollKeyOrMouse(2, ch, scan, left, right);
-  EXPECT_EQ(left, 0);
-  EXPECT_EQ(right, 0);
+  const KeyMouseEvent next = platform_.input.PollKeyOrMouse(2);
+  EXPECT_EQ(next.left, 0);
+  EXPECT_EQ(next.right, 0);
 }
 
 }  // namespace

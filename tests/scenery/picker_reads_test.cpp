@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "scenery/picker_test_support.h"
-#include "services/dos/dos_files.h"
 
 namespace keldar {
 namespace {
@@ -42,9 +41,9 @@ class PickerReadsTest : public PickerTest, public ::testing::WithParamInterface<
       Keys({kPgDn, kPgDn, kDown, kEnd, kUp, kPgUp, kHome, kDown, kDown, kPgDn});
     }
     Keys({kEscape});
-    const long before = DirectoryReads();
+    const long before = files_.DirectoryReads();
     EXPECT_EQ(Pick().result, "");
-    return DirectoryReads() - before;
+    return files_.DirectoryReads() - before;
   }
 };
 

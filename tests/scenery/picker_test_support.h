@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scenery/picker.h"
 #include "scenery/scenery_test_dir.h"
-#include "services/core/surface.h"
+#include "services/core/session_end.h"
 
 namespace keldar::testing {
 
@@ -29,6 +30,8 @@ inline constexpr int kHighlightAttr = 0x70;
 
 struct PickOutcome {
   std::string result;
+  // The sizes the picker hands back: those of the scenery highlighted last, if any.
+  std::optional<SceneryFileSizes> sizes;
   bool still_open = false;  // the script ran out while the picker waited for input
 };
 
@@ -40,25 +43,41 @@ class PickerTest : public SceneryTest {
     for (const Pc& k : keys) screen_.Key(k.ch, k.scan);
   }
 
+  // The call the load makes, for a directory and a mouse switch.
+  static PickerCall LoadCall(const std::string& prefix, int mouse) {
+    return {.prefix = prefix,
+            .mouse = mouse,
+            .pattern_result = prefix + "*.SC1" + '\0',
+            .directory_filter = 0,
+            .top = kListTop,
+            .left = kListLeft,
+            .bottom = 18,
+            .frame_style = 2,
+            .unused_attribute = kRowAttr,
+            .row_attribute = kRowAttr,
+            .highlight_attribute = kHighlightAttr,
+            .title_colour = 14,
+            .title = "",
+            .explode = -1,
+            .unused_flag = -1,
+            .page = 0,
+            .no_retrace = 0};
+  }
+
   PickOutcome Pick(int mouse = 2) {
-    std::string pattern = dir_path_ + "*.SC1" + '\0';
-    std::string title;
-    int explode = -1;
     PickOutcome out;
     try {
-      PickSceneryFile(dir_path_, mouse, pattern, 0, kListTop, kListLeft, 18, 2, kRowAttr, kRowAttr,
-                      kHighlightAttr, 14, title, explode, -1, 0, 0, sizes_);
-      out.result = pattern;
-      EXPECT_EQ(explode, 0);
+      const PickerResult picked = PickSceneryFile(platform_, LoadCall(dir_path_, mouse));
+      out.result = picked.pattern_result;
+      out.sizes = picked.sizes;
+      EXPECT_EQ(picked.explode, 0);
+      EXPECT_EQ(picked.title, "");
     } catch (const SessionEnded& ended) {
       EXPECT_EQ(ended.Why(), SessionEnded::Reason::ScriptEnded);
       out.still_open = true;
     }
     return out;
   }
-
-  // The sizes the picker hands back: those of the scenery highlighted last.
-  SceneryFileSizes sizes_;
 
   // The 12 name cells of each list row, trailing blanks cut.
   std::vector<std::string> ListNames() const {

@@ -1,6 +1,7 @@
 // A temporary scenery directory for the catalogue and load tests: a simulator directory
 // from which a test can take a scenery away while the program waits (so that a listed
-// name can no longer be read), its directory prefix, and a memory surface installed.
+// name can no longer be read), its directory prefix, and a platform over a memory surface
+// whose DOS services reach the directory through files that count their directory reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "services/platform.h"
+#include "support/fault_files.h"
 #include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
@@ -23,11 +26,13 @@ class SceneryDir : public SimDir {
 // Each test starts on a fresh directory, named by its DOS prefix as DirPath names it.
 class SceneryTest : public ::testing::Test {
  protected:
-  explicit SceneryTest(bool mouse = true) : screen_(25, mouse) { InstallSurface(screen_); }
+  explicit SceneryTest(bool mouse = true) : screen_(25, mouse), platform_(screen_, files_) {}
 
   SceneryDir dir_;
   std::string dir_path_ = dir_.Dos();
   MemorySurface screen_;
+  FaultFiles files_;
+  Platform platform_;
 };
 
 }  // namespace keldar::testing

@@ -42,7 +42,7 @@ TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
       case Kind::Link: std::filesystem::create_symlink(e.target, dir_.path() / e.name); break;
     }
   }
-  const SurveyResult survey = SurveySceneryFiles(dir_path_);
+  const SurveyResult survey = SurveySceneryFiles(platform_.dos, dir_path_);
   EXPECT_EQ(std::to_string(survey.largest_static), GetParam().static_text);
   EXPECT_EQ(std::to_string(survey.largest_dynamic), GetParam().dynamic_text);
 }
@@ -83,7 +83,7 @@ using SurveyPathTest = testing::SceneryTest;
 
 TEST_F(SurveyPathTest, MissingDirectoryGivesZero) {
   dir_.WriteScenery("A.SC1", 500);
-  const SurveyResult survey = SurveySceneryFiles(dir_.Dos("GONE\\"));
+  const SurveyResult survey = SurveySceneryFiles(platform_.dos, dir_.Dos("GONE\\"));
   EXPECT_EQ(survey.largest_static, 0);
 }
 

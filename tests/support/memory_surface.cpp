@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "services/core/cp437.h"
-#include "services/core/input.h"
 #include "services/core/pc_keys.h"
+#include "services/core/session_end.h"
 
 namespace keldar {
 
@@ -60,7 +60,7 @@ MemorySurface& MemorySurface::Do(std::function<void()> action) {
 std::string MemorySurface::Text(int row, int col, int len) const {
   std::string out;
   for (int c = col; c < col + len && c <= CellGrid::kColumns; ++c) {
-    AppendUtf8(out, Cp437ToUnicode(Grid().At(row, c).ch));
+    out += Utf8Of(Cp437ToUnicode(Grid().At(row, c).ch));
   }
   return out;
 }
@@ -106,12 +106,9 @@ void MemorySurface::DoTone(double hertz, double ticks) {
   now_ += static_cast<Nanos>(ticks * 1e9 / kTicksPerSecond);
 }
 
-void MemorySurface::ReplaceProcess(const std::string& host_path, std::string& report) {
+std::string MemorySurface::ReplaceProcess(const std::string& host_path) {
   starts_.push_back(host_path);
-  if (!start_failure_.empty()) {
-    report = start_failure_;
-    return;
-  }
+  if (!start_failure_.empty()) return start_failure_;
   throw SessionEnded(SessionEnded::Reason::ProcessReplaced);
 }
 

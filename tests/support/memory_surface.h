@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/core/surface.h"
+#include "services/core/ticks.h"
 
 namespace keldar {
 
@@ -70,7 +71,7 @@ class MemorySurface : public Surface {
   bool HasMouse() const override { return mouse_; }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override { return now_; }
-  void ReplaceProcess(const std::string& host_path, std::string& report) override;
+  std::string ReplaceProcess(const std::string& host_path) override;
   void ReportStartFailure(const std::string& report) override;
 
  protected:

@@ -183,7 +183,7 @@ std::string PtyTerminal::RowText(int row) const {
   std::string out;
   for (int c = 1; c <= cols_; ++c) {
     const char32_t ch = CharAt(row, c);
-    if (ch != 0) AppendUtf8(out, ch);
+    if (ch != 0) out += Utf8Of(ch);
   }
   return out;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "services/core/session_end.h"
+#include "services/platform.h"
 #include "support/memory_surface.h"
 #include "winkit/watched_surface.h"
 
@@ -34,11 +36,9 @@ class AskChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(AskChoiceTest, Answers) {
   const ChoiceCase& c = GetParam();
   MemorySurface screen;
-  InstallSurface(screen);
+  Platform platform(screen);
   c.script(screen);
-  int choice = c.mode;
-  AskChoice(kRow, choice, kAttr);
-  EXPECT_EQ(choice, c.answer);
+  EXPECT_EQ(AskChoice(platform, kRow, c.mode, kAttr), c.answer);
   EXPECT_EQ(screen.StepsLeft(), 0u) << "the prompt ended before its last event";
   EXPECT_FALSE(screen.PointerVisible());
 }
@@ -99,10 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AskChoiceScreen, LabelsByMode) {
   for (int mode : {-2, 27, 0}) {
     MemorySurface screen;
-    InstallSurface(screen);
+    Platform platform(screen);
     screen.Key(27);
-    int choice = mode;
-    AskChoice(kRow, choice, kAttr);
+    AskChoice(platform, kRow, mode, kAttr);
     EXPECT_EQ(screen.Text(kRow, 35, 10), mode == -2 ? "EDIT  LOAD" : "YES    NO ") << mode;
     EXPECT_EQ(screen.Text(kRow + 1, 35, 10), "┌──┐  ┌──┐");
     EXPECT_EQ(screen.Text(kRow + 2, 35, 10), "└──┘  └──┘");
@@ -116,10 +115,9 @@ TEST(AskChoiceScreen, LabelsByMode) {
 // where the user's pointer is.
 TEST(AskChoiceScreen, PointerShownWhileWaitingAndLeftWhereTheUserHasIt) {
   WatchedSurface screen;
-  InstallSurface(screen);
+  Platform platform(screen);
   screen.Idle().Key('y');
-  int choice = 27;
-  AskChoice(kRow, choice, kAttr);
+  AskChoice(platform, kRow, 27, kAttr);
   EXPECT_EQ(screen.PointerRow(), 1);
   EXPECT_EQ(screen.PointerCol(), 1);
   EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{true, true}));
@@ -128,11 +126,9 @@ TEST(AskChoiceScreen, PointerShownWhileWaitingAndLeftWhereTheUserHasIt) {
 
 TEST(AskChoiceScreen, WithoutMouseThePointerIsNeverShown) {
   WatchedSurface screen(25, /*mouse=*/false);
-  InstallSurface(screen);
+  Platform platform(screen);
   screen.Idle().Key('y');
-  int choice = 27;
-  AskChoice(kRow, choice, kAttr);
-  EXPECT_EQ(choice, 1);
+  EXPECT_EQ(AskChoice(platform, kRow, 27, kAttr), 1);
   EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{false, false}));
   EXPECT_EQ(screen.PointerRow(), 1);
   EXPECT_EQ(screen.PointerCol(), 1);
@@ -140,23 +136,23 @@ TEST(AskChoiceScreen, WithoutMouseThePointerIsNeverShown) {
 
 TEST(AskChoiceScreen, WithoutMouseClicksAreNotReadAndThePointerStays) {
   MemorySurface screen(25, /*mouse=*/false);
-  InstallSurface(screen);
+  Platform platform(screen);
   screen.Click(kRow + 1, 36, 1).Click(kRow + 1, 43, 3).Key('n');
-  int choice = -2;
-  AskChoice(kRow, choice, kAttr);
-  EXPECT_EQ(choice, 2);
+  EXPECT_EQ(AskChoice(platform, kRow, -2, kAttr), 2);
   EXPECT_FALSE(screen.PointerVisible());
   // Never moved to column 50: only the scripted clicks moved the tracked position.
   EXPECT_EQ(screen.PointerCol(), 43);
 }
 
+// A missed click is no answer: the prompt waits on, the pointer still shown, until the
+// session ends. (What a missed click leaves as the answer shows in MissedClickThenOtherKey.)
 TEST(AskChoiceScreen, KeepsWaitingAfterAMissedClick) {
   MemorySurface screen;
-  InstallSurface(screen);
+  Platform platform(screen);
   screen.Click(kRow + 1, 40);
-  int choice = -2;
-  EXPECT_THROW(AskChoice(kRow, choice, kAttr), SessionEnded);
-  EXPECT_EQ(choice, -99);
+  EXPECT_THROW(AskChoice(platform, kRow, -2, kAttr), SessionEnded);
+  EXPECT_EQ(screen.StepsLeft(), 0u);
+  EXPECT_TRUE(screen.PointerVisible());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "services/core/input.h"
 #include "services/core/pc_keys.h"
 #include "services/core/video.h"
+#include "services/platform.h"
 #include "support/memory_surface.h"
 #include "winkit/watched_surface.h"
 
@@ -37,28 +38,21 @@ struct Options {
   bool end_when_full = false;
 };
 
-void ApplyOptions(const Options& o) {
-  SetEditOptions("_", o.end_on_extended, o.beeps, o.beeps, 1);
-  SetEditStart(o.start, o.end_when_full);
-  SetEditCaseTab(o.upper, o.tab_ends);
-  SetInsertState(o.insert);
-}
-
-// Every test leaves the process-wide options as the program finds them.
+// Every test edits on a fresh screen with a fresh editor, the cursor on the field.
 class EditFieldFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallSurface(screen);
-    PlaceCursor(kRow, kCol);
-  }
-  void TearDown() override {
-    SetEditOptions("_", 0, 0, 0, 0);
-    SetEditStart(0, 0);
-    SetEditCaseTab(0, 0);
-    SetInsertState(false);
+  void SetUp() override { platform.video.PlaceCursor(kRow, kCol); }
+
+  void ApplyOptions(const Options& o) {
+    editor.SetEditOptions("_", o.end_on_extended, o.beeps, o.beeps, 1);
+    editor.SetEditStart(o.start, o.end_when_full);
+    editor.SetEditCaseTab(o.upper, o.tab_ends);
+    platform.input.SetInsertState(o.insert);
   }
 
   WatchedSurface screen;
+  Platform platform{screen};
+  LineEditor editor{platform};
 };
 
 struct EditCase {
@@ -84,13 +78,11 @@ TEST_P(EditFieldKeys, Edits) {
   const EditCase& c = GetParam();
   ApplyOptions(c.options);
   c.script(screen);
-  std::string text = c.text;
-  int used = c.used, exit_key = -1;
-  EditField(text, used, c.classes, c.must_fill, kAttr, exit_key);
-  EXPECT_EQ(text, c.want_text);
-  EXPECT_EQ(used, c.want_used);
+  const EditResult r = editor.EditField(c.text, c.used, c.classes, c.must_fill, kAttr);
+  EXPECT_EQ(r.text, c.want_text);
+  EXPECT_EQ(r.used_length, c.want_used);
   EXPECT_EQ(screen.Cursor().col - kCol, c.want_pos) << "position";
-  EXPECT_EQ(exit_key, c.want_exit);
+  EXPECT_EQ(r.exit_key, c.want_exit);
   EXPECT_EQ(screen.Bells(), c.want_bells);
   EXPECT_EQ(screen.StepsLeft(), 0u) << "the edit ended before its last key";
 }
@@ -257,43 +249,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditFieldFixture, FieldShowsTextThenFill) {
   ApplyOptions(kPlain);
   screen.Key(kEnter).Type("123").Key(kEnter);
-  std::string text = "     ";
-  int used = 0, exit_key = 0;
-  EditField(text, used, 2, 0, kAttr, exit_key);
+  const EditResult first = editor.EditField("     ", 0, 2, 0, kAttr);
   EXPECT_EQ(screen.Text(kRow, kCol - 1, 7), " _____ ");
   EXPECT_EQ(screen.Attrs(kRow), "07x45 9Fx5 07x30");
 
-  PlaceCursor(kRow, kCol);
-  EditField(text, used, 2, 0, kAttr, exit_key);
+  platform.video.PlaceCursor(kRow, kCol);
+  const EditResult second = editor.EditField(first.text, first.used_length, 2, 0, kAttr);
   EXPECT_EQ(screen.Text(kRow, kCol - 1, 7), " 123__ ");
-  EXPECT_EQ(used, 3);
+  EXPECT_EQ(second.used_length, 3);
   EXPECT_EQ(screen.Cursor().col, kCol + 3);
   EXPECT_EQ(screen.Cursor().row, kRow);
 }
 
 TEST_F(EditFieldFixture, FillCharacterAndAttributeByte) {
-  SetEditOptions("*#", 0, 0, 0, 0);
+  editor.SetEditOptions("*#", 0, 0, 0, 0);
   screen.Key(kEnter).Key(kEnter);
-  std::string text = "abc";
-  int used = 1, exit_key = 0;
-  EditField(text, used, 1, 0, 0x1F4, exit_key);
+  const EditResult first = editor.EditField("abc", 1, 1, 0, 0x1F4);
   EXPECT_EQ(screen.Text(kRow, kCol, 3), "a**");
   EXPECT_EQ(screen.AttrAt(kRow, kCol), 0xF4);
   // An empty fill string keeps the fill character.
-  SetEditOptions("", 0, 0, 0, 0);
-  PlaceCursor(kRow, kCol);
-  EditField(text, used, 1, 0, 0x1F4, exit_key);
+  editor.SetEditOptions("", 0, 0, 0, 0);
+  platform.video.PlaceCursor(kRow, kCol);
+  editor.EditField(first.text, first.used_length, 1, 0, 0x1F4);
   EXPECT_EQ(screen.Text(kRow, kCol, 3), "a**");
 }
 
 TEST_F(EditFieldFixture, CursorShapeFollowsInsertAndIsRestored) {
   ApplyOptions(kPlain);
-  SetCursorShape(CursorShape::Block);
-  ShowCursor(0);
+  platform.video.SetCursorShape(CursorShape::Block);
+  platform.video.ShowCursor(0);
   screen.Key('1').ExtKey(kScanIns).Key('2').Key(kCtrlV).Key(kEnter);
-  std::string text = "     ";
-  int used = 0, exit_key = 0;
-  EditField(text, used, 2, 0, kAttr, exit_key);
+  editor.EditField("     ", 0, 2, 0, kAttr);
 
   ASSERT_EQ(screen.seen.size(), 5u);
   const CursorShape want[] = {CursorShape::Underline, CursorShape::Underline, CursorShape::Block,
@@ -304,7 +290,7 @@ TEST_F(EditFieldFixture, CursorShapeFollowsInsertAndIsRestored) {
   }
   EXPECT_EQ(screen.seen[0].cursor.col, kCol);
   EXPECT_EQ(screen.seen[1].cursor.col, kCol + 1);
-  EXPECT_FALSE(InsertState());
+  EXPECT_FALSE(platform.input.InsertState());
   EXPECT_EQ(screen.Cursor().shape, CursorShape::Block);
   EXPECT_FALSE(screen.Cursor().visible);
   EXPECT_EQ(screen.Cursor().col, kCol + 2);
@@ -313,23 +299,38 @@ TEST_F(EditFieldFixture, CursorShapeFollowsInsertAndIsRestored) {
 TEST_F(EditFieldFixture, InsertStateIsKeptBetweenCalls) {
   ApplyOptions(kPlain);
   screen.ExtKey(kScanIns).Key(kEnter).ExtKey(kScanHome).Key('9').Key(kEnter);
-  std::string text = "12   ";
-  int used = 2, exit_key = 0;
-  EditField(text, used, 2, 0, kAttr, exit_key);
-  EXPECT_TRUE(InsertState());
-  PlaceCursor(kRow, kCol);
-  EditField(text, used, 2, 0, kAttr, exit_key);
-  EXPECT_EQ(text, "912  ");
-  EXPECT_EQ(used, 3);
+  const EditResult first = editor.EditField("12   ", 2, 2, 0, kAttr);
+  EXPECT_TRUE(platform.input.InsertState());
+  platform.video.PlaceCursor(kRow, kCol);
+  const EditResult second = editor.EditField(first.text, first.used_length, 2, 0, kAttr);
+  EXPECT_EQ(second.text, "912  ");
+  EXPECT_EQ(second.used_length, 3);
+}
+
+// The options belong to the editor they were set on; the insert state is the keyboard's,
+// shared by every editor of the platform.
+TEST_F(EditFieldFixture, OptionsAreTheEditorsAndTheInsertStateThePlatforms) {
+  editor.SetEditOptions("*", 0, 1, 1, 0);
+  editor.SetEditCaseTab(1, 1);
+  screen.ExtKey(kScanIns).Key(kEnter).Type("ab").Key(kTab).Key(kEnter);
+  editor.EditField("   ", 0, 1, 0, kAttr);
+
+  LineEditor other(platform);
+  platform.video.PlaceCursor(kRow, kCol);
+  const EditResult r = other.EditField("   ", 0, 1, 0, kAttr);
+  EXPECT_TRUE(platform.input.InsertState());
+  // The other editor has its own defaults: no capitals, Tab refused with no bell, "_" fill.
+  EXPECT_EQ(r.text, "ab ");
+  EXPECT_EQ(r.exit_key, kEnter);
+  EXPECT_EQ(screen.Bells(), 0);
+  EXPECT_EQ(screen.Text(kRow, kCol, 3), "ab_");
 }
 
 TEST_F(EditFieldFixture, CursorAtLastColumnWhenTheFieldEndsThere) {
   ApplyOptions(kPlain);
-  PlaceCursor(kRow, 78);
+  platform.video.PlaceCursor(kRow, 78);
   screen.Type("123").Key(kEnter);
-  std::string text = "   ";
-  int used = 0, exit_key = 0;
-  EditField(text, used, 2, 0, kAttr, exit_key);
+  editor.EditField("   ", 0, 2, 0, kAttr);
   EXPECT_EQ(screen.Text(kRow, 78, 3), "123");
   EXPECT_EQ(screen.seen.back().cursor.col, 80);
   EXPECT_EQ(screen.Cursor().col, 80);
@@ -337,26 +338,23 @@ TEST_F(EditFieldFixture, CursorAtLastColumnWhenTheFieldEndsThere) {
 
 TEST_F(EditFieldFixture, EmptyTextReturnsAtOnce) {
   ApplyOptions(kPlain);
-  std::string text;
-  int used = 3, exit_key = -1;
   const std::string before = screen.Dump(kRow, kRow);
-  EditField(text, used, 2, 0, kAttr, exit_key);
-  EXPECT_EQ(exit_key, 0);
-  EXPECT_EQ(used, 3);
+  const EditResult r = editor.EditField("", 3, 2, 0, kAttr);
+  EXPECT_EQ(r.exit_key, 0);
+  EXPECT_EQ(r.used_length, 3);
+  EXPECT_EQ(r.text, "");
   EXPECT_EQ(screen.Dump(kRow, kRow), before);
   EXPECT_TRUE(screen.seen.empty());
 }
 
 TEST_F(EditFieldFixture, UsedLengthBeyondTheFieldIsClamped) {
   ApplyOptions(kPlain);
-  PlaceCursor(25, 78);  // part of the field lies off the grid
+  platform.video.PlaceCursor(25, 78);  // part of the field lies off the grid
   screen.ExtKey(kScanEnd).Key(kEnter);
-  std::string text = "abcdef";
-  int used = 40, exit_key = 0;
-  EditField(text, used, 2, 0, kAttr, exit_key);
-  EXPECT_EQ(used, 6);
+  const EditResult r = editor.EditField("abcdef", 40, 2, 0, kAttr);
+  EXPECT_EQ(r.used_length, 6);
   EXPECT_EQ(screen.Text(25, 78, 3), "abc");
-  EXPECT_EQ(exit_key, 13);
+  EXPECT_EQ(r.exit_key, 13);
 }
 
 }  // namespace

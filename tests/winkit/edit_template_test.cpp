@@ -7,6 +7,7 @@
 #include "services/core/input.h"
 #include "services/core/pc_keys.h"
 #include "services/core/video.h"
+#include "services/platform.h"
 #include "winkit/edit_field.h"
 #include "winkit/watched_surface.h"
 
@@ -19,18 +20,14 @@ constexpr int kLiteralAttr = 0x70, kAttr = 0x9F;
 class EditTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallSurface(screen);
-    PlaceCursor(kRow, kCol);
-    SetEditOptions("_", 0, 1, 1, 1);
-  }
-  void TearDown() override {
-    SetEditOptions("_", 0, 0, 0, 0);
-    SetInsertState(false);
+    platform.video.PlaceCursor(kRow, kCol);
+    editor.SetEditOptions("_", 0, 1, 1, 1);
   }
 
-  void Edit(const std::string& pattern, int allowed = 2, int must_fill = 0) {
-    EditTemplateField(text, used, pattern, output, allowed, must_fill, kLiteralAttr, kAttr,
-                      exit_key);
+  // An edit of the fixture's text, used length and output.
+  TemplateEditResult Edit(const std::string& pattern, int allowed = 2, int must_fill = 0) {
+    return editor.EditTemplateField(text, used, pattern, output, allowed, must_fill, kLiteralAttr,
+                                    kAttr);
   }
 
   std::vector<int> CursorColumnsSeen() const {
@@ -40,19 +37,20 @@ class EditTemplateTest : public ::testing::Test {
   }
 
   WatchedSurface screen;
+  Platform platform{screen};
+  LineEditor editor{platform};
   std::string text = "     ";
   std::string output = "    ";
   int used = 0;
-  int exit_key = -1;
 };
 
 TEST_F(EditTemplateTest, EmptyHashCellsReadZeroAndInputGoesToOutput) {
   screen.Key('1').Key(13);
-  Edit("##/##");
-  EXPECT_EQ(text, "10/00");
-  EXPECT_EQ(output, "1000");
-  EXPECT_EQ(used, 5);
-  EXPECT_EQ(exit_key, 13);
+  const TemplateEditResult r = Edit("##/##");
+  EXPECT_EQ(r.text, "10/00");
+  EXPECT_EQ(r.output, "1000");
+  EXPECT_EQ(r.used_length, 5);
+  EXPECT_EQ(r.exit_key, 13);
   EXPECT_EQ(screen.Text(kRow, kCol, 5), "10/00");
   EXPECT_EQ(screen.Attrs(kRow), "07x29 9Fx2 70x1 9Fx2 07x46");
 }
@@ -69,52 +67,55 @@ TEST_F(EditTemplateTest, FillShowsInInputCellsOnly) {
 
 TEST_F(EditTemplateTest, CursorSkipsTheLiteral) {
   screen.Type("12").ExtKey(kScanLeft).ExtKey(kScanEnd).Key(13);
-  Edit("##/##");
+  const TemplateEditResult r = Edit("##/##");
   EXPECT_EQ(CursorColumnsSeen(), (std::vector<int>{0, 1, 3, 1, 3}));
-  EXPECT_EQ(text, "12/00");
-  EXPECT_EQ(output, "1200");
+  EXPECT_EQ(r.text, "12/00");
+  EXPECT_EQ(r.output, "1200");
 }
 
 TEST_F(EditTemplateTest, InsertMovesInputAcrossTheLiteral) {
   screen.Type("123").ExtKey(kScanHome).ExtKey(kScanIns).Key('9').Key(13);
-  Edit("##/##");
-  EXPECT_EQ(text, "91/23");
-  EXPECT_EQ(output, "9123");
+  const TemplateEditResult r = Edit("##/##");
+  EXPECT_EQ(r.text, "91/23");
+  EXPECT_EQ(r.output, "9123");
 }
 
 TEST_F(EditTemplateTest, BlankCellsAreClearedAndTheShorterStringSetsTheWidth) {
   text = "abcdefg";
   output = "xx";
   screen.Type("ab").Key(27);
-  Edit("  -  ", 1);
-  EXPECT_EQ(text, "ab-  fg");
-  EXPECT_EQ(output, "ab");
-  EXPECT_EQ(used, 5);
-  EXPECT_EQ(exit_key, 27);
+  const TemplateEditResult r = Edit("  -  ", 1);
+  EXPECT_EQ(r.text, "ab-  fg");
+  EXPECT_EQ(r.output, "ab");
+  EXPECT_EQ(r.used_length, 5);
+  EXPECT_EQ(r.exit_key, 27);
 }
 
 TEST_F(EditTemplateTest, UsedLengthCountsTheLiterals) {
   text = "12/3 ";
   used = 4;
   screen.Key(13);
-  Edit("##/##");
-  EXPECT_EQ(text, "12/30");
-  EXPECT_EQ(output, "1230");
+  const TemplateEditResult r = Edit("##/##");
+  EXPECT_EQ(r.text, "12/30");
+  EXPECT_EQ(r.output, "1230");
 }
 
 TEST_F(EditTemplateTest, MustFillWaitsForEveryInputCell) {
   text = "   ";
   screen.Key(13).Type("12").Key(13);
-  Edit("#-#", 2, 1);
-  EXPECT_EQ(text, "1-2");
+  const TemplateEditResult r = Edit("#-#", 2, 1);
+  EXPECT_EQ(r.text, "1-2");
   EXPECT_EQ(screen.Bells(), 1);
-  EXPECT_EQ(exit_key, 13);
+  EXPECT_EQ(r.exit_key, 13);
 }
 
 TEST_F(EditTemplateTest, EmptyTemplateReturnsAtOnce) {
-  Edit("");
-  EXPECT_EQ(exit_key, 0);
-  EXPECT_EQ(text, "     ");
+  used = 2;
+  const TemplateEditResult r = Edit("");
+  EXPECT_EQ(r.exit_key, 0);
+  EXPECT_EQ(r.text, "     ");
+  EXPECT_EQ(r.used_length, 2);
+  EXPECT_EQ(r.output, "    ");
   EXPECT_TRUE(screen.seen.empty());
 }
 

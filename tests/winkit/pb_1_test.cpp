@@ -5,25 +5,39 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
+#include "services/core/video.h"
 #include "support/memory_surface.h"
 
 namespace keldar {
 namespace {
 
-// A window's thirteen arguments, as a caller holds them in its variables.
-struct Window {
-  int top = 5, left = 10, bottom = 6, right = 14;
-  int frame_style = 1, foreground = 15, background = 1, explode = 0, shadow = 0;
-  int title_colour = -1;
-  std::string title;
-  int page = 0, no_retrace = 1;
+// The window most tests draw: interior rows 5-6 and columns 10-14, a single frame in white
+// on blue, no shadow, no title, drawn at once.
+WindowSpec Window() {
+  return {.top = 5,
+          .left = 10,
+          .bottom = 6,
+          .right = 14,
+          .frame_style = 1,
+          .foreground = 15,
+          .background = 1,
+          .explode = 0,
+          .shadow = 0,
+          .title_colour = -1,
+          .title = "",
+          .page = 0,
+          .no_retrace = 1};
+}
 
-  void Draw() {
-    DrawWindow(top, left, bottom, right, frame_style, foreground, background, explode, shadow,
-               title_colour, title, page, no_retrace);
+// Fills the screen with a lattice of dots in 71h, so that every cell a window touches
+// stands out.
+void Lattice(MemorySurface& screen) {
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) screen.Grid().At(r, c) = Cell{'.', 0x71};
   }
-};
+}
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -33,22 +47,19 @@ std::string Repeat(const std::string& s, int n) {
 
 class DrawWindowTest : public ::testing::Test {
  protected:
-  // A lattice of dots in 71h, so that every cell the window touches stands out.
-  void SetUp() override {
-    InstallSurface(screen);
-    for (int r = 1; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) screen.Grid().At(r, c) = Cell{'.', 0x71};
-    }
-  }
+  void SetUp() override { Lattice(screen); }
+
+  WindowSpec Draw(WindowSpec w) { return DrawWindow(video, std::move(w)); }
 
   MemorySurface screen;
+  Video video{screen};
 };
 
 TEST_F(DrawWindowTest, DoubleFrameWithDarkShadowOnTheLeft) {
-  Window w;
+  WindowSpec w = Window();
   w.top = 2, w.left = 20, w.bottom = 2, w.right = 60;
   w.frame_style = 2, w.shadow = -2;
-  w.Draw();
+  const WindowSpec after = Draw(w);
 
   EXPECT_EQ(screen.Text(1, 19, 43), "╔" + Repeat("═", 41) + "╗");
   EXPECT_EQ(screen.Text(2, 19, 43), "║" + Repeat(" ", 41) + "║");
@@ -62,10 +73,20 @@ TEST_F(DrawWindowTest, DoubleFrameWithDarkShadowOnTheLeft) {
   EXPECT_EQ(screen.Text(2, 17, 2), "..");
   EXPECT_EQ(screen.Attrs(5), "71x80");
 
-  EXPECT_EQ(w.shadow, 0);
-  EXPECT_EQ(w.explode, 0);
-  EXPECT_EQ(w.frame_style, 2);
+  EXPECT_EQ(after.shadow, 0);
+  EXPECT_EQ(after.explode, 0);
+  EXPECT_EQ(after.frame_style, 2);
   EXPECT_FALSE(screen.Cursor().visible);
+}
+
+// What comes back is the window as given but for the values a window resets.
+TEST_F(DrawWindowTest, ComesBackAsGivenButForTheResets) {
+  WindowSpec w = Window();
+  w.frame_style = 9, w.explode = 2, w.shadow = -1, w.title = "Menu", w.title_colour = 14;
+  w.page = 1, w.no_retrace = 0;
+  WindowSpec want = w;
+  want.frame_style = 0, want.explode = 0, want.shadow = 0, want.title = "";
+  EXPECT_EQ(Draw(w), want);
 }
 
 struct StyleCase {
@@ -82,16 +103,16 @@ class FrameStyleTest : public DrawWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(FrameStyleTest, DrawsTheStyleCharacters) {
   const StyleCase& c = GetParam();
-  Window w;  // interior rows 5-6, columns 10-14
+  WindowSpec w = Window();  // interior rows 5-6, columns 10-14
   w.frame_style = c.style;
-  w.Draw();
+  const WindowSpec after = Draw(w);
   EXPECT_EQ(screen.Text(4, 9, 7), c.top);
   EXPECT_EQ(screen.Text(5, 9, 7), c.middle);
   EXPECT_EQ(screen.Text(6, 9, 7), c.middle);
   EXPECT_EQ(screen.Text(7, 9, 7), c.bottom);
   EXPECT_EQ(screen.Text(8, 9, 7), ".......");
   for (int r = 4; r <= 7; ++r) EXPECT_EQ(screen.Attrs(r), "71x8 1Fx7 71x65") << r;
-  EXPECT_EQ(w.frame_style, c.style_after);
+  EXPECT_EQ(after.frame_style, c.style_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,13 +138,13 @@ class ShadowTest : public DrawWindowTest, public ::testing::WithParamInterface<S
 
 TEST_P(ShadowTest, ShadowFollowsTheOutline) {
   const ShadowCase& c = GetParam();
-  Window w;  // frame rows 4-7, columns 9-15
+  WindowSpec w = Window();  // frame rows 4-7, columns 9-15
   w.shadow = c.shadow;
-  w.Draw();
+  const WindowSpec after = Draw(w);
   for (int r = 4; r <= 8; ++r) EXPECT_EQ(screen.Attrs(r), c.rows[r - 4]) << "row " << r;
   EXPECT_EQ(screen.Text(8, 1, 20), c.row8);
   EXPECT_EQ(screen.Attrs(9), "71x80");
-  EXPECT_EQ(w.shadow, 0);
+  EXPECT_EQ(after.shadow, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "......░░░░░░░......."}));
 
 TEST_F(DrawWindowTest, PositiveShadowWritesShadeBesideTheSides) {
-  Window w;
+  WindowSpec w = Window();
   w.shadow = 7;
-  w.Draw();
+  Draw(w);
   for (int r = 5; r <= 7; ++r) EXPECT_EQ(screen.Text(r, 7, 2), "░░") << r;
 }
 
@@ -177,16 +198,16 @@ class TitleTest : public DrawWindowTest, public ::testing::WithParamInterface<Ti
 
 TEST_P(TitleTest, TitleSetIntoTheTopEdge) {
   const TitleCase& c = GetParam();
-  Window w;  // interior columns 10-19: ten wide
+  WindowSpec w = Window();  // interior columns 10-19: ten wide
   w.right = 19;
   w.background = c.background;
   w.title = c.title;
   w.title_colour = c.colour;
-  w.Draw();
+  const WindowSpec after = Draw(w);
   EXPECT_EQ(screen.Text(4, 9, 12), c.top);
   EXPECT_EQ(screen.Attrs(4), c.attrs);
   EXPECT_EQ(screen.Text(7, 9, 12), "└──────────┘");
-  EXPECT_EQ(w.title, "");
+  EXPECT_EQ(after.title, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,60 +223,57 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"Path", 0, 1, "┌[Path]────┐", "71x8 1Fx2 10x4 1Fx6 71x60"}));
 
 TEST_F(DrawWindowTest, ExplodedWindowEndsAsTheDrawnOne) {
-  Window drawn;
+  WindowSpec drawn = Window();
   drawn.top = 6, drawn.left = 50, drawn.bottom = 18, drawn.right = 63;
   drawn.frame_style = 3, drawn.shadow = -2, drawn.title = "Pick";
   drawn.title_colour = 14;
-  drawn.Draw();
+  Draw(drawn);
   const std::string expected = screen.Dump(1, 25);
 
   for (int explode : {-1, 5}) {
     MemorySurface other;
-    InstallSurface(other);
-    for (int r = 1; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) other.Grid().At(r, c) = Cell{'.', 0x71};
-    }
-    Window w = drawn;
-    w.shadow = -2, w.title = "Pick", w.explode = explode;
-    w.Draw();
+    Lattice(other);
+    Video other_video(other);
+    WindowSpec w = drawn;
+    w.explode = explode;
+    const WindowSpec after = DrawWindow(other_video, w);
     EXPECT_EQ(other.Dump(1, 25), expected) << "explode " << explode;
-    EXPECT_EQ(w.explode, 0);
-    EXPECT_EQ(w.shadow, 0);
-    EXPECT_EQ(w.title, "");
+    EXPECT_EQ(after.explode, 0);
+    EXPECT_EQ(after.shadow, 0);
+    EXPECT_EQ(after.title, "");
     // Six growth steps (rows 12 to 6 one at a time), each followed by its wait of
     // scan lines of 31,778 ns; a negative count never waits.
     EXPECT_EQ(other.Now(), explode > 0 ? 6 * 5 * 31'778 : 0) << "explode " << explode;
   }
-  InstallSurface(screen);
 }
 
 TEST_F(DrawWindowTest, ExplosionGrowsColumnsInThreesFromTheCentre) {
   // Interior 20-60 starts at column 40 and needs 7 steps of three to reach column 20; its
   // one row is there from the start. Each step waits one scan line.
-  Window w;
+  WindowSpec w = Window();
   w.top = 10, w.left = 20, w.bottom = 10, w.right = 60;
   w.explode = 1;
-  w.Draw();
+  Draw(w);
   EXPECT_EQ(screen.Now(), 7 * 31'778);
   EXPECT_EQ(screen.Text(9, 19, 43), "┌" + Repeat("─", 41) + "┐");
   EXPECT_EQ(screen.Text(11, 19, 43), "└" + Repeat("─", 41) + "┘");
 }
 
 TEST_F(DrawWindowTest, WindowsOffTheScreenAreClippedAndInvertedOnesEnd) {
-  Window off;
+  WindowSpec off = Window();
   off.top = 24, off.left = 75, off.bottom = 40, off.right = 200;
   off.shadow = -3, off.explode = -1, off.title = "Wide";
-  off.Draw();
+  Draw(off);
   EXPECT_EQ(screen.Text(23, 74, 7), "┌[Wide]");
   EXPECT_EQ(screen.Text(24, 74, 7), "│      ");
 
-  Window inverted;
+  WindowSpec inverted = Window();
   inverted.top = 10, inverted.bottom = 5, inverted.left = 30, inverted.right = 20;
   inverted.explode = 2;
   inverted.shadow = 3;
-  inverted.Draw();
-  EXPECT_EQ(inverted.explode, 0);
-  EXPECT_EQ(inverted.shadow, 0);
+  const WindowSpec after = Draw(inverted);
+  EXPECT_EQ(after.explode, 0);
+  EXPECT_EQ(after.shadow, 0);
 }
 
 }  // namespace

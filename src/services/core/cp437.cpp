@@ -29,8 +29,9 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// Built once on first use and never changed: a constant table, not state.
 const std::unordered_map<char32_t, unsigned char>& ReverseTable() {
-  static const auto* table = [] {
+  static const auto* const table = [] {
     auto* t = new std::unordered_map<char32_t, unsigned char>;
     for (int i = 255; i >= 1; --i) (*t)[Cp437ToUnicode(static_cast<unsigned char>(i))] = i;
     for (int i = 1; i < 128; ++i) (*t)[char32_t(i)] = static_cast<unsigned char>(i);
@@ -56,7 +57,8 @@ int UnicodeToCp437(char32_t u) {
   return it == table.end() ? -1 : it->second;
 }
 
-void AppendUtf8(std::string& out, char32_t u) {
+std::string Utf8Of(char32_t u) {
+  std::string out;
   if (u < 0x80) {
     out += static_cast<char>(u);
   } else if (u < 0x800) {
@@ -72,12 +74,13 @@ void AppendUtf8(std::string& out, char32_t u) {
     out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (u & 0x3F));
   }
+  return out;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
+  for (char c : cp437) out += Utf8Of(Cp437ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 

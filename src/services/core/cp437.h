@@ -13,8 +13,8 @@ char32_t Cp437ToUnicode(unsigned char ch);
 // The code page 437 character for a Unicode character, or -1 when there is none.
 int UnicodeToCp437(char32_t u);
 
-// Appends the UTF-8 form of a Unicode character.
-void AppendUtf8(std::string& out, char32_t u);
+// The UTF-8 form of a Unicode character.
+std::string Utf8Of(char32_t u);
 std::string Cp437ToUtf8(std::string_view cp437);
 // Invalid UTF-8 bytes and characters without a code page 437 form become "?".
 std::string Utf8ToCp437(std::string_view utf8);

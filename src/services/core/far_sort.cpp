@@ -97,8 +97,8 @@ class RecordTable {
 
 }  // namespace
 
-void SortFarRecords(const FarBlock& block, const long& base, const int& record_length,
-                    const int& first_column, const int& last_column, const long& count) {
+void SortFarRecords(FarBlock block, long base, int record_length, int first_column, int last_column,
+                    long count) {
   if (count < 2) return;
   // A key outside its record has no order to sort by.
   if (record_length < 1 || first_column < 1 || last_column < first_column ||

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "services/core/session_end.h"
+
 namespace keldar {
 
 void HeadlessSurface::AwaitInput(Nanos) { throw SessionEnded(SessionEnded::Reason::InputClosed); }
@@ -10,8 +12,8 @@ void HeadlessSurface::DoSleepUntil(Nanos when) {
   if (when > now_) now_ = when;
 }
 
-void HeadlessSurface::ReplaceProcess(const std::string& host_path, std::string& report) {
-  report = host_path + ": no program is started without a terminal";
+std::string HeadlessSurface::ReplaceProcess(const std::string& host_path) {
+  return host_path + ": no program is started without a terminal";
 }
 
 void HeadlessSurface::ReportStartFailure(const std::string& report) {

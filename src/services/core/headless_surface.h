@@ -19,7 +19,7 @@ class HeadlessSurface : public Surface {
   // Nothing is shown, so a wait takes no time: the clock moves only when the program waits.
   Nanos Now() override { return now_; }
   // Starts nothing; the report says why.
-  void ReplaceProcess(const std::string& host_path, std::string& report) override;
+  std::string ReplaceProcess(const std::string& host_path) override;
   // The report goes to the standard error output.
   void ReportStartFailure(const std::string& report) override;
 

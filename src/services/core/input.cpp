@@ -10,11 +10,6 @@
 namespace keldar {
 namespace {
 
-bool insert_on = false;
-struct Limits {
-  int top = 1, left = 1, bottom = 1000, right = 1000;
-} limits;
-
 // A tick lasts 10^13 / 182065 ns (18.2065 ticks per second). Ticks are counted in exact
 // integers, so that the tick a boundary starts is always the tick found at that time;
 // rounding in floating point would let a boundary fall into the tick before it.
@@ -40,9 +35,7 @@ Nanos TickStart(std::int64_t tick) {
          (rest * kNanosPerPeriod + kTicksPerPeriod - 1) / kTicksPerPeriod;
 }
 
-bool MouseOn(Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
-
-bool PressesPending(Surface& s) { return s.LeftPresses() > 0 || s.RightPresses() > 0; }
+bool MouseOn(const Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
 
 // Takes the pointer reports out of the pending input, counting their presses for the PC's
 // event; each report has already moved the pointer. Only keys are left. The input is
@@ -51,11 +44,8 @@ bool PressesPending(Surface& s) { return s.LeftPresses() > 0 || s.RightPresses()
 void CountReports(Surface& s) {
   if (!s.TakeReportDelivered()) return;
   std::erase_if(s.PendingInput(), [&s](const InputEvent& e) {
-    if (e.kind == InputEvent::Kind::Key) return false;
-    if (e.kind == InputEvent::Kind::MousePress) {
-      if (e.button == InputEvent::kLeft) ++s.LeftPresses();
-      if (e.button == InputEvent::kRight) ++s.RightPresses();
-    }
+    if (e.IsKey()) return false;
+    if (e.kind == InputEvent::Kind::MousePress) s.CountPress(e.button);
     return true;
   });
 }
@@ -66,7 +56,8 @@ bool KeyPending(Surface& s) {
   return !s.PendingInput().empty();
 }
 
-// A key with the PC's character and scan code.
+// A key with the PC's character and scan code: the one place where a key delivered by a
+// back end becomes what the PC's keyboard services report.
 InputEvent PcKey(InputEvent key) {
   key.ch &= 0xFF;
   key.scan &= 0xFF;
@@ -75,14 +66,12 @@ InputEvent PcKey(InputEvent key) {
   return key;
 }
 
-void TakeKey(Surface& s, int& ch, int& scan) {
-  ch = 0;
-  scan = 0;
-  if (!KeyPending(s)) return;
+// The oldest pending key, Key(0, 0) when there is none.
+InputEvent TakeKey(Surface& s) {
+  if (!KeyPending(s)) return InputEvent::Key(0, 0);
   const InputEvent key = PcKey(s.PendingInput().front());
   s.PendingInput().pop_front();
-  ch = key.ch;
-  scan = key.scan;
+  return key;
 }
 
 // Nothing pending: waits for input up to the next tick, so that a caller polling in a loop
@@ -92,78 +81,66 @@ void AwaitPollInput(Surface& s) {
   s.AwaitInput(s.QuietSinceEmptyPoll() ? kNoDeadline : TickStart(TickOf(s.Now()) + 1));
 }
 
-void TakePresses(Surface& s, bool mouse_on, int& left, int& right) {
-  left = 0;
-  right = 0;
-  if (!mouse_on) return;
-  left = std::exchange(s.LeftPresses(), 0);
-  right = std::exchange(s.RightPresses(), 0);
+// The presses counted so far, taken, when the mouse is on; none otherwise.
+ButtonPresses TakePresses(Surface& s, bool mouse_on) {
+  return mouse_on ? s.TakePresses() : ButtonPresses{};
+}
+
+// The oldest key and, with the mouse on, the presses counted so far.
+KeyMouseEvent TakeEvent(Surface& s, bool mouse_on) {
+  KeyMouseEvent event;
+  event.key = TakeKey(s);
+  const ButtonPresses presses = TakePresses(s, mouse_on);
+  event.left = presses.left;
+  event.right = presses.right;
+  return event;
 }
 
 }  // namespace
 
-void WaitTicks(const int& ticks) {
+void Input::WaitTicks(int ticks) {
   const unsigned count = static_cast<unsigned>(ticks) & 0xFFFF;
   if (count == 0) return;
-  Surface& s = ActiveSurface();
-  s.SleepUntil(TickStart(TickOf(s.Now()) + count));
+  surface_.SleepUntil(TickStart(TickOf(surface_.Now()) + count));
 }
 
-void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right) {
-  Surface& s = ActiveSurface();
+KeyMouseEvent Input::PollKeyOrMouse(int mouse) {
+  Surface& s = surface_;
   const bool mouse_on = MouseOn(s, mouse);
-  if (!KeyPending(s) && !(mouse_on && PressesPending(s))) AwaitPollInput(s);
-  TakeKey(s, ch, scan);
-  TakePresses(s, mouse_on, left, right);
-  s.NotePoll(ch != 0 || scan != 0 || left != 0 || right != 0);
+  if (!KeyPending(s) && !(mouse_on && s.PressesPending())) AwaitPollInput(s);
+  const KeyMouseEvent event = TakeEvent(s, mouse_on);
+  s.NotePoll(event.Any());
+  return event;
 }
 
-void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right) {
-  Surface& s = ActiveSurface();
+KeyMouseEvent Input::WaitKeyOrMouse(int mouse) {
+  Surface& s = surface_;
   const bool mouse_on = MouseOn(s, mouse);
   for (;;) {
-    if (KeyPending(s)) {
-      TakeKey(s, ch, scan);
-      TakePresses(s, mouse_on, left, right);
-      return;
-    }
-    if (mouse_on && PressesPending(s)) {
-      ch = 0;
-      scan = 0;
-      TakePresses(s, mouse_on, left, right);
-      return;
-    }
+    if (KeyPending(s) || (mouse_on && s.PressesPending())) return TakeEvent(s, mouse_on);
     s.AwaitInput(kNoDeadline);
   }
 }
 
-bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, int& left,
-                       int& right) {
-  Surface& s = ActiveSurface();
+std::optional<KeyMouseEvent> Input::WaitKeyOrMouseFor(int mouse, int ticks) {
+  Surface& s = surface_;
   const bool mouse_on = MouseOn(s, mouse);
   const Nanos deadline = TickStart(TickOf(s.Now()) + (static_cast<unsigned>(ticks) & 0xFFFF));
   for (;;) {
-    if (KeyPending(s) || (mouse_on && PressesPending(s))) {
-      TakeKey(s, ch, scan);
-      TakePresses(s, mouse_on, left, right);
-      return true;
-    }
-    if (s.Now() >= deadline) {
-      ch = scan = left = right = 0;
-      return false;
-    }
+    if (KeyPending(s) || (mouse_on && s.PressesPending())) return TakeEvent(s, mouse_on);
+    if (s.Now() >= deadline) return std::nullopt;
     s.AwaitInput(deadline);
   }
 }
 
-void WaitKey(int& ch, int& scan) {
-  Surface& s = ActiveSurface();
+InputEvent Input::WaitKey() {
+  Surface& s = surface_;
   while (!KeyPending(s)) s.AwaitInput(kNoDeadline);
-  TakeKey(s, ch, scan);
+  return TakeKey(s);
 }
 
-bool PollInputEvent(const int& mouse, InputEvent& event) {
-  Surface& s = ActiveSurface();
+std::optional<InputEvent> Input::PollInputEvent(int mouse) {
+  Surface& s = surface_;
   const bool mouse_on = MouseOn(s, mouse);
   std::deque<InputEvent>& pending = s.PendingInput();
   if (!mouse_on) CountReports(s);
@@ -172,47 +149,38 @@ bool PollInputEvent(const int& mouse, InputEvent& event) {
     if (!mouse_on) CountReports(s);
   }
   s.NotePoll(!pending.empty());
-  if (pending.empty()) return false;
-  event = pending.front();
+  if (pending.empty()) return std::nullopt;
+  InputEvent event = pending.front();
   pending.pop_front();
-  if (event.kind == InputEvent::Kind::Key) {
-    event = PcKey(event);
-  } else {
-    event.row = std::clamp(event.row, 1, std::as_const(s).Grid().Rows());
-    event.col = std::clamp(event.col, 1, CellGrid::kColumns);
-  }
-  return true;
+  if (event.IsKey()) return PcKey(event);
+  event.row = std::clamp(event.row, 1, std::as_const(s).Grid().Rows());
+  event.col = std::clamp(event.col, 1, CellGrid::kColumns);
+  return event;
 }
 
-void MouseReset(int& buttons) {
-  Surface& s = ActiveSurface();
-  buttons = s.HasMouse() ? 2 : 0;
-  s.SetPointerVisible(false);
+int Input::MouseReset() {
+  surface_.SetPointerVisible(false);
+  return surface_.HasMouse() ? 2 : 0;
 }
 
-void MouseShow() {
-  Surface& s = ActiveSurface();
-  if (s.HasMouse()) s.SetPointerVisible(true);
+void Input::MouseShow() {
+  if (surface_.HasMouse()) surface_.SetPointerVisible(true);
 }
 
-void MouseHide() {
-  Surface& s = ActiveSurface();
-  if (s.HasMouse()) s.SetPointerVisible(false);
+void Input::MouseHide() {
+  if (surface_.HasMouse()) surface_.SetPointerVisible(false);
 }
 
-void MousePos(int& row, int& column) {
-  Surface& s = ActiveSurface();
-  row = std::clamp(s.PointerRow(), limits.top, std::max(limits.top, limits.bottom));
-  column = std::clamp(s.PointerCol(), limits.left, std::max(limits.left, limits.right));
+TextCell Input::MousePos() const {
+  const Surface& s = surface_;
+  return {std::clamp(s.PointerRow(), limits_.top, std::max(limits_.top, limits_.bottom)),
+          std::clamp(s.PointerCol(), limits_.left, std::max(limits_.left, limits_.right))};
 }
 
-void MouseMoveTo(const int& /*row*/, const int& /*column*/) {}
+void Input::MouseMoveTo(int /*row*/, int /*column*/) {}
 
-void MouseLimits(const int& top, const int& left, const int& bottom, const int& right) {
-  limits = {top, left, bottom, right};
+void Input::MouseLimits(int top, int left, int bottom, int right) {
+  limits_ = {top, left, bottom, right};
 }
-
-bool InsertState() { return insert_on; }
-void SetInsertState(bool on) { insert_on = on; }
 
 }  // namespace keldar

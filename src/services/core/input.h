@@ -1,43 +1,78 @@
-// Keyboard, mouse and timer services over the active surface. A key/mouse event is four
-// integers: character code, scan code, left and right button presses since the last read.
-// A caller that needs each pointer report, in order with the keys, reads them one at a
-// time instead (PollInputEvent).
+// Keyboard, mouse and timer services over a surface. The PC's key/mouse event is a key
+// (character code and scan code) and the left and right button presses since the last
+// read. A caller that needs each pointer report, in order with the keys, reads them one at
+// a time instead (PollInputEvent).
 #pragma once
 
-#include "services/core/ticks.h"
+#include <optional>
+
+#include "services/core/input_event.h"
 
 namespace keldar {
 
-struct InputEvent;
+class Surface;
 
-void WaitTicks(const int& ticks);
-void PollKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right);
-void WaitKeyOrMouse(const int& mouse, int& ch, int& scan, int& left, int& right);
-// Waits for one key; button presses meanwhile stay counted for the next event read.
-void WaitKey(int& ch, int& scan);
-// Waits as WaitKeyOrMouse does, but for at most the given number of tick boundaries; false
-// (and four zeros) when none came in that time.
-bool WaitKeyOrMouseFor(const int& mouse, const int& ticks, int& ch, int& scan, int& left,
-                       int& right);
-// Takes the oldest input not yet read: a key, with its character and scan code as
-// PollKeyOrMouse gives them, or, with the mouse on, one pointer report with its kind, button
-// and cell (kept on the screen). Waits as an empty PollKeyOrMouse does when nothing is
-// pending; false when nothing came. Presses read here are not counted again; with the
-// mouse off, pointer reports only count their presses for the next event read.
-bool PollInputEvent(const int& mouse, InputEvent& event);
+// The PC's key/mouse event. key is a Key event, Key(0, 0) when no key came.
+struct KeyMouseEvent {
+  InputEvent key = InputEvent::Key(0, 0);
+  int left = 0;
+  int right = 0;
+  // Something happened: a key or a press.
+  bool Any() const { return key.ch != 0 || key.scan != 0 || left != 0 || right != 0; }
+  bool operator==(const KeyMouseEvent&) const = default;
+};
 
-void MouseReset(int& buttons);
-void MouseShow();
-void MouseHide();
-// The pointer's cell as the last report gave it.
-void MousePos(int& row, int& column);
-// Leaves the pointer where it is: a terminal's pointer cannot be moved, and the program's
-// idea of it must stay where the user's pointer is.
-void MouseMoveTo(const int& row, const int& column);
-void MouseLimits(const int& top, const int& left, const int& bottom, const int& right);
+struct TextCell {
+  int row = 1;
+  int column = 1;
+  bool operator==(const TextCell&) const = default;
+};
 
-// The keyboard's insert toggle, shared by every input field and kept for the whole run.
-bool InsertState();
-void SetInsertState(bool on);
+class Input {
+ public:
+  explicit Input(Surface& surface) : surface_(surface) {}
+
+  void WaitTicks(int ticks);
+  // Reads one event; with nothing pending it waits up to the next tick for input first,
+  // so that a caller polling in a loop sleeps instead of spinning.
+  KeyMouseEvent PollKeyOrMouse(int mouse);
+  KeyMouseEvent WaitKeyOrMouse(int mouse);
+  // Waits for one key; button presses meanwhile stay counted for the next event read.
+  InputEvent WaitKey();
+  // Waits as WaitKeyOrMouse does, but for at most the given number of tick boundaries;
+  // nothing when none came in that time.
+  std::optional<KeyMouseEvent> WaitKeyOrMouseFor(int mouse, int ticks);
+  // Takes the oldest input not yet read: a key, with its character and scan code as
+  // PollKeyOrMouse gives them, or, with the mouse on, one pointer report with its kind,
+  // button and cell (kept on the screen). Waits as an empty PollKeyOrMouse does when
+  // nothing is pending; nothing when nothing came. Presses read here are not counted
+  // again; with the mouse off, pointer reports only count their presses for the next
+  // event read.
+  std::optional<InputEvent> PollInputEvent(int mouse);
+
+  // The number of buttons, 0 without a mouse; the pointer is hidden.
+  int MouseReset();
+  void MouseShow();
+  void MouseHide();
+  // The pointer's cell as the last report gave it, within the limits.
+  TextCell MousePos() const;
+  // Leaves the pointer where it is: a terminal's pointer cannot be moved, and the
+  // program's idea of it must stay where the user's pointer is.
+  void MouseMoveTo(int row, int column);
+  void MouseLimits(int top, int left, int bottom, int right);
+
+  // The keyboard's insert toggle, shared by every input field and kept for the whole run.
+  bool InsertState() const { return insert_on_; }
+  void SetInsertState(bool on) { insert_on_ = on; }
+
+ private:
+  struct Limits {
+    int top = 1, left = 1, bottom = 1000, right = 1000;
+  };
+
+  Surface& surface_;
+  bool insert_on_ = false;
+  Limits limits_;
+};
 
 }  // namespace keldar

@@ -8,7 +8,7 @@
 
 namespace keldar {
 
-bool EnterStartDirectory(const std::string& dir, std::string& error) {
+std::optional<std::string> EnterStartDirectory(const std::string& dir) {
   struct stat st {};
   int cause = 0;
   if (stat(dir.c_str(), &st) != 0) {
@@ -18,9 +18,8 @@ bool EnterStartDirectory(const std::string& dir, std::string& error) {
   } else if (chdir(dir.c_str()) != 0) {
     cause = errno;
   }
-  if (cause == 0) return true;
-  error = dir + ": " + std::strerror(cause);
-  return false;
+  if (cause == 0) return std::nullopt;
+  return dir + ": " + std::strerror(cause);
 }
 
 }  // namespace keldar

@@ -2,12 +2,13 @@
 // before anything else, so that every name the program builds lies in it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace keldar {
 
-// Makes the host directory dir the working directory. false, with "<dir>: <cause>" in
-// error, when it does not exist, is not a directory or cannot be entered.
-bool EnterStartDirectory(const std::string& dir, std::string& error);
+// Makes the host directory dir the working directory. The cause, as "<dir>: <cause>", when
+// it does not exist, is not a directory or cannot be entered; nothing when it was entered.
+std::optional<std::string> EnterStartDirectory(const std::string& dir);
 
 }  // namespace keldar

@@ -10,9 +10,8 @@ constexpr Nanos kScanLineNanos = 31'778;
 
 // Calls f(cell) for every cell of the rectangle that lies on the grid, row by row, and
 // passes along the running index of the cell within the rectangle.
-template <typename F>
-void ForEachCell(const int& top, const int& left, const int& bottom, const int& right, F f) {
-  CellGrid& grid = ActiveSurface().Grid();
+template <typename Grid, typename F>
+void ForEachCell(Grid& grid, int top, int left, int bottom, int right, F f) {
   const int rows = (bottom - top + 1) & 0xFF;
   const int cols = (right - left + 1) & 0xFF;
   long k = 0;
@@ -25,63 +24,55 @@ void ForEachCell(const int& top, const int& left, const int& bottom, const int& 
 
 }  // namespace
 
-void SetBlink(const int& blink) { ActiveSurface().SetBlinkMode(blink != 0); }
-
-void MakeAttr(const int& foreground, const int& background, int& attribute) {
+int MakeAttr(int foreground, int background) {
   // Bit 7 comes from either a background of 8-15 or a foreground of 16-31, so the parts
   // are combined bit by bit: both together still give one byte.
-  attribute = ((background & 15) << 4) | ((foreground & 16) << 3) | (foreground & 15);
+  return ((background & 15) << 4) | ((foreground & 16) << 3) | (foreground & 15);
 }
 
-int MakeAttrValue(const int& foreground, const int& background) {
-  int attribute = 0;
-  MakeAttr(foreground, background, attribute);
-  return attribute;
-}
-
-void SplitAttr(int& foreground, int& background, const int& attribute) {
-  foreground = attribute & 15;
-  background = (attribute >> 4) & 15;
-  if (ActiveSurface().BlinkMode() && (attribute & 0x80) != 0) {
-    background &= 7;
-    foreground += 16;
-  }
-}
-
-void ScreenBufferSize(const int& top, const int& left, const int& bottom, const int& right,
-                      int& cells) {
+int ScreenBufferSize(int top, int left, int bottom, int right) {
   const unsigned t = top & 0xFFFF, l = left & 0xFFFF, b = bottom & 0xFFFF, r = right & 0xFFFF;
-  if (b < t || r < l) {
-    cells = -1;
-    return;
-  }
-  cells = static_cast<int>(((b - t + 1) * (r - l + 1)) & 0xFFFF);
+  if (b < t || r < l) return -1;
+  return static_cast<int>(((b - t + 1) * (r - l + 1)) & 0xFFFF);
 }
 
-void ScreenSave(std::vector<Cell>& buffer, const int& offset, const int& top, const int& left,
-                const int& bottom, const int& right, const int&, const int&) {
-  ForEachCell(top, left, bottom, right, [&](Cell& cell, long k) {
+void Video::SetBlink(int blink) { surface_.SetBlinkMode(blink != 0); }
+
+AttrColours Video::SplitAttr(int attribute) const {
+  AttrColours colours{attribute & 15, (attribute >> 4) & 15};
+  if (surface_.BlinkMode() && (attribute & 0x80) != 0) {
+    colours.background &= 7;
+    colours.foreground += 16;
+  }
+  return colours;
+}
+
+std::vector<Cell> Video::ScreenSave(std::vector<Cell> buffer, int offset, int top, int left,
+                                    int bottom, int right, int, int) const {
+  const Surface& s = surface_;
+  ForEachCell(s.Grid(), top, left, bottom, right, [&](const Cell& cell, long k) {
     const long i = offset + k;
     if (i >= 0 && i < static_cast<long>(buffer.size())) buffer[i] = cell;
   });
+  return buffer;
 }
 
-void ScreenRestore(const std::vector<Cell>& buffer, const int& offset, const int& top,
-                   const int& left, const int& bottom, const int& right, const int&, const int&) {
-  ForEachCell(top, left, bottom, right, [&](Cell& cell, long k) {
+void Video::ScreenRestore(std::span<const Cell> buffer, int offset, int top, int left, int bottom,
+                          int right, int, int) {
+  ForEachCell(surface_.Grid(), top, left, bottom, right, [&](Cell& cell, long k) {
     const long i = offset + k;
     if (i >= 0 && i < static_cast<long>(buffer.size())) cell = buffer[i];
   });
 }
 
-void PaintAttr(const int& top, const int& left, const int& bottom, const int& right,
-               const int& attribute, const int&, const int&) {
+void Video::PaintAttr(int top, int left, int bottom, int right, int attribute, int, int) {
   const auto attr = static_cast<std::uint8_t>(attribute);
-  ForEachCell(top, left, bottom, right, [&](Cell& cell, long) { cell.attr = attr; });
+  ForEachCell(surface_.Grid(), top, left, bottom, right,
+              [&](Cell& cell, long) { cell.attr = attr; });
 }
 
-void ReplaceAttr(const int& old_attribute, const int& new_attribute) {
-  CellGrid& grid = ActiveSurface().Grid();
+void Video::ReplaceAttr(int old_attribute, int new_attribute) {
+  CellGrid& grid = surface_.Grid();
   for (long i = 0; i < 80L * 25; ++i) {
     Cell* cell = grid.AtIndex(i);
     if (cell != nullptr && cell->attr == (old_attribute & 0xFF)) {
@@ -90,14 +81,16 @@ void ReplaceAttr(const int& old_attribute, const int& new_attribute) {
   }
 }
 
-void ScreenRows(int& rows) { rows = ActiveSurface().Grid().Rows(); }
+int Video::ScreenRows() const {
+  const Surface& s = surface_;
+  return s.Grid().Rows();
+}
 
-// A terminal's size is its own: the surface keeps the rows it chose at start-up.
-void SetScreenRows(const int&) {}
+// No text mode to switch: a program cannot resize the user's terminal (video.h).
+void Video::SetScreenRows(int) {}
 
-void PrintAt(const std::string& text, const int& row, const int& column, const int& attribute,
-             const int&, const int&) {
-  CellGrid& grid = ActiveSurface().Grid();
+void Video::PrintAt(std::string_view text, int row, int column, int attribute, int, int) {
+  CellGrid& grid = surface_.Grid();
   const auto attr = static_cast<std::uint8_t>(attribute);
   long index = CellGrid::IndexOf(row, column);
   for (char c : text) {
@@ -105,26 +98,34 @@ void PrintAt(const std::string& text, const int& row, const int& column, const i
   }
 }
 
-void WaitRetrace(const long& count) {
+void Video::WaitRetrace(long count) {
   const unsigned long n = static_cast<unsigned long>(count) & 0xFFFFFFFFUL;
   if (n == 0) return;
-  Surface& s = ActiveSurface();
-  s.SleepUntil(s.Now() + static_cast<Nanos>(n) * kScanLineNanos);
+  surface_.SleepUntil(surface_.Now() + static_cast<Nanos>(n) * kScanLineNanos);
 }
 
-void PlaceCursor(const int& row, const int& column) {
-  CursorState& cursor = ActiveSurface().Cursor();
+void Video::PutCell(int row, int column, Cell cell) {
+  CellGrid& grid = surface_.Grid();
+  if (grid.Contains(row, column)) grid.At(row, column) = cell;
+}
+
+void Video::PlaceCursor(int row, int column) {
+  CursorState& cursor = surface_.Cursor();
   cursor.row = row;
   cursor.col = column;
 }
 
-void ShowCursor(const int& visible) { ActiveSurface().Cursor().visible = visible != 0; }
+void Video::ShowCursor(int visible) { surface_.Cursor().visible = visible != 0; }
 
-void SetCursorShape(const CursorShape& shape) { ActiveSurface().Cursor().shape = shape; }
+void Video::SetCursorShape(CursorShape shape) { surface_.Cursor().shape = shape; }
 
-void ClearScreen() {
-  Surface& s = ActiveSurface();
-  CellGrid& grid = s.Grid();
+CursorState Video::Cursor() const {
+  const Surface& s = surface_;
+  return s.Cursor();
+}
+
+void Video::ClearScreen() {
+  CellGrid& grid = surface_.Grid();
   for (long i = 0; i < grid.CellCount(); ++i) *grid.AtIndex(i) = Cell{32, 0x07};
   PlaceCursor(1, 1);
 }

@@ -1,41 +1,71 @@
 // Direct video services: attribute bytes, text, attribute painting and rectangle copies
-// on the active surface's cell grid. Rows and columns count from 1. The page and
-// no-retrace arguments are accepted as on the PC; a surface has one page and no retrace.
+// on a surface's cell grid, and the text cursor. Rows and columns count from 1. The page
+// and no-retrace arguments are accepted as on the PC; a surface has one page and no
+// retrace.
 #pragma once
 
-#include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
-#include "services/core/surface.h"
+#include "services/core/cell_grid.h"
 
 namespace keldar {
 
-void SetBlink(const int& blink);
-void MakeAttr(const int& foreground, const int& background, int& attribute);
-int MakeAttrValue(const int& foreground, const int& background);
-void SplitAttr(int& foreground, int& background, const int& attribute);
-void ScreenBufferSize(const int& top, const int& left, const int& bottom, const int& right,
-                      int& cells);
-// The buffer is the caller's cell array; offset is the index of its first cell used.
-void ScreenSave(std::vector<Cell>& buffer, const int& offset, const int& top, const int& left,
-                const int& bottom, const int& right, const int& page, const int& no_retrace);
-void ScreenRestore(const std::vector<Cell>& buffer, const int& offset, const int& top,
-                   const int& left, const int& bottom, const int& right, const int& page,
-                   const int& no_retrace);
-void PaintAttr(const int& top, const int& left, const int& bottom, const int& right,
-               const int& attribute, const int& page, const int& no_retrace);
-void ReplaceAttr(const int& old_attribute, const int& new_attribute);
-void ScreenRows(int& rows);
-void SetScreenRows(const int& rows);
-void PrintAt(const std::string& text, const int& row, const int& column, const int& attribute,
-             const int& page, const int& no_retrace);
-void WaitRetrace(const long& count);
+class Surface;
 
-// The screen's text cursor.
-void PlaceCursor(const int& row, const int& column);
-void ShowCursor(const int& visible);
-void SetCursorShape(const CursorShape& shape);
-// Blanks in light grey on black everywhere, the cursor at row 1, column 1.
-void ClearScreen();
+// (background AND 15) x 16 + (foreground AND 16) x 8 + (foreground AND 15).
+int MakeAttr(int foreground, int background);
+
+// The cells a rectangle needs in a save buffer; -1 for an inverted rectangle.
+int ScreenBufferSize(int top, int left, int bottom, int right);
+
+struct AttrColours {
+  int foreground = 0;
+  int background = 0;
+  bool operator==(const AttrColours&) const = default;
+};
+
+class Video {
+ public:
+  explicit Video(Surface& surface) : surface_(surface) {}
+
+  void SetBlink(int blink);
+  // The colours of an attribute byte as MakeAttr takes them; with blinking on, bit 7
+  // comes back as foreground + 16 over a background of 0-7.
+  AttrColours SplitAttr(int attribute) const;
+
+  // Copies the rectangle's cells into the buffer from index offset on and hands the buffer
+  // back; cells that would fall outside the buffer are left out.
+  std::vector<Cell> ScreenSave(std::vector<Cell> buffer, int offset, int top, int left, int bottom,
+                               int right, int page, int no_retrace) const;
+  void ScreenRestore(std::span<const Cell> buffer, int offset, int top, int left, int bottom,
+                     int right, int page, int no_retrace);
+  void PaintAttr(int top, int left, int bottom, int right, int attribute, int page, int no_retrace);
+  // Every cell of the first 2000 with the old attribute gets the new one.
+  void ReplaceAttr(int old_attribute, int new_attribute);
+  int ScreenRows() const;
+  // Does nothing: on the PC it switches the text mode to 25, 43 or 50 rows, but a
+  // terminal's size is the user's to set, and the surface keeps the rows it chose from
+  // that size at start-up.
+  void SetScreenRows(int rows);
+  void PrintAt(std::string_view text, int row, int column, int attribute, int page, int no_retrace);
+  void WaitRetrace(long count);
+
+  // One cell written straight into the grid, as the line editor writes its field; a cell
+  // off the grid is dropped.
+  void PutCell(int row, int column, Cell cell);
+
+  // The screen's text cursor.
+  void PlaceCursor(int row, int column);
+  void ShowCursor(int visible);
+  void SetCursorShape(CursorShape shape);
+  CursorState Cursor() const;
+  // Blanks in light grey on black everywhere, the cursor at row 1, column 1.
+  void ClearScreen();
+
+ private:
+  Surface& surface_;
+};
 
 }  // namespace keldar

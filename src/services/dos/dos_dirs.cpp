@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,6 @@
 
 namespace keldar {
 namespace {
-
-std::optional<dos::StartDirectory>& TheStartDirectory() {
-  static std::optional<dos::StartDirectory> held;
-  return held;
-}
 
 std::vector<std::string> SplitAtBackslashes(const std::string& shown) {
   std::vector<std::string> parts;
@@ -33,32 +29,26 @@ std::vector<std::string> SplitAtBackslashes(const std::string& shown) {
 
 }  // namespace
 
-void CurrentDrive(std::string& drive) {
+std::string DosFiles::CurrentDrive(std::string drive) const {
   if (!drive.empty()) drive[0] = 'Z';
+  return drive;
 }
 
-void CurrentDir(std::string& buffer, int& length) {
-  length = 0;
-  if (buffer.size() < 64) return;
-  std::optional<dos::StartDirectory>& held = TheStartDirectory();
-  held.reset();
+std::string DosFiles::CurrentDir(int buffer_length) {
+  // A buffer too short for DOS's own 64 characters takes no report, and keeps the start
+  // directory held before.
+  if (buffer_length < 64) return "";
+  resolver_.HoldStartDirectory(std::nullopt);
   // Each shown character takes at most four UTF-8 bytes on the host.
-  std::vector<char> cwd(PATH_MAX + 4 * buffer.size() + 2);
-  if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return;
+  std::vector<char> cwd(PATH_MAX + 4 * static_cast<std::size_t>(buffer_length) + 2);
+  if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return "";
   std::string shown = Utf8ToCp437(cwd.data() + 1);
   for (char& c : shown) {
     if (c == '/') c = '\\';
   }
-  if (shown.size() > buffer.size()) return;
-  buffer.replace(0, shown.size(), shown);
-  length = static_cast<int>(shown.size());
-  held = dos::StartDirectory{cwd.data(), SplitAtBackslashes(shown)};
+  if (shown.size() > static_cast<std::size_t>(buffer_length)) return "";
+  resolver_.HoldStartDirectory(dos::StartDirectory{cwd.data(), SplitAtBackslashes(shown)});
+  return shown;
 }
-
-namespace dos {
-
-const std::optional<StartDirectory>& HeldStartDirectory() { return TheStartDirectory(); }
-
-}  // namespace dos
 
 }  // namespace keldar

@@ -1,18 +1,33 @@
 // DOS file and directory services over the Linux file system. Drive Z: is the root "/";
 // a name beginning with the directory CurrentDir reported begins in that real directory,
-// and the rest is resolved part by part, exactly first, else without regard to case. Results
-// come back through the arguments: error numbers as DOS numbers them (0 success, -1 a
-// short or empty read or write). Nothing ever asks the user anything.
+// and the rest is resolved part by part, exactly first, else without regard to case.
+// Results come back as values: error numbers as DOS numbers them (0 success, -1 a short or
+// empty read or write; dos_errors.h). Nothing ever asks the user anything.
 //
 //   dos_files.cpp    the file handles
-//   dos_search.cpp   the directory searches and the found entry
-//   dos_dirs.cpp     the current drive and directory, which it holds (dos_start_dir.h)
-//   dos_resolve.cpp  the way from a DOS name to a host path
-//   dos_listing.h    the held listing of a directory, for names that differ in case
-//   dos_names.h      the 8.3 names, wildcards and error numbers they share
+//   dos_open.h       a host path opened as a handle, and why the last open failed
+//   dos_search.h     the directory search in progress and the found entry
+//   dos_dirs.cpp     the current drive and directory
+//   dos_resolve.h    the way from a DOS name to a host path, and the start directory
+//                    (dos_start_dir.h) that a name's leading directories may stand for
+//   dos_listing.h    every directory read, and the held listing of one directory, for
+//                    names that differ in case
+//   dos_names.h      the 8.3 names, wildcards and errno numbers they share
+//   dos_errors.h     the DOS error numbers and their texts (dos_errors.cpp)
+//   dos_result.h     a value or the DOS error that kept it from being made
+//   host_files.h     the host calls a test may substitute (host_files.cpp: the host's own)
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "services/dos/dos_errors.h"
+#include "services/dos/dos_listing.h"
+#include "services/dos/dos_open.h"
+#include "services/dos/dos_resolve.h"
+#include "services/dos/dos_result.h"
+#include "services/dos/dos_search.h"
+#include "services/dos/host_files.h"
 
 namespace keldar {
 
@@ -22,73 +37,112 @@ inline constexpr int kAccessRead = 0, kAccessWrite = 1, kAccessReadWrite = 2;
 inline constexpr int kShareCompatibility = 0, kShareDenyAll = 1, kShareDenyWrite = 2,
                      kShareDenyRead = 3, kShareDenyNone = 4;
 
-void FileExists(const std::string& name, int& result);
-int FileExists(const std::string& name);
-void FileOpen(const std::string& name, const int& access, const int& sharing, int& handle,
-              int& error);
-void FileCreate(const std::string& name, const int& attribute, int& handle, int& error);
-void FileClose(const int& handle);
-void FileRead(const int& handle, std::string& buffer, int& count, int& error);
-void FileWrite(const int& handle, const std::string& data, int& count, int& error);
-void FileSeek(const int& handle, const long& position);
-void FileSeekEnd(const int& handle);
-void FileSeekRelative(const int& handle, const long& offset);
-void FileSeekRecord(const int& handle, const int& record_length, const int& record_number);
-void FilePos(const int& handle, long& position);
-long FilePos(const int& handle);
-void FileSize(const int& handle, long& size);
-long FileSize(const int& handle);
-void FileTruncate(const int& handle, const long& length, int& error);
-
-void FindFirst(const std::string& pattern, const int& attributes, int& error);
-void FindNext(int& error);
-void FoundName(std::string& buffer, int& length);
-void FoundAttr(int& attribute);
-// The directory bit (16) of the last found entry alone: it needs no look at the entry's
-// inode, which the other attribute bits, the size and the time do.
-void FoundDirectoryBit(int& bit);
-void FoundSize(long& size);
-void FoundSizeWords(int& low, int& high);
-void FoundTime(int& hours, int& minutes, int& seconds);
-void FoundDate(int& month, int& day, int& year);
-
-void CurrentDrive(std::string& drive);
-void CurrentDir(std::string& buffer, int& length);
-
 // A directory buffer as long as the longest host path: a cut path names another file.
 inline constexpr int kDirBufferLength = 4096;
 
-// The host path of a DOS name, resolved as every service resolves names; error 0 or the
-// DOS error number.
-void ResolveDosName(const std::string& name, std::string& host_path, int& error);
+// A read: the caller's buffer with the bytes read in its first `count` characters (the
+// others keep what they held), and the error (0, -1 for fewer bytes than the buffer, or
+// the DOS number when nothing could be read).
+struct FileReadResult {
+  std::string buffer;
+  int count = 0;
+  int error = 0;
+};
 
-// Why the last open of a file failed, in the host's words ("Permission denied", "Is a
-// directory"): more than the DOS error number tells, for a message to the user.
-void LastOpenFailure(std::string& reason);
+// A write: the bytes written and the error, as for a read.
+struct FileWriteResult {
+  int count = 0;
+  int error = 0;
+  bool operator==(const FileWriteResult&) const = default;
+};
 
-// For tests: the nth FileWrite from now on (1 for the next one), and the count - 1 writes
-// after it, move only their first `moved` bytes and then fail with the host error err, as
-// a failing disk would; nth 0 clears it. Every other write goes through unchanged.
-void FailNthWrite(const int& nth, const int& err, const int& moved, const int& count = 1);
+struct SizeWords {
+  int low = 0;
+  int high = 0;
+  bool operator==(const SizeWords&) const = default;
+};
+struct FoundClock {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  bool operator==(const FoundClock&) const = default;
+};
+struct FoundCalendar {
+  int month = 0;
+  int day = 0;
+  int year = 0;
+  bool operator==(const FoundCalendar&) const = default;
+};
 
-// How many times the services have opened a directory to read its entries, so that tests
-// can bound the reads a caller costs.
-long DirectoryReads();
+class DosFiles {
+ public:
+  // host: where writes and directory reads go (the host's own calls unless a test gives
+  // its own); it must outlive the services.
+  explicit DosFiles(HostFiles& host);
 
-namespace dos {
+  // -1 when the file can be opened for reading, else 0.
+  int FileExists(std::string_view name);
+  // The handle of an existing file (never created or emptied), or the DOS error.
+  DosResult<int> FileOpen(std::string_view name, int access, int sharing);
+  // Creates or empties the file; attribute bit 1 makes it read-only.
+  DosResult<int> FileCreate(std::string_view name, int attribute);
+  void FileClose(int handle);
+  // Reads as many bytes as the buffer holds into it, from the file's position.
+  FileReadResult FileRead(int handle, std::string buffer);
+  FileWriteResult FileWrite(int handle, std::string_view data);
+  // Positions count from 1; a position before the start is not taken.
+  void FileSeek(int handle, long position);
+  void FileSeekEnd(int handle);
+  void FileSeekRelative(int handle, long offset);
+  void FileSeekRecord(int handle, int record_length, int record_number);
+  long FilePos(int handle);
+  // The size, at most 2,147,483,647; 0 on any failure. The position is kept.
+  long FileSize(int handle);
+  // 0, or the DOS error number.
+  int FileTruncate(int handle, long length);
 
-// DOS error numbers the services report.
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kInvalidHandle = 6;
-inline constexpr int kInvalidAccess = 12;
-inline constexpr int kInvalidDrive = 15;
-inline constexpr int kNoMoreFiles = 18;
-inline constexpr int kDriveNotReady = 21;
-inline constexpr int kGeneralFailure = 31;
+  // A search of the entries matching the pattern's last part in its directory; 0 and the
+  // first entry found, or the error (18 when none matches). One search at a time: a new
+  // FindFirst ends the one before.
+  int FindFirst(std::string_view pattern, int attributes);
+  // 0 and the next entry of the search, or the error (18 when no more).
+  int FindNext();
+  // The last entry found: its DOS name (at most 12 characters), attribute byte (widened
+  // with its sign), directory bit (16) alone, size, time and date.
+  std::string FoundName() const;
+  int FoundAttr();
+  int FoundDirectoryBit() const;
+  long FoundSize();
+  SizeWords FoundSizeWords();
+  FoundClock FoundTime();
+  FoundCalendar FoundDate();
 
-}  // namespace dos
+  // The drive string with its first character made the current drive's letter ("Z").
+  std::string CurrentDrive(std::string drive) const;
+  // The working directory as DOS shows it: without the drive and the leading "\", with
+  // "\" between its parts, as long as it fits a buffer of buffer_length characters; ""
+  // for the root, a failure, a buffer shorter than 64 or a directory that does not fit.
+  // The directory reported becomes the start directory its rendering stands for.
+  std::string CurrentDir(int buffer_length);
+
+  // The host path of a DOS name, resolved as every service resolves names.
+  DosResult<std::string> ResolveDosName(std::string_view name);
+  // Why the last open of a file failed, in the host's words ("Permission denied", "Is a
+  // directory"): more than the DOS error number tells, for a message to the user.
+  std::string LastOpenFailure() const;
+
+ private:
+  // Where a caller's name leads; the name ends at its first zero byte, and an empty one
+  // names no file.
+  dos::ResolvedPath ResolveName(std::string_view name);
+  // An existing file opened by its DOS name; never created or emptied.
+  DosResult<int> OpenDosName(std::string_view name, int access);
+
+  HostFiles& host_;
+  dos::HeldListing listing_{host_};
+  dos::NameResolver resolver_{listing_};
+  dos::DirectorySearch search_{listing_};
+  dos::HostOpener opener_;
+};
 
 }  // namespace keldar

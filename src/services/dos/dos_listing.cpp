@@ -1,12 +1,12 @@
-// The held listing of one directory and the count of directory reads.
+// The held listing of one directory, and the opening of every directory read.
 #include "services/dos/dos_listing.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
-#include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
 
 namespace keldar::dos {
@@ -16,8 +16,6 @@ namespace {
 // change made just after it (file systems stamp with a clock that moves in ticks), so a
 // listing read that soon after a change is used once and then read again.
 constexpr long kStampSettlesNs = 100'000'000;
-
-long directory_reads = 0;
 
 // Orders names by their ASCII upper-case forms.
 int CompareFolded(std::string_view a, std::string_view b) {
@@ -60,28 +58,9 @@ DirectoryStamp StampOf(const struct stat& st) {
   return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
 }
 
-struct HeldListing {
-  bool held = false;
-  bool settled = false;  // read long enough after the directory's last change to be kept
-  DirectoryStamp stamp;
-  MixedCaseNames names;
-
-  bool StandsFor(const DirectoryStamp& now) const {
-    return held && settled && SameStamp(stamp, now);
-  }
-};
-
-HeldListing& TheListing() {
-  static HeldListing listing;
-  return listing;
-}
-
 }  // namespace
 
-DIR* OpenDirectoryStream(const std::string& host) {
-  ++directory_reads;
-  return opendir(host.empty() ? "." : host.c_str());
-}
+DIR* HeldListing::OpenDirectory(const std::string& dir) { return host_.OpenDirectory(dir.c_str()); }
 
 void MixedCaseNames::Offer(std::string_view name) {
   if (!MixesCases(name)) return;
@@ -99,20 +78,21 @@ void MixedCaseNames::Sort() {
             [&](std::size_t a, std::size_t b) { return CompareFolded(At(a), At(b)) < 0; });
 }
 
-void MixedCaseNames::Find(std::string_view upper, std::vector<std::string>& out) const {
+std::vector<std::string> MixedCaseNames::Find(std::string_view upper) const {
+  std::vector<std::string> found;
   auto it = std::lower_bound(starts_.begin(), starts_.end(), upper, [&](std::size_t a, auto key) {
     return CompareFolded(At(a), key) < 0;
   });
   for (; it != starts_.end() && CompareFolded(At(*it), upper) == 0; ++it) {
-    out.emplace_back(At(*it));
+    found.emplace_back(At(*it));
   }
+  return found;
 }
 
-bool StampOfDirectory(int fd, DirectoryStamp& stamp) {
+std::optional<DirectoryStamp> StampOfDirectory(int fd) {
   struct stat st;
-  if (fstat(fd, &st) != 0) return false;
-  stamp = StampOf(st);
-  return true;
+  if (fstat(fd, &st) != 0) return std::nullopt;
+  return StampOf(st);
 }
 
 timespec ReadBegins() {
@@ -121,27 +101,29 @@ timespec ReadBegins() {
   return now;
 }
 
-void HoldListing(const DirectoryStamp& stamp, const timespec& began, MixedCaseNames names) {
-  HeldListing& listing = TheListing();
-  names.Sort();
-  listing.names = std::move(names);
-  listing.stamp = stamp;
-  listing.held = true;
-  listing.settled = SettledBefore(stamp.modified, began) && SettledBefore(stamp.changed, began);
+bool HeldListing::StandsFor(const DirectoryStamp& now) const {
+  return held_ && settled_ && SameStamp(stamp_, now);
 }
 
-bool FindMixedCaseNames(const std::string& dir, std::string_view upper,
-                        std::vector<std::string>& out) {
+void HeldListing::Hold(const DirectoryStamp& stamp, const timespec& began, MixedCaseNames names) {
+  names.Sort();
+  names_ = std::move(names);
+  stamp_ = stamp;
+  held_ = true;
+  settled_ = SettledBefore(stamp.modified, began) && SettledBefore(stamp.changed, began);
+}
+
+std::optional<std::vector<std::string>> HeldListing::FindMixedCaseNames(const std::string& dir,
+                                                                        std::string_view upper) {
   struct stat st;
-  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
-  HeldListing& listing = TheListing();
-  if (!listing.StandsFor(StampOf(st))) {
+  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return std::nullopt;
+  if (!StandsFor(StampOf(st))) {
     const timespec began = ReadBegins();
-    DIR* stream = OpenDirectoryStream(dir);
-    if (stream == nullptr) return false;
-    DirectoryStamp stamp;
+    DIR* stream = OpenDirectory(dir);
+    if (stream == nullptr) return std::nullopt;
+    const std::optional<DirectoryStamp> stamp = StampOfDirectory(dirfd(stream));
     MixedCaseNames names;
-    bool complete = StampOfDirectory(dirfd(stream), stamp);
+    bool complete = stamp.has_value();
     while (complete) {
       errno = 0;
       const dirent* entry = readdir(stream);
@@ -152,17 +134,10 @@ bool FindMixedCaseNames(const std::string& dir, std::string_view upper,
       names.Offer(entry->d_name);
     }
     closedir(stream);
-    if (!complete) return false;
-    HoldListing(stamp, began, std::move(names));
+    if (!complete) return std::nullopt;
+    Hold(*stamp, began, std::move(names));
   }
-  listing.names.Find(upper, out);
-  return true;
+  return names_.Find(upper);
 }
 
 }  // namespace keldar::dos
-
-namespace keldar {
-
-long DirectoryReads() { return dos::directory_reads; }
-
-}  // namespace keldar

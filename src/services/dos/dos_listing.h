@@ -7,18 +7,18 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/types.h>
 #include <time.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace keldar::dos {
+#include "services/dos/host_files.h"
 
-// Opens a directory to read its entries. Every read of a directory by the file services
-// starts here, and is counted (DirectoryReads).
-DIR* OpenDirectoryStream(const std::string& host);
+namespace keldar::dos {
 
 // The names of one directory that mix upper- and lower-case ASCII letters.
 class MixedCaseNames {
@@ -27,8 +27,8 @@ class MixedCaseNames {
   void Offer(std::string_view name);
   // Orders the kept names for Find; called once, after the last Offer.
   void Sort();
-  // Appends every kept name whose ASCII upper-case form is `upper`.
-  void Find(std::string_view upper, std::vector<std::string>& out) const;
+  // Every kept name whose ASCII upper-case form is `upper`.
+  std::vector<std::string> Find(std::string_view upper) const;
 
  private:
   std::string_view At(std::size_t start) const;
@@ -44,19 +44,40 @@ struct DirectoryStamp {
   timespec modified{};
   timespec changed{};
 };
-bool StampOfDirectory(int fd, DirectoryStamp& stamp);
+// The stamp of an open directory; nothing when it cannot be asked for.
+std::optional<DirectoryStamp> StampOfDirectory(int fd);
 
-// Hands over a complete read of a directory: its stamp when the read began, and that
-// moment on the real-time clock.
-void HoldListing(const DirectoryStamp& stamp, const timespec& began, MixedCaseNames names);
-
-// The moment a read begins, for HoldListing.
+// The moment a read begins, for HeldListing::Hold.
 timespec ReadBegins();
 
-// Appends the names in dir that mix cases and whose upper-case form is `upper`, from the
-// held listing while it still stands for dir, else from a fresh read; false when the
-// directory cannot be read.
-bool FindMixedCaseNames(const std::string& dir, std::string_view upper,
-                        std::vector<std::string>& out);
+// Every read of a directory by the file services, and the one listing they hold.
+class HeldListing {
+ public:
+  // host: where the directories are opened; it must outlive the listing.
+  explicit HeldListing(HostFiles& host) : host_(host) {}
+
+  // Opens a directory to read its entries ("" for the working directory). Every read of a
+  // directory by the file services starts here.
+  DIR* OpenDirectory(const std::string& dir);
+
+  // Takes over a complete read of a directory: its stamp when the read began, and that
+  // moment on the real-time clock.
+  void Hold(const DirectoryStamp& stamp, const timespec& began, MixedCaseNames names);
+
+  // The names in dir that mix cases and whose upper-case form is `upper`, from the held
+  // listing while it still stands for dir, else from a fresh read; nothing when the
+  // directory cannot be read.
+  std::optional<std::vector<std::string>> FindMixedCaseNames(const std::string& dir,
+                                                             std::string_view upper);
+
+ private:
+  bool StandsFor(const DirectoryStamp& now) const;
+
+  HostFiles& host_;
+  bool held_ = false;
+  bool settled_ = false;  // read long enough after the directory's last change to be kept
+  DirectoryStamp stamp_;
+  MixedCaseNames names_;
+};
 
 }  // namespace keldar::dos

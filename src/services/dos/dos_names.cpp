@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "services/dos/dos_errors.h"
+
 namespace keldar::dos {
 namespace {
 
@@ -29,25 +31,23 @@ bool AllNameChars(std::string_view text) {
 
 // One field of a pattern: characters upper-cased, "*" filling the rest with "?", blanks
 // after the last character; characters beyond the width are dropped, as DOS drops them.
-void AppendPatternField(std::string& out, std::string_view part, std::size_t width) {
-  std::size_t used = 0;
+std::string PatternField(std::string_view part, std::size_t width) {
+  std::string field;
   for (char c : part) {
-    if (used == width) break;
+    if (field.size() == width) break;
     if (c == '*') {
-      out.append(width - used, '?');
-      used = width;
+      field.append(width - field.size(), '?');
       break;
     }
-    out += UpperAscii(c);
-    ++used;
+    field += UpperAscii(c);
   }
-  out.append(width - used, ' ');
+  field.append(width - field.size(), ' ');
+  return field;
 }
 
-void AppendNameField(std::string& out, std::string_view part, std::size_t width) {
+std::string NameField(std::string_view part, std::size_t width) {
   const std::string_view cut = part.substr(0, width);
-  out += AsciiUpper(cut);
-  out.append(width - cut.size(), ' ');
+  return AsciiUpper(cut) + std::string(width - cut.size(), ' ');
 }
 
 }  // namespace
@@ -85,10 +85,7 @@ int ErrorFromErrno(int err) {
   }
 }
 
-std::string_view NameBeforeZero(const std::string& name) {
-  std::string_view view(name);
-  return view.substr(0, view.find('\0'));
-}
+std::string_view NameBeforeZero(std::string_view name) { return name.substr(0, name.find('\0')); }
 
 bool IsValid83(std::string_view name) {
   const std::size_t dot = name.find('.');
@@ -119,35 +116,26 @@ std::string AsciiLower(std::string_view text) {
 }
 
 std::string PatternFields(std::string_view pattern) {
-  std::string out;
   if (pattern == "." || pattern == "..") {
-    AppendPatternField(out, pattern, kNameWidth);
-    out.append(kExtWidth, ' ');
-    return out;
+    return PatternField(pattern, kNameWidth) + std::string(kExtWidth, ' ');
   }
   const std::size_t dot = pattern.find('.');
-  AppendPatternField(out, pattern.substr(0, dot), kNameWidth);
   std::string_view ext;
   if (dot != std::string_view::npos) {
     ext = pattern.substr(dot + 1);
     ext = ext.substr(0, ext.find('.'));
   }
-  AppendPatternField(out, ext, kExtWidth);
-  return out;
+  return PatternField(pattern.substr(0, dot), kNameWidth) + PatternField(ext, kExtWidth);
 }
 
 std::string NameFields(std::string_view name) {
-  std::string out;
   if (name == "." || name == "..") {
-    AppendNameField(out, name, kNameWidth);
-    out.append(kExtWidth, ' ');
-    return out;
+    return NameField(name, kNameWidth) + std::string(kExtWidth, ' ');
   }
   const std::size_t dot = name.find('.');
-  AppendNameField(out, name.substr(0, dot), kNameWidth);
-  AppendNameField(out, dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1),
-                  kExtWidth);
-  return out;
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  return NameField(name.substr(0, dot), kNameWidth) + NameField(ext, kExtWidth);
 }
 
 bool FieldsMatch(const std::string& pattern_fields, const std::string& name_fields) {

@@ -2,17 +2,21 @@
 // directory's rendering begins in that real directory. The other parts are found one by
 // one in the real bytes of the directory entries: the exact name first, else the one entry
 // that differs from it only in ASCII case.
+#include "services/dos/dos_resolve.h"
+
 #include <limits.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/core/cp437.h"
-#include "services/dos/dos_listing.h"
+#include "services/dos/dos_errors.h"
 #include "services/dos/dos_names.h"
-#include "services/dos/dos_start_dir.h"
+#include "services/dos/dos_result.h"
 
 namespace keldar::dos {
 namespace {
@@ -30,37 +34,39 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// 0 and the one entry of dir that differs from `exact` (which is not there) only in ASCII
-// case, else 2. An entry in one case throughout can only be the upper- or the lower-case
-// form of the name, so those two are asked for directly; the held listing has the rest.
-int FindCaseTwin(const std::string& dir, const std::string& exact, std::string& found) {
+// The one entry of dir that differs from `exact` (which is not there) only in ASCII case,
+// else 2. An entry in one case throughout can only be the upper- or the lower-case form of
+// the name, so those two are asked for directly; the held listing has the rest.
+DosResult<std::string> FindCaseTwin(HeldListing& listing, const std::string& dir,
+                                    const std::string& exact) {
   const std::string upper = AsciiUpper(exact);
   const std::string lower = AsciiLower(exact);
   std::vector<std::string> twins;
   if (upper != exact && Exists(Join(dir, upper))) twins.push_back(upper);
   if (lower != exact && lower != upper && Exists(Join(dir, lower))) twins.push_back(lower);
-  if (upper != lower && !FindMixedCaseNames(dir, upper, twins)) return kFileNotFound;
+  if (upper != lower) {
+    const std::optional<std::vector<std::string>> mixed = listing.FindMixedCaseNames(dir, upper);
+    if (!mixed) return DosResult<std::string>::Failure(kFileNotFound);
+    twins.insert(twins.end(), mixed->begin(), mixed->end());
+  }
   // The exact name was just found missing; a listing that still has it is out of date.
   std::erase(twins, exact);
   // Names that differ only in case cannot be told apart: neither is taken.
-  if (twins.size() != 1) return kFileNotFound;
-  found = twins.front();
-  return 0;
+  if (twins.size() != 1) return DosResult<std::string>::Failure(kFileNotFound);
+  return twins.front();
 }
 
-// 0 and the host name of `part` inside `dir`; 2 when there is none; else a DOS number.
-int FindPart(const std::string& dir, std::string_view part, std::string& found) {
+// The host name of `part` inside `dir`; 2 when there is none; else a DOS number.
+DosResult<std::string> FindPart(HeldListing& listing, const std::string& dir,
+                                std::string_view part) {
   const std::string exact = Cp437ToUtf8(part);
-  if (exact.size() > NAME_MAX) return kFileNotFound;
+  if (exact.size() > NAME_MAX) return DosResult<std::string>::Failure(kFileNotFound);
   const std::string path = Join(dir, exact);
-  if (path.size() >= PATH_MAX) return kPathNotFound;
+  if (path.size() >= PATH_MAX) return DosResult<std::string>::Failure(kPathNotFound);
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0) {
-    found = exact;
-    return 0;
-  }
-  if (errno != ENOENT) return ErrorFromErrno(errno);
-  return FindCaseTwin(dir, exact, found);
+  if (lstat(path.c_str(), &st) == 0) return exact;
+  if (errno != ENOENT) return DosResult<std::string>::Failure(ErrorFromErrno(errno));
+  return FindCaseTwin(listing, dir, exact);
 }
 
 std::vector<std::string_view> SplitParts(std::string_view name) {
@@ -87,12 +93,12 @@ bool BeginsWithStartDirectory(const std::vector<std::string_view>& parts,
 
 }  // namespace
 
-int ResolvePath(std::string_view name, std::string& host) {
+ResolvedPath NameResolver::Resolve(std::string_view name) {
   // A Linux path has room for PATH_MAX bytes; a longer name cannot name a file here.
-  if (name.size() >= PATH_MAX) return kPathNotFound;
+  if (name.size() >= PATH_MAX) return {kPathNotFound, {}};
   std::size_t pos = 0;
   if (name.size() >= 2 && name[1] == ':') {
-    if ((name[0] | 0x20) != 'z') return kInvalidDrive;
+    if ((name[0] | 0x20) != 'z') return {kInvalidDrive, {}};
     pos = 2;
   }
   const bool absolute = pos < name.size() && IsSeparator(name[pos]);
@@ -102,26 +108,24 @@ int ResolvePath(std::string_view name, std::string& host) {
   std::size_t i = 0;
   if (absolute) {
     path = "/";
-    const std::optional<StartDirectory>& start = HeldStartDirectory();
-    if (start && BeginsWithStartDirectory(parts, *start)) {
-      path = start->host;
-      i = start->parts.size();
+    if (start_ && BeginsWithStartDirectory(parts, *start_)) {
+      path = start_->host;
+      i = start_->parts.size();
     }
   }
   for (; i < parts.size(); ++i) {
-    std::string found;
-    const int error = FindPart(path, parts[i], found);
-    if (error == kFileNotFound) {
-      if (i + 1 < parts.size()) return kPathNotFound;
-      host = Join(path, Cp437ToUtf8(parts[i]));
-      return host.size() >= PATH_MAX ? kPathNotFound : kFileNotFound;
+    const DosResult<std::string> found = FindPart(listing_, path, parts[i]);
+    if (found.error() == kFileNotFound) {
+      if (i + 1 < parts.size()) return {kPathNotFound, {}};
+      std::string host = Join(path, Cp437ToUtf8(parts[i]));
+      if (host.size() >= PATH_MAX) return {kPathNotFound, {}};
+      return {kFileNotFound, std::move(host)};
     }
-    if (error != 0) return error;
-    path = Join(path, found);
+    if (!found) return {found.error(), {}};
+    path = Join(path, *found);
   }
-  if (path.size() >= PATH_MAX) return kPathNotFound;
-  host = path.empty() ? "." : path;
-  return 0;
+  if (path.size() >= PATH_MAX) return {kPathNotFound, {}};
+  return {0, path.empty() ? "." : path};
 }
 
 }  // namespace keldar::dos

@@ -5,7 +5,6 @@
 // show as "?", and a "\" inside a host name reads as a separator.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,5 @@ struct StartDirectory {
   std::string host;                // its path, as the system gives it
   std::vector<std::string> parts;  // the parts of its DOS rendering, root first
 };
-
-// The directory CurrentDir last reported, if its report succeeded.
-const std::optional<StartDirectory>& HeldStartDirectory();
 
 }  // namespace keldar::dos

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,10 +18,9 @@ constexpr unsigned kLatencyMicros = 50000;
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-void SilenceAlsa() {
-  static std::once_flag once;
-  std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
-}
+// ALSA keeps one error handler for the process; setting the same one again changes
+// nothing, so every opening sets it rather than anything remembering that it was set.
+void SilenceAlsa() { snd_lib_error_set_handler(IgnoreAlsaError); }
 
 snd_pcm_t* OpenDevice(const std::string& device) {
   snd_pcm_t* pcm = nullptr;
@@ -41,7 +39,7 @@ snd_pcm_t* OpenDevice(const std::string& device) {
 
 class AlsaTone final : public TonePlayer {
  public:
-  AlsaTone(const std::string& device, std::unique_ptr<TonePlayer>&& fallback)
+  AlsaTone(const std::string& device, std::unique_ptr<TonePlayer> fallback)
       : fallback_(std::move(fallback)), opener_([this, device] { pcm_ = OpenDevice(device); }) {}
 
   ~AlsaTone() override {
@@ -100,7 +98,7 @@ class AlsaTone final : public TonePlayer {
 }  // namespace
 
 std::unique_ptr<TonePlayer> OpenAlsaTone(const std::string& device,
-                                         std::unique_ptr<TonePlayer>&& fallback) {
+                                         std::unique_ptr<TonePlayer> fallback) {
   SilenceAlsa();
   return std::make_unique<AlsaTone>(device, std::move(fallback));
 }

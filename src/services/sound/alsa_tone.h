@@ -15,6 +15,6 @@ inline constexpr int kToneSampleRate = 48000;
 // waits for the open. Where the device does not open, or fails later, the tones go to
 // fallback instead. ALSA's own error messages are silenced so none reach the screen.
 std::unique_ptr<TonePlayer> OpenAlsaTone(const std::string& device,
-                                         std::unique_ptr<TonePlayer>&& fallback);
+                                         std::unique_ptr<TonePlayer> fallback);
 
 }  // namespace keldar

@@ -4,8 +4,8 @@
 
 namespace keldar {
 
-void SoundTone(const double& hertz, const double& ticks) { ActiveSurface().Tone(hertz, ticks); }
+void Speaker::SoundTone(double hertz, double ticks) { surface_.Tone(hertz, ticks); }
 
-void RingBell() { ActiveSurface().Bell(); }
+void Speaker::RingBell() { surface_.Bell(); }
 
 }  // namespace keldar

@@ -5,22 +5,21 @@
 
 namespace keldar {
 
-double ToneSeconds(const double& ticks) {
+double ToneSeconds(double ticks) {
   if (!(ticks > 0)) return 0;  // also catches NaN
   return std::min(ticks / kTicksPerSecond, kMaxToneSeconds);
 }
 
-std::chrono::nanoseconds ToneDuration(const double& ticks) {
+std::chrono::nanoseconds ToneDuration(double ticks) {
   return std::chrono::nanoseconds(std::llround(ToneSeconds(ticks) * 1e9));
 }
 
-long ToneSampleCount(const double& ticks, const int& sample_rate) {
+long ToneSampleCount(double ticks, int sample_rate) {
   if (sample_rate <= 0) return 0;
   return std::lround(ToneSeconds(ticks) * sample_rate);
 }
 
-std::vector<std::int16_t> SquareWave(const double& hertz, const double& ticks,
-                                     const int& sample_rate) {
+std::vector<std::int16_t> SquareWave(double hertz, double ticks, int sample_rate) {
   const long count = ToneSampleCount(ticks, sample_rate);
   std::vector<std::int16_t> samples(count, 0);
   if (!(hertz > 0) || 2 * hertz > sample_rate) return samples;

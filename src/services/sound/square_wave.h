@@ -18,15 +18,14 @@ inline constexpr std::int16_t kToneAmplitude = 6000;
 inline constexpr long kToneFadeSamples = 24;
 
 // Length of a tone in seconds: 0 for negative or invalid tick counts, at most kMaxToneSeconds.
-double ToneSeconds(const double& ticks);
-std::chrono::nanoseconds ToneDuration(const double& ticks);
+double ToneSeconds(double ticks);
+std::chrono::nanoseconds ToneDuration(double ticks);
 
 // round(ticks / kTicksPerSecond * sample_rate), 0 for a rate that is not positive.
-long ToneSampleCount(const double& ticks, const int& sample_rate);
+long ToneSampleCount(double ticks, int sample_rate);
 
 // The samples of one tone. A frequency that is not positive, or that lies above half the
 // sample rate and so cannot be represented, gives silence of the same length.
-std::vector<std::int16_t> SquareWave(const double& hertz, const double& ticks,
-                                     const int& sample_rate);
+std::vector<std::int16_t> SquareWave(double hertz, double ticks, int sample_rate);
 
 }  // namespace keldar

@@ -32,7 +32,7 @@ std::string Variable(const char* name) {
 
 }  // namespace
 
-bool FindOnPath(const std::string& name, const std::string& path_list, std::string& found) {
+std::optional<std::string> FindOnPath(const std::string& name, const std::string& path_list) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = path_list.find(':', start);
@@ -43,10 +43,9 @@ bool FindOnPath(const std::string& name, const std::string& path_list, std::stri
     struct stat st {};
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         access(candidate.c_str(), X_OK) == 0) {
-      found = candidate;
-      return true;
+      return candidate;
     }
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos) return std::nullopt;
     start = end + 1;
   }
 }
@@ -63,34 +62,36 @@ std::vector<std::string> SplitOnBlanks(const std::string& text) {
   }
 }
 
-void HostCommand(const std::string& host_path, const std::string& user_command,
-                 const std::string& path_list, HostCommandLine& command) {
-  command = HostCommandLine{};
+HostCommandLine HostCommand(const std::string& host_path, const std::string& user_command,
+                            const std::string& path_list) {
+  HostCommandLine command;
   std::vector<std::string> words = SplitOnBlanks(user_command);
   if (!words.empty()) {
     command.via = HostCommandLine::Via::UserCommand;
     if (words[0].find('/') != std::string::npos) {
       command.program = words[0];
     } else {
-      FindOnPath(words[0], path_list, command.program);
+      command.program = FindOnPath(words[0], path_list).value_or("");
     }
     command.args = std::move(words);
     command.args.push_back(AbsolutePath(host_path));
-    return;
+    return command;
   }
   for (const std::string& name : kDosEmulators) {
-    if (!FindOnPath(name, path_list, command.program)) continue;
+    std::optional<std::string> found = FindOnPath(name, path_list);
+    if (!found) continue;
     command.via = HostCommandLine::Via::Emulator;
+    command.program = std::move(*found);
     command.args = {name, AbsolutePath(host_path), "-exit"};
-    return;
+    return command;
   }
   command.program = host_path;
   command.args = {host_path};
+  return command;
 }
 
-void ExecHostProgram(const std::string& host_path, std::string& report) {
-  HostCommandLine command;
-  HostCommand(host_path, Variable(kEmulatorVariable), Variable("PATH"), command);
+std::string ExecHostProgram(const std::string& host_path) {
+  HostCommandLine command = HostCommand(host_path, Variable(kEmulatorVariable), Variable("PATH"));
 
   std::vector<char*> argv;
   for (std::string& a : command.args) argv.push_back(a.data());
@@ -105,12 +106,13 @@ void ExecHostProgram(const std::string& host_path, std::string& report) {
     cause = errno;
   }
 
-  report = command.args[0] + ": " + std::strerror(cause);
+  std::string report = command.args[0] + ": " + std::strerror(cause);
   if (command.via == HostCommandLine::Via::UserCommand) {
     report += std::string(" (from ") + kEmulatorVariable + ")";
   } else if (command.via == HostCommandLine::Via::File) {
     report += " (install a DOS emulator such as dosbox to run DOS programs)";
   }
+  return report;
 }
 
 }  // namespace keldar

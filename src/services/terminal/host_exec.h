@@ -3,6 +3,7 @@
 // itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ inline const std::vector<std::string> kDosEmulators = {"dosbox", "dosbox-x"};
 inline constexpr const char* kEmulatorVariable = "KELDAR_EMULATOR";
 
 // Finds name as an executable regular file in the directories of path_list (as PATH
-// holds them; an empty entry is the working directory). false when none has it.
-bool FindOnPath(const std::string& name, const std::string& path_list, std::string& found);
+// holds them; an empty entry is the working directory): the path found, or nothing when
+// none has it.
+std::optional<std::string> FindOnPath(const std::string& name, const std::string& path_list);
 
 // The words of a command: the text split on blanks (spaces and tabs), with no shell and
 // no quoting.
@@ -36,12 +38,12 @@ struct HostCommandLine {
 // has a word) with the absolute path as its last argument; else an emulator from
 // path_list with the absolute path and "-exit"; else the file itself. A first word
 // without "/" is looked for on path_list.
-void HostCommand(const std::string& host_path, const std::string& user_command,
-                 const std::string& path_list, HostCommandLine& command);
+HostCommandLine HostCommand(const std::string& host_path, const std::string& user_command,
+                            const std::string& path_list);
 
 // Replaces the process (no shell) by HostCommand's choice for KELDAR_EMULATOR and PATH,
 // with the default signal dispositions of this process's start and an empty signal mask.
-// Returns only when the start failed, with "<program>: <cause>" in report.
-void ExecHostProgram(const std::string& host_path, std::string& report);
+// Returns only when the start failed, with the report "<program>: <cause>".
+std::string ExecHostProgram(const std::string& host_path);
 
 }  // namespace keldar

@@ -29,8 +29,10 @@
 #include "services/terminal/input_decoder.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "services/core/cp437.h"
 #include "services/core/pc_keys.h"
@@ -50,89 +52,121 @@ std::string_view Text(Bytes bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Holds all of an incomplete sequence (cut at kMaxSequence) and reports it incomplete.
-std::size_t KeepAll(Bytes in, std::vector<unsigned char>& keep) {
-  keep.assign(in.begin(), in.begin() + long(std::min(in.size(), kMaxSequence)));
-  return 0;
-}
-
 // A control that acts as its own key where it stands inside a sequence.
 bool ActsInSequence(unsigned char c) { return (c < 0x20 && c != kEsc) || c == kCharDelete; }
 
 // Held in place of a control that acted already: it breaks the sequence, acting no more.
 constexpr unsigned char kActed = 0x80;
 
-// KeepAll for a CSI or SS3 sequence, whose controls have acted as they were read.
-std::size_t KeepSequence(Bytes in, std::vector<unsigned char>& keep) {
-  KeepAll(in, keep);
-  for (std::size_t i = 2; i < keep.size(); ++i) {
-    if (ActsInSequence(keep[i])) keep[i] = kActed;
+// The key of a single byte below 128 other than ESC. Only 13 is Enter: 10 is Ctrl-J, a
+// control character like the others, with the J key's scan code.
+InputEvent ByteKey(unsigned char c) {
+  switch (c) {
+    case 0: return InputEvent::Key(0, 3);  // Ctrl-Space, Ctrl-@
+    case kCharBackspace:
+    case kCharDelete: return InputEvent::Key(kCharBackspace, kScanBackspace);
+    case 28: return InputEvent::Key(28, 43);  // Ctrl-Backslash
+    case 29: return InputEvent::Key(29, 27);  // Ctrl-]
+    case 30: return InputEvent::Key(30, 7);   // Ctrl-^
+    case 31: return InputEvent::Key(31, 12);  // Ctrl-_
+    default: return InputEvent::Key(c, ScanCodeForChar(c));
   }
-  return 0;
 }
 
-void DecodeByte(unsigned char c, std::vector<InputEvent>& out);
+// One pass over input: the events it completes, and what to read again with later input
+// when it ends inside an event. Each step returns the bytes it took, 0 when the input ends
+// inside the event.
+class Decoding {
+ public:
+  std::size_t At(Bytes in);
+
+  std::vector<InputEvent> events;
+  std::vector<unsigned char> keep;
+
+ private:
+  // Holds all of an incomplete sequence (cut at kMaxSequence) and reports it incomplete.
+  std::size_t KeepAll(Bytes in) {
+    keep.assign(in.begin(), in.begin() + long(std::min(in.size(), kMaxSequence)));
+    return 0;
+  }
+  // KeepAll for a CSI or SS3 sequence, whose controls have acted as they were read.
+  std::size_t KeepSequence(Bytes in) {
+    KeepAll(in);
+    for (std::size_t i = 2; i < keep.size(); ++i) {
+      if (ActsInSequence(keep[i])) keep[i] = kActed;
+    }
+    return 0;
+  }
+  void Add(std::optional<InputEvent> event) {
+    if (event) events.push_back(*event);
+  }
+  bool BreaksSequence(unsigned char c);
+  void CompleteCsi(std::string_view params, unsigned char final, bool alt);
+  std::size_t Csi(Bytes in, bool alt);
+  std::size_t Ss3(Bytes in, bool alt);
+  std::size_t SkipString(Bytes in);
+  std::size_t Escape(Bytes in);
+  std::size_t Utf8(Bytes in);
+};
 
 // Reads a byte inside a CSI or SS3 sequence that no such sequence holds: a control acts
 // as its key, and either kind breaks the sequence. False for a byte of the sequence.
-bool BreaksSequence(unsigned char c, bool& broken, std::vector<InputEvent>& out) {
+bool Decoding::BreaksSequence(unsigned char c) {
   if (c < 0x80 && !ActsInSequence(c)) return false;
-  if (c < 0x80) DecodeByte(c, out);
-  broken = true;
+  if (c < 0x80) events.push_back(ByteKey(c));
   return true;
 }
 
 // A complete CSI sequence: its parameter and intermediate bytes and its final byte.
 // alt is set when an ESC came before it.
-void CompleteCsi(std::string_view params, unsigned char final, bool alt,
-                 std::vector<InputEvent>& out) {
+void Decoding::CompleteCsi(std::string_view params, unsigned char final, bool alt) {
   if (!params.empty() && params[0] == '<') {
-    if (final == 'M' || final == 'm') SgrMouseReport(params.substr(1), final, out);
+    if (final == 'M' || final == 'm') Add(SgrMouseReport(params.substr(1), final));
     return;
   }
   if (final == 'M') {  // rxvt's decimal mouse report: ESC [ code ; col ; row M
-    int n[3];
-    int count = 0;
-    if (ParseNumbers(params, n, 3, count) && count == 3) {
-      LegacyMouseReport(n[0] - 32, n[1], n[2], out);
-    }
+    const std::optional<SequenceNumbers> n = ParseNumbers(params, 3);
+    if (n && n->count == 3) Add(LegacyMouseReport(n->values[0] - 32, n->values[1], n->values[2]));
     return;
   }
-  InputEvent key;
-  if (CsiKey(params, final, alt ? kModAlt : 0, key)) out.push_back(key);
+  Add(CsiKey(params, final, alt ? kModAlt : 0));
 }
 
 // in starts with ESC [. Returns the bytes taken, 0 when incomplete.
-std::size_t DecodeCsi(Bytes in, bool alt, std::vector<InputEvent>& out,
-                      std::vector<unsigned char>& keep) {
-  if (in.size() < 3) return KeepSequence(in, keep);
+std::size_t Decoding::Csi(Bytes in, bool alt) {
+  if (in.size() < 3) return KeepSequence(in);
   bool broken = false;
   if (in[2] == '[') {  // Linux console: ESC [ [ letter
     for (std::size_t i = 3; i < in.size(); ++i) {
       const unsigned char c = in[i];
       if (c == kEsc) return i;  // a new sequence cuts this one off
-      if (BreaksSequence(c, broken, out)) continue;
-      InputEvent key;
-      if (!broken && c >= 0x40 && CsiKey("[", c, alt ? kModAlt : 0, key)) out.push_back(key);
+      if (BreaksSequence(c)) {
+        broken = true;
+        continue;
+      }
+      if (!broken && c >= 0x40) Add(CsiKey("[", c, alt ? kModAlt : 0));
       return i + 1;
     }
-    return KeepSequence(in, keep);
+    return KeepSequence(in);
   }
   if (in[2] == 'M') {  // X10 mouse report: three raw bytes follow
-    if (in.size() < 6) return KeepAll(in, keep);
-    LegacyMouseReport(in[3] - 32, in[4] - 32, in[5] - 32, out);
+    if (in.size() < 6) return KeepAll(in);
+    Add(LegacyMouseReport(in[3] - 32, in[4] - 32, in[5] - 32));
     return 6;
   }
   bool only_digits = true;
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
     if (c == kEsc) return i;  // a new sequence cuts this one off
-    if (BreaksSequence(c, broken, out)) continue;
+    if (BreaksSequence(c)) {
+      broken = true;
+      continue;
+    }
     // rxvt ends Shift keys with "$" right after the key number (ESC [ 5 $); elsewhere
     // "$" is an intermediate byte.
     const bool rxvt_shift = c == '$' && only_digits && i > 2;
     if ((c >= 0x40 && c <= 0x7E) || rxvt_shift) {
-      if (!broken && i + 1 <= kMaxSequence) CompleteCsi(Text(in.subspan(2, i - 2)), c, alt, out);
+      if (!broken && i + 1 <= kMaxSequence) CompleteCsi(Text(in.subspan(2, i - 2)), c, alt);
       return i + 1;
     }
     if (c < '0' || c > '9') only_digits = false;
@@ -144,30 +178,29 @@ std::size_t DecodeCsi(Bytes in, bool alt, std::vector<InputEvent>& out,
     keep = {kEsc, '[', kActed, static_cast<unsigned char>(only_digits ? '0' : ' ')};
     return 0;
   }
-  return KeepSequence(in, keep);
+  return KeepSequence(in);
 }
 
 // in starts with ESC O.
-std::size_t DecodeSs3(Bytes in, bool alt, std::vector<InputEvent>& out,
-                      std::vector<unsigned char>& keep) {
+std::size_t Decoding::Ss3(Bytes in, bool alt) {
   bool broken = false;
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
     if (c == kEsc) return i;  // a new sequence cuts this one off
-    if (BreaksSequence(c, broken, out)) continue;
-    if (c >= 0x30 && c <= 0x3F) continue;  // modifier parameters
-    InputEvent key;
-    if (!broken && i + 1 <= kMaxSequence &&
-        Ss3Key(Text(in.subspan(2, i - 2)), c, alt ? kModAlt : 0, key)) {
-      out.push_back(key);
+    if (BreaksSequence(c)) {
+      broken = true;
+      continue;
     }
+    if (c >= 0x30 && c <= 0x3F) continue;  // modifier parameters
+    if (!broken && i + 1 <= kMaxSequence)
+      Add(Ss3Key(Text(in.subspan(2, i - 2)), c, alt ? kModAlt : 0));
     return i + 1;
   }
-  return KeepSequence(in, keep);
+  return KeepSequence(in);
 }
 
 // in starts with ESC and the introducer of a terminal string (OSC, DCS, APC).
-std::size_t SkipString(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
+std::size_t Decoding::SkipString(Bytes in) {
   for (std::size_t i = 2; i < in.size(); ++i) {
     const unsigned char c = in[i];
     if (c == kCharCtrlG) return i + 1;  // BEL ends it
@@ -178,28 +211,27 @@ std::size_t SkipString(Bytes in, std::vector<InputEvent>& out, std::vector<unsig
       }
       return in[i + 1] == '\\' ? i + 2 : i;  // ST, or a new sequence cuts the string
     }
-    if (ActsInSequence(c)) DecodeByte(c, out);
+    if (ActsInSequence(c)) events.push_back(ByteKey(c));
   }
   keep = {kEsc, in[1]};
   return 0;
 }
 
 // in starts with ESC.
-std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
-  if (in.size() < 2) return KeepAll(in, keep);
+std::size_t Decoding::Escape(Bytes in) {
+  if (in.size() < 2) return KeepAll(in);
   const unsigned char next = in[1];
   switch (next) {
-    case '[': return DecodeCsi(in, false, out, keep);
-    case 'O': return DecodeSs3(in, false, out, keep);
+    case '[': return Csi(in, false);
+    case 'O': return Ss3(in, false);
     case ']':
     case 'P':
-    case '_': return SkipString(in, out, keep);
+    case '_': return SkipString(in);
     case kEsc: {
-      if (in.size() < 3) return KeepAll(in, keep);
+      if (in.size() < 3) return KeepAll(in);
       if (in[2] != '[' && in[2] != 'O') break;
       const Bytes inner = in.subspan(1);
-      const std::size_t used =
-          in[2] == '[' ? DecodeCsi(inner, true, out, keep) : DecodeSs3(inner, true, out, keep);
+      const std::size_t used = in[2] == '[' ? Csi(inner, true) : Ss3(inner, true);
       if (used == 0) {
         keep.insert(keep.begin(), kEsc);
         return 0;
@@ -208,18 +240,18 @@ std::size_t DecodeEscape(Bytes in, std::vector<InputEvent>& out, std::vector<uns
     }
     default:
       if (next >= 0x20 && next <= 0x7E) {
-        out.push_back(AltKey(next));
+        events.push_back(AltKey(next));
         return 2;
       }
       if (next >= 0x80) return 1;
       break;
   }
-  out.push_back(InputEvent::Key(kCharEscape, kScanEscape));
+  events.push_back(InputEvent::Key(kCharEscape, kScanEscape));
   return 1;
 }
 
 // in starts with a byte of 128 or more.
-std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
+std::size_t Decoding::Utf8(Bytes in) {
   const unsigned char lead = in[0];
   if (lead < 0xC2 || lead > 0xF4) return 1;
   const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -231,46 +263,31 @@ std::size_t DecodeUtf8(Bytes in, std::vector<InputEvent>& out, std::vector<unsig
   if (lead == 0xF4) high = 0x8F;
   char32_t u = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if (i == in.size()) return KeepAll(in, keep);
+    if (i == in.size()) return KeepAll(in);
     const unsigned char c = in[i];
     if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return i;
     u = (u << 6) | (c & 0x3F);
   }
   // Characters whose code page 437 form is a control code would act as commands.
   const int ch = UnicodeToCp437(u);
-  if (ch >= 32 && ch != 127) out.push_back(InputEvent::Key(ch, 0));
+  if (ch >= 32 && ch != 127) events.push_back(InputEvent::Key(ch, 0));
   return length;
-}
-
-// A single byte below 128 other than ESC. Only 13 is Enter: 10 is Ctrl-J, a control
-// character like the others, with the J key's scan code.
-void DecodeByte(unsigned char c, std::vector<InputEvent>& out) {
-  switch (c) {
-    case 0: out.push_back(InputEvent::Key(0, 3)); return;  // Ctrl-Space, Ctrl-@
-    case kCharBackspace:
-    case kCharDelete: out.push_back(InputEvent::Key(kCharBackspace, kScanBackspace)); return;
-    case 28: out.push_back(InputEvent::Key(28, 43)); return;  // Ctrl-Backslash
-    case 29: out.push_back(InputEvent::Key(29, 27)); return;  // Ctrl-]
-    case 30: out.push_back(InputEvent::Key(30, 7)); return;   // Ctrl-^
-    case 31: out.push_back(InputEvent::Key(31, 12)); return;  // Ctrl-_
-    default: out.push_back(InputEvent::Key(c, ScanCodeForChar(c))); return;
-  }
 }
 
 // Decodes the event at the start of in. Returns the bytes taken (at least 1), or 0 when
 // the input ends inside the event; keep then holds what to read again with later input.
-std::size_t DecodeAt(Bytes in, std::vector<InputEvent>& out, std::vector<unsigned char>& keep) {
+std::size_t Decoding::At(Bytes in) {
   const unsigned char c = in[0];
-  if (c == kEsc) return DecodeEscape(in, out, keep);
-  if (c >= 0x80) return DecodeUtf8(in, out, keep);
-  DecodeByte(c, out);
+  if (c == kEsc) return Escape(in);
+  if (c >= 0x80) return Utf8(in);
+  events.push_back(ByteKey(c));
   return 1;
 }
 
 }  // namespace
 
-void InputDecoder::Feed(const unsigned char* data, std::size_t size, std::vector<InputEvent>& out) {
-  if (size == 0) return;
+std::vector<InputEvent> InputDecoder::Feed(const unsigned char* data, std::size_t size) {
+  if (size == 0) return {};
   std::vector<unsigned char> joined;
   Bytes in(data, size);
   if (!held_.empty()) {
@@ -278,27 +295,28 @@ void InputDecoder::Feed(const unsigned char* data, std::size_t size, std::vector
     joined.insert(joined.end(), data, data + size);
     in = Bytes(joined);
   }
-  std::vector<unsigned char> keep;
+  Decoding decoding;
   while (!in.empty()) {
-    const std::size_t used = DecodeAt(in, out, keep);
+    const std::size_t used = decoding.At(in);
     if (used == 0) {
-      held_.swap(keep);
-      return;
+      held_.swap(decoding.keep);
+      break;
     }
     in = in.subspan(used);
   }
+  return std::move(decoding.events);
 }
 
 bool InputDecoder::Pending() const { return !held_.empty(); }
 
-void InputDecoder::Timeout(std::vector<InputEvent>& out) {
+std::vector<InputEvent> InputDecoder::Timeout() {
+  std::vector<InputEvent> events;
   if (!held_.empty() &&
       std::all_of(held_.begin(), held_.end(), [](unsigned char c) { return c == kEsc; })) {
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-      out.push_back(InputEvent::Key(kCharEscape, kScanEscape));
-    }
+    events.assign(held_.size(), InputEvent::Key(kCharEscape, kScanEscape));
   }
   held_.clear();
+  return events;
 }
 
 }  // namespace keldar

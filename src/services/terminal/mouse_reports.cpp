@@ -17,38 +17,34 @@ constexpr int kMotion = 32, kWheel = 64, kExtraButtons = 128;
 
 enum class Edge { Press, Release };
 
-void Report(int code, int col, int row, Edge edge, std::vector<InputEvent>& out) {
-  if (code < 0 || col < 1 || row < 1 || (code & kExtraButtons)) return;
+std::optional<InputEvent> Report(int code, int col, int row, Edge edge) {
+  if (code < 0 || col < 1 || row < 1 || (code & kExtraButtons)) return std::nullopt;
   row = std::min(row, kMaxCoordinate);
   col = std::min(col, kMaxCoordinate);
   if (code & kWheel) {
     // A notch is never released, nor reported as a motion.
-    if (edge == Edge::Release || (code & kMotion) || (code & 3) > 1) return;
+    if (edge == Edge::Release || (code & kMotion) || (code & 3) > 1) return std::nullopt;
     const int notch = (code & 3) == 0 ? InputEvent::kWheelUp : InputEvent::kWheelDown;
-    out.push_back(InputEvent::Wheel(notch, row, col));
-    return;
+    return InputEvent::Wheel(notch, row, col);
   }
-  if (code & kMotion) {
-    out.push_back(InputEvent::Move(row, col));
-    return;
-  }
-  if ((code & 3) == 3) return;  // no button
+  if (code & kMotion) return InputEvent::Move(row, col);
+  if ((code & 3) == 3) return std::nullopt;  // no button
   const int button = (code & 3) + 1;
-  out.push_back(edge == Edge::Press ? InputEvent::Press(button, row, col)
-                                    : InputEvent::Release(button, row, col));
+  return edge == Edge::Press ? InputEvent::Press(button, row, col)
+                             : InputEvent::Release(button, row, col);
 }
 
 }  // namespace
 
-void SgrMouseReport(std::string_view params, unsigned char final, std::vector<InputEvent>& out) {
-  int n[3];
-  int count = 0;
-  if (!ParseNumbers(params, n, 3, count) || count != 3) return;
-  Report(n[0], n[1], n[2], final == 'm' ? Edge::Release : Edge::Press, out);
+std::optional<InputEvent> SgrMouseReport(std::string_view params, unsigned char final) {
+  const std::optional<SequenceNumbers> n = ParseNumbers(params, 3);
+  if (!n || n->count != 3) return std::nullopt;
+  return Report(n->values[0], n->values[1], n->values[2],
+                final == 'm' ? Edge::Release : Edge::Press);
 }
 
-void LegacyMouseReport(int code, int col, int row, std::vector<InputEvent>& out) {
-  Report(code, col, row, Edge::Press, out);
+std::optional<InputEvent> LegacyMouseReport(int code, int col, int row) {
+  return Report(code, col, row, Edge::Press);
 }
 
 }  // namespace keldar

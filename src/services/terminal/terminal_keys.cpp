@@ -1,6 +1,8 @@
 // Escape sequences of terminal keys mapped to the PC's character and scan codes.
 #include "services/terminal/terminal_keys.h"
 
+#include <algorithm>
+
 #include "services/core/pc_keys.h"
 
 namespace keldar {
@@ -128,101 +130,99 @@ int ModsOf(int parameter) { return parameter > 1 ? (parameter - 1) & 15 : 0; }
 
 // A letter-final key with its numbers: "1;5" or (older xterm) a lone "5" carries the
 // modifier.
-bool LetterSequence(const int* numbers, int count, Named named, int extra_mods, InputEvent& key) {
-  if (named == Named::None || count > 2) return false;
-  const int mods = count == 2 ? ModsOf(numbers[1]) : count == 1 ? ModsOf(numbers[0]) : 0;
-  key = PcKey(named, mods | extra_mods);
-  return true;
+std::optional<InputEvent> LetterSequence(const SequenceNumbers& numbers, Named named,
+                                         int extra_mods) {
+  if (named == Named::None || numbers.count > 2) return std::nullopt;
+  const int mods = numbers.count == 2   ? ModsOf(numbers.values[1])
+                   : numbers.count == 1 ? ModsOf(numbers.values[0])
+                                        : 0;
+  return PcKey(named, mods | extra_mods);
 }
 
 }  // namespace
 
-bool ParseNumbers(std::string_view text, int* values, int max_count, int& count) {
+std::optional<SequenceNumbers> ParseNumbers(std::string_view text, int max_count) {
   constexpr int kLimit = 100000;
-  count = 0;
-  if (text.empty()) return true;
+  SequenceNumbers numbers;
+  max_count = std::min(max_count, SequenceNumbers::kMax);
+  if (text.empty()) return numbers;
   int value = 0;
   for (const char c : text) {
     if (c == ';') {
-      if (count == max_count) return false;
-      values[count++] = value;
+      if (numbers.count == max_count) return std::nullopt;
+      numbers.values[numbers.count++] = value;
       value = 0;
     } else if (c >= '0' && c <= '9') {
       value = value >= kLimit ? kLimit : value * 10 + (c - '0');
     } else {
-      return false;
+      return std::nullopt;
     }
   }
-  if (count == max_count) return false;
-  values[count++] = value;
-  return true;
+  if (numbers.count == max_count) return std::nullopt;
+  numbers.values[numbers.count++] = value;
+  return numbers;
 }
 
-bool CsiKey(std::string_view params, unsigned char final, int extra_mods, InputEvent& key) {
+std::optional<InputEvent> CsiKey(std::string_view params, unsigned char final, int extra_mods) {
   if (params == "[") {  // Linux console F1 to F5: ESC [ [ A .. ESC [ [ E
-    if (final < 'A' || final > 'E') return false;
-    key = PcKey(Named(int(Named::F1) + (final - 'A')), extra_mods);
-    return true;
+    if (final < 'A' || final > 'E') return std::nullopt;
+    return PcKey(Named(int(Named::F1) + (final - 'A')), extra_mods);
   }
-  int numbers[3];
-  int count = 0;
-  if (!ParseNumbers(params, numbers, 3, count)) return false;
+  const std::optional<SequenceNumbers> numbers = ParseNumbers(params, 3);
+  if (!numbers) return std::nullopt;
   switch (final) {
     case '~':
     case '^':    // rxvt: with Ctrl
     case '$':    // rxvt: with Shift
     case '@': {  // rxvt: with Ctrl and Shift
-      if (count < 1 || count > 2) return false;
-      const Named named = TildeKey(numbers[0]);
-      if (named == Named::None) return false;
-      int mods = count == 2 ? ModsOf(numbers[1]) : 0;
+      if (numbers->count < 1 || numbers->count > 2) return std::nullopt;
+      const Named named = TildeKey(numbers->values[0]);
+      if (named == Named::None) return std::nullopt;
+      int mods = numbers->count == 2 ? ModsOf(numbers->values[1]) : 0;
       if (final == '^') mods |= kModCtrl;
       if (final == '$') mods |= kModShift;
       if (final == '@') mods |= kModCtrl | kModShift;
-      key = PcKey(named, mods | extra_mods);
-      return true;
+      return PcKey(named, mods | extra_mods);
     }
     // rxvt: Shift with the arrows, ESC [ a .. ESC [ d.
-    case 'a': return LetterSequence(numbers, count, Named::Up, extra_mods | kModShift, key);
-    case 'b': return LetterSequence(numbers, count, Named::Down, extra_mods | kModShift, key);
-    case 'c': return LetterSequence(numbers, count, Named::Right, extra_mods | kModShift, key);
-    case 'd': return LetterSequence(numbers, count, Named::Left, extra_mods | kModShift, key);
-    default: return LetterSequence(numbers, count, LetterKey(final), extra_mods, key);
+    case 'a': return LetterSequence(*numbers, Named::Up, extra_mods | kModShift);
+    case 'b': return LetterSequence(*numbers, Named::Down, extra_mods | kModShift);
+    case 'c': return LetterSequence(*numbers, Named::Right, extra_mods | kModShift);
+    case 'd': return LetterSequence(*numbers, Named::Left, extra_mods | kModShift);
+    default: return LetterSequence(*numbers, LetterKey(final), extra_mods);
   }
 }
 
-bool Ss3Key(std::string_view params, unsigned char final, int extra_mods, InputEvent& key) {
-  int numbers[2];
-  int count = 0;
-  if (!ParseNumbers(params, numbers, 2, count)) return false;
+std::optional<InputEvent> Ss3Key(std::string_view params, unsigned char final, int extra_mods) {
+  const std::optional<SequenceNumbers> numbers = ParseNumbers(params, 2);
+  if (!numbers) return std::nullopt;
   // Keypad in application mode: the characters with the keypad's scan codes (the grey
   // Enter and "/" as their main-keyboard twins).
   static const int kDigitScans[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
   switch (final) {
-    case ' ': key = InputEvent::Key(' ', 57); return true;
-    case 'I': key = InputEvent::Key(kCharTab, kScanTab); return true;
-    case 'M': key = InputEvent::Key(kCharEnter, kScanEnter); return true;
-    case 'X': key = InputEvent::Key('=', ScanCodeForChar('=')); return true;
-    case 'j': key = InputEvent::Key('*', 55); return true;
-    case 'k': key = InputEvent::Key('+', 78); return true;
-    case 'l': key = InputEvent::Key(',', ScanCodeForChar(',')); return true;
-    case 'm': key = InputEvent::Key('-', 74); return true;
-    case 'n': key = InputEvent::Key('.', 83); return true;
-    case 'o': key = InputEvent::Key('/', ScanCodeForChar('/')); return true;
+    case ' ': return InputEvent::Key(' ', 57);
+    case 'I': return InputEvent::Key(kCharTab, kScanTab);
+    case 'M': return InputEvent::Key(kCharEnter, kScanEnter);
+    case 'X': return InputEvent::Key('=', ScanCodeForChar('='));
+    case 'j': return InputEvent::Key('*', 55);
+    case 'k': return InputEvent::Key('+', 78);
+    case 'l': return InputEvent::Key(',', ScanCodeForChar(','));
+    case 'm': return InputEvent::Key('-', 74);
+    case 'n': return InputEvent::Key('.', 83);
+    case 'o': return InputEvent::Key('/', ScanCodeForChar('/'));
     // rxvt: Ctrl with the arrows, ESC O a .. ESC O d.
-    case 'a': return LetterSequence(numbers, count, Named::Up, extra_mods | kModCtrl, key);
-    case 'b': return LetterSequence(numbers, count, Named::Down, extra_mods | kModCtrl, key);
-    case 'c': return LetterSequence(numbers, count, Named::Right, extra_mods | kModCtrl, key);
-    case 'd': return LetterSequence(numbers, count, Named::Left, extra_mods | kModCtrl, key);
+    case 'a': return LetterSequence(*numbers, Named::Up, extra_mods | kModCtrl);
+    case 'b': return LetterSequence(*numbers, Named::Down, extra_mods | kModCtrl);
+    case 'c': return LetterSequence(*numbers, Named::Right, extra_mods | kModCtrl);
+    case 'd': return LetterSequence(*numbers, Named::Left, extra_mods | kModCtrl);
     default: break;
   }
   if (final >= 'p' && final <= 'y') {
-    key = InputEvent::Key('0' + (final - 'p'), kDigitScans[final - 'p']);
-    return true;
+    return InputEvent::Key('0' + (final - 'p'), kDigitScans[final - 'p']);
   }
   // SS3 R is F3: no cursor report ends this way.
   const Named named = final == 'R' ? Named::F3 : LetterKey(final);
-  return LetterSequence(numbers, count, named, extra_mods, key);
+  return LetterSequence(*numbers, named, extra_mods);
 }
 
 InputEvent AltKey(unsigned char ch) {

@@ -52,7 +52,8 @@ void TerminalOutput::Release() {
   restore_flags_ = -1;
 }
 
-WriteEnd WriteOut(int fd, std::string_view& data, int wake_fd, Nanos deadline) {
+Written WriteOut(int fd, std::string_view data, int wake_fd, Nanos deadline) {
+  const auto end = [&data](WriteEnd how) { return Written{how, data}; };
   while (!data.empty()) {
     const ssize_t n = write(fd, data.data(), data.size());
     if (n > 0) {
@@ -60,16 +61,16 @@ WriteEnd WriteOut(int fd, std::string_view& data, int wake_fd, Nanos deadline) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0 || errno != EAGAIN) return WriteEnd::Failed;
+    if (n == 0 || errno != EAGAIN) return end(WriteEnd::Failed);
     pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
     const int r = PollUntil(fds, wake_fd >= 0 ? 2 : 1, deadline);
-    if (r < 0) return WriteEnd::Failed;
-    if (wake_fd >= 0 && (fds[1].revents & POLLIN)) return WriteEnd::Woken;
+    if (r < 0) return end(WriteEnd::Failed);
+    if (wake_fd >= 0 && (fds[1].revents & POLLIN)) return end(WriteEnd::Woken);
     if (r == 0 && deadline != kNoDeadline && MonotonicNow() >= deadline) {
-      return WriteEnd::TimedOut;
+      return end(WriteEnd::TimedOut);
     }
   }
-  return WriteEnd::Done;
+  return end(WriteEnd::Done);
 }
 
 }  // namespace keldar

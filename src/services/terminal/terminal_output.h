@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "services/core/surface.h"
+#include "services/core/ticks.h"
 
 namespace keldar {
 
@@ -40,9 +40,14 @@ enum class WriteEnd {
   Failed,    // the terminal refused the write (it went away)
 };
 
-// Writes data to a non-blocking descriptor, taking what was written off data's front.
-// While the terminal has no room it waits in one poll for room, for wake_fd (-1: none)
-// and for the deadline (kNoDeadline: none).
-WriteEnd WriteOut(int fd, std::string_view& data, int wake_fd, Nanos deadline);
+struct Written {
+  WriteEnd end = WriteEnd::Done;
+  // The back of the data that is not written yet (empty when Done).
+  std::string_view rest;
+};
+
+// Writes data to a non-blocking descriptor. While the terminal has no room it waits in
+// one poll for room, for wake_fd (-1: none) and for the deadline (kNoDeadline: none).
+Written WriteOut(int fd, std::string_view data, int wake_fd, Nanos deadline);
 
 }  // namespace keldar

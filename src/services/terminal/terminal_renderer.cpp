@@ -12,8 +12,6 @@ namespace {
 // The PC numbers its colours blue-green-red, ANSI red-green-blue.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
-
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(int rows)
@@ -34,7 +32,7 @@ void TerminalRenderer::Forget() {
   clear_pending_ = true;
   term_row_ = 0;
   term_col_ = 0;
-  style_known_ = false;
+  pen_.known = false;
   cursor_visible_ = -1;
   cursor_shape_ = -1;
 }
@@ -46,17 +44,17 @@ namespace {
 // A cursor control of count cells (the count left out when it is 1).
 std::string CursorControl(int count, char final) {
   std::string s = "\x1b[";
-  if (count != 1) AppendNumber(s, count);
+  if (count != 1) s += std::to_string(count);
   s += final;
   return s;
 }
 
 std::string Absolute(int row, int col) {
   std::string s = "\x1b[";
-  if (row != 1 || col != 1) AppendNumber(s, row);
+  if (row != 1 || col != 1) s += std::to_string(row);
   if (col != 1) {
     s += ';';
-    AppendNumber(s, col);
+    s += std::to_string(col);
   }
   s += 'H';
   return s;
@@ -71,63 +69,61 @@ std::vector<std::string> Vertical(int rows) {
 
 }  // namespace
 
-void TerminalRenderer::AppendSgr(bool known, const Style& from, const Style& to, std::string& out) {
-  if (known && from == to) return;
-  out += "\x1b[";
+std::string TerminalRenderer::Sgr(const Pen& from, const Style& to) {
+  if (from.known && from.style == to) return "";
+  std::string out = "\x1b[";
   bool first = true;
   auto param = [&](int n) {
     if (!first) out += ';';
     first = false;
-    AppendNumber(out, n);
+    out += std::to_string(n);
   };
-  if (!known) {
+  if (!from.known) {
     // Nothing about the terminal's pen is known: start from a reset.
     param(0);
     param(to.fg);
     param(to.bg);
     if (to.blink) param(5);
   } else {
-    if (to.fg != from.fg) param(to.fg);
-    if (to.bg != from.bg) param(to.bg);
-    if (to.blink != from.blink) param(to.blink ? 5 : 25);
+    if (to.fg != from.style.fg) param(to.fg);
+    if (to.bg != from.style.bg) param(to.bg);
+    if (to.blink != from.style.blink) param(to.blink ? 5 : 25);
   }
   out += 'm';
+  return out;
 }
 
-void TerminalRenderer::SetStyle(const Style& style, std::string& out) {
-  AppendSgr(style_known_, style_, style, out);
-  style_ = style;
-  style_known_ = true;
+std::string TerminalRenderer::SetStyle(const Style& style) {
+  std::string sgr = Sgr(pen_, style);
+  pen_ = {true, style};
+  return sgr;
 }
 
-bool TerminalRenderer::RewriteCells(int row, int col, int end, bool& known, Style& pen,
-                                    std::size_t limit, std::string& out) const {
+std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row, int col, int end,
+                                                                        std::string prefix, Pen pen,
+                                                                        std::size_t limit) const {
+  Rewrite rewrite{std::move(prefix), pen};
   for (int c = col; c < end; ++c) {
     const Shown& cell = shown_[CellGrid::IndexOf(row, c)];
-    if (!cell.valid) return false;
-    AppendSgr(known, pen, cell.style, out);
-    known = true;
-    pen = cell.style;
-    AppendUtf8(out, Cp437ToUnicode(cell.ch));
-    if (out.size() > limit) return false;
+    if (!cell.valid) return std::nullopt;
+    rewrite.bytes += Sgr(rewrite.pen, cell.style);
+    rewrite.pen = {true, cell.style};
+    rewrite.bytes += Utf8Of(Cp437ToUnicode(cell.ch));
+    if (rewrite.bytes.size() > limit) return std::nullopt;
   }
-  return true;
+  return rewrite;
 }
 
-void TerminalRenderer::MoveTo(int row, int col, const Style* next, std::string& out) {
-  if (row == term_row_ && col == term_col_) return;
+std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
+  if (row == term_row_ && col == term_col_) return "";
   std::string best = Absolute(row, col);
   bool rewrote = false;
-  bool best_known = style_known_;
-  Style best_pen = style_;
+  Pen best_pen = pen_;
   // The pen's cost for the next cell, with the pen as it is and as a rewrite leaves it.
-  const auto sgr_bytes = [&](bool known, const Style& pen) {
-    if (next == nullptr) return std::size_t{0};
-    std::string sgr;
-    AppendSgr(known, pen, *next, sgr);
-    return sgr.size();
+  const auto sgr_bytes = [&](const Pen& pen) {
+    return next == nullptr ? std::size_t{0} : Sgr(pen, *next).size();
   };
-  const std::size_t sgr_now = sgr_bytes(style_known_, style_);
+  const std::size_t sgr_now = sgr_bytes(pen_);
   std::size_t best_cost = best.size() + sgr_now;
 
   if (term_row_ != 0) {
@@ -154,37 +150,30 @@ void TerminalRenderer::MoveTo(int row, int col, const Style* next, std::string& 
       }
       // Unchanged cells between here and there may cost less written again than jumped.
       if (along > 0 && down.size() < best_cost) {
-        std::string path = down;
-        bool known = style_known_;
-        Style pen = style_;
-        if (RewriteCells(row, term_col_, col, known, pen, best_cost, path) &&
-            path.size() + sgr_bytes(known, pen) < best_cost) {
-          best = path;
-          best_cost = path.size() + sgr_bytes(known, pen);
+        std::optional<Rewrite> path = RewriteCells(row, term_col_, col, down, pen_, best_cost);
+        if (path && path->bytes.size() + sgr_bytes(path->pen) < best_cost) {
+          best_cost = path->bytes.size() + sgr_bytes(path->pen);
+          best = std::move(path->bytes);
           rewrote = true;
-          best_known = known;
-          best_pen = pen;
+          best_pen = path->pen;
         }
       }
     }
   }
-  out += best;
-  if (rewrote) {
-    style_known_ = best_known;
-    style_ = best_pen;
-  }
+  if (rewrote) pen_ = best_pen;
   term_row_ = row;
   term_col_ = col;
+  return best;
 }
 
-void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor,
-                              std::string& out) {
+std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
+  std::string out;
   if (clear_pending_) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     clear_pending_ = false;
     term_row_ = 1;
     term_col_ = 1;
-    style_known_ = false;
+    pen_.known = false;
   }
   // A cursor placed off the grid is not seen, as on the PC.
   const bool want_visible = cursor.visible && grid.Contains(cursor.row, cursor.col);
@@ -200,9 +189,9 @@ void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorStat
       Shown& shown = shown_[CellGrid::IndexOf(r, c)];
       const Style style = StyleOf(cell.attr, blink);
       if (shown.valid && shown.ch == cell.ch && shown.style == style) continue;
-      MoveTo(r, c, &style, out);
-      SetStyle(style, out);
-      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+      out += MoveTo(r, c, &style);
+      out += SetStyle(style);
+      out += Utf8Of(Cp437ToUnicode(cell.ch));
       shown = {cell.ch, style, true};
       // After the last column the terminal's cursor waits to wrap (or has moved on, on a
       // wider terminal): its place is not certain.
@@ -216,28 +205,29 @@ void TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorStat
     cursor_shape_ = shape;
   }
   if (want_visible) {
-    MoveTo(cursor.row, cursor.col, nullptr, out);
+    out += MoveTo(cursor.row, cursor.col, nullptr);
     if (cursor_visible_ != 1) {
       out += "\x1b[?25h";
       cursor_visible_ = 1;
     }
   }
+  return out;
 }
 
-void TerminalRenderer::RenderNotice(const std::string& text, int term_rows, int term_cols,
-                                    std::string& out) {
+std::string TerminalRenderer::RenderNotice(const std::string& text, int term_rows, int term_cols) {
   Forget();
   const int cols = std::max(term_cols, 1);
   const std::string line = text.substr(0, static_cast<std::size_t>(cols));
   const int row = std::max((term_rows + 1) / 2, 1);
   const int col = (cols - static_cast<int>(line.size())) / 2 + 1;
-  out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
   cursor_visible_ = 0;
   term_row_ = 1;
   term_col_ = 1;
-  MoveTo(row, col, nullptr, out);
+  out += MoveTo(row, col, nullptr);
   out += line;
   term_row_ = term_col_ = 0;
+  return out;
 }
 
 }  // namespace keldar

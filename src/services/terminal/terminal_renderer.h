@@ -5,10 +5,11 @@
 // processing: a line feed only moves the cursor down.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "services/core/surface.h"
+#include "services/core/cell_grid.h"
 
 namespace keldar {
 
@@ -16,10 +17,10 @@ class TerminalRenderer {
  public:
   explicit TerminalRenderer(int rows);
 
-  // Appends the bytes that make the terminal show the grid (in the given blink mode) and
-  // the cursor. The first render after construction or ForceRepaint() clears the screen
-  // and sends every cell.
-  void Render(const CellGrid& grid, bool blink, const CursorState& cursor, std::string& out);
+  // The bytes that make the terminal show the grid (in the given blink mode) and the
+  // cursor. The first render after construction or ForceRepaint() clears the screen and
+  // sends every cell.
+  std::string Render(const CellGrid& grid, bool blink, const CursorState& cursor);
 
   // Forgets what the terminal shows (after a resize or a stop): the next render clears the
   // screen and sends everything again.
@@ -28,9 +29,10 @@ class TerminalRenderer {
   // when nothing was drawn.
   bool RepaintPending() const { return clear_pending_; }
 
-  // Clears the terminal of the given size and shows one line of text centred on it, with
-  // the cursor hidden. The grid comes back with the next render after ForceRepaint().
-  void RenderNotice(const std::string& text, int term_rows, int term_cols, std::string& out);
+  // The bytes that clear the terminal of the given size and show one line of text centred
+  // on it, with the cursor hidden. The grid comes back with the next render after
+  // ForceRepaint().
+  std::string RenderNotice(const std::string& text, int term_rows, int term_cols);
 
  private:
   // How a cell looks on the terminal: ANSI foreground and background numbers and blink.
@@ -45,20 +47,31 @@ class TerminalRenderer {
     Style style;
     bool valid = false;
   };
+  // The terminal's pen: its style, when known.
+  struct Pen {
+    bool known = false;
+    Style style;
+  };
+  // Bytes that rewrite cells, and the pen they leave.
+  struct Rewrite {
+    std::string bytes;
+    Pen pen;
+  };
 
   static Style StyleOf(unsigned char attr, bool blink_mode);
-  // The SGR sequence that changes the pen from `from` (unknown when known is false).
-  static void AppendSgr(bool known, const Style& from, const Style& to, std::string& out);
-  // Moves the terminal's cursor to the cell by the fewest bytes. next is the style of the
-  // cell to be written there (null when none): rewriting unchanged cells on the way, one
-  // of the ways to move right, leaves the pen in their style.
-  void MoveTo(int row, int col, const Style* next, std::string& out);
-  // The bytes that rewrite the shown cells of a row from col to before end, starting with
-  // the pen in style pen (known or not); pen ends in the style of the last of them. False
-  // when a cell's content is not known or the bytes would be longer than limit.
-  bool RewriteCells(int row, int col, int end, bool& known, Style& pen, std::size_t limit,
-                    std::string& out) const;
-  void SetStyle(const Style& style, std::string& out);
+  // The SGR sequence that changes the pen to `to`.
+  static std::string Sgr(const Pen& from, const Style& to);
+  // The bytes that move the terminal's cursor to the cell by the fewest bytes. next is the
+  // style of the cell to be written there (null when none): rewriting unchanged cells on
+  // the way, one of the ways to move right, leaves the pen in their style.
+  std::string MoveTo(int row, int col, const Style* next);
+  // The bytes that rewrite the shown cells of a row from col to before end, after the
+  // given prefix, with the pen they start from. Nothing when a cell's content is not known
+  // or the bytes would be longer than limit.
+  std::optional<Rewrite> RewriteCells(int row, int col, int end, std::string prefix, Pen pen,
+                                      std::size_t limit) const;
+  // The bytes that set the pen.
+  std::string SetStyle(const Style& style);
   void Forget();
 
   int rows_;
@@ -67,8 +80,7 @@ class TerminalRenderer {
   // The terminal's state as the bytes sent so far left it; row 0 means not known.
   int term_row_ = 0;
   int term_col_ = 0;
-  bool style_known_ = false;
-  Style style_;
+  Pen pen_;
   int cursor_visible_ = -1;  // -1 not known, else 0 or 1
   int cursor_shape_ = -1;    // -1 not known, else the CursorShape value
 };

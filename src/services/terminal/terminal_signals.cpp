@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace keldar {
 namespace {
@@ -29,7 +30,10 @@ void ForEachPipeSignal(F f) {
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) f(signo);
 }
 
-// The handlers' view: plain values, written before the handlers can see them.
+// What the signal handlers reach. A handler is called with the signal's number only, so
+// what it needs must lie where it can find it without an argument: these are the one
+// program-wide state of keldar, plain values written before the handlers can see them.
+// The write end of the installed set's pipe, -1 while none is installed.
 volatile sig_atomic_t pipe_write_fd = -1;
 
 struct CrashRestore {
@@ -40,6 +44,7 @@ struct CrashRestore {
   char bytes[256] = {};
   std::size_t size = 0;
 };
+// What the crash handler puts back, and whether it is armed to.
 CrashRestore crash_restore;
 volatile sig_atomic_t crash_armed = 0;
 
@@ -105,27 +110,23 @@ void DisarmCrashRestore() { crash_armed = 0; }
 TerminalSignals::TerminalSignals(int read_fd, int write_fd)
     : read_fd_(read_fd), write_fd_(write_fd) {}
 
-std::unique_ptr<TerminalSignals> TerminalSignals::Install(std::string& error) {
-  if (pipe_write_fd >= 0) {
-    error = "signal handling is already installed";
-    return nullptr;
-  }
+SignalsInstalling TerminalSignals::Install() {
+  if (pipe_write_fd >= 0) return {nullptr, "signal handling is already installed"};
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot create a pipe: ") + std::strerror(errno);
-    return nullptr;
+    return {nullptr, std::string("cannot create a pipe: ") + std::strerror(errno)};
   }
   std::unique_ptr<TerminalSignals> s(new TerminalSignals(fds[0], fds[1]));
-  if (!s->Catch(error)) return nullptr;
-  return s;
+  if (std::optional<std::string> error = s->Catch()) return {nullptr, std::move(*error)};
+  return {std::move(s), ""};
 }
 
-bool TerminalSignals::Catch(std::string& error) {
+std::optional<std::string> TerminalSignals::Catch() {
   pipe_write_fd = write_fd_;
   installed_ = true;
-  bool caught = true;
+  std::optional<std::string> error;
   ForEachPipeSignal([&](int signo) {
-    if (!caught) return;
+    if (error) return;
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigfillset(&sa.sa_mask);
@@ -133,14 +134,13 @@ bool TerminalSignals::Catch(std::string& error) {
     Saved saved{signo, {}};
     if (sigaction(signo, &sa, &saved.action) != 0) {
       error = std::string("cannot catch a signal: ") + std::strerror(errno);
-      caught = false;
       return;
     }
     saved_.push_back(saved);
   });
-  if (!caught) {
+  if (error) {
     Uninstall();
-    return false;
+    return error;
   }
   for (int signo : kFaults) {
     struct sigaction sa {};
@@ -150,7 +150,7 @@ bool TerminalSignals::Catch(std::string& error) {
     Saved saved{signo, {}};
     if (sigaction(signo, &sa, &saved.action) == 0) saved_.push_back(saved);
   }
-  return true;
+  return std::nullopt;
 }
 
 TerminalSignals::~TerminalSignals() {
@@ -170,7 +170,8 @@ void TerminalSignals::Uninstall() {
   installed_ = false;
 }
 
-void TerminalSignals::Take(std::vector<int>& signals) {
+std::vector<int> TerminalSignals::Take() {
+  std::vector<int> signals;
   unsigned char buf[64];
   for (;;) {
     const ssize_t n = read(read_fd_, buf, sizeof buf);
@@ -179,7 +180,7 @@ void TerminalSignals::Take(std::vector<int>& signals) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    return;
+    return signals;
   }
 }
 

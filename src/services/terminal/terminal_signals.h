@@ -6,11 +6,20 @@
 #include <termios.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace keldar {
+
+class TerminalSignals;
+
+// The signals caught, or the cause why they could not be.
+struct SignalsInstalling {
+  std::unique_ptr<TerminalSignals> signals;
+  std::string error;
+};
 
 class TerminalSignals {
  public:
@@ -18,16 +27,16 @@ class TerminalSignals {
   // SIGCONT: the asynchronous ones write their number into the pipe, nothing else; the
   // faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) restore the terminal
   // as armed and die of the signal at once, since the program cannot go on. One set may
-  // be installed at a time; null with the cause in error when that fails.
-  static std::unique_ptr<TerminalSignals> Install(std::string& error);
+  // be installed at a time; no set, and the cause, when that fails.
+  static SignalsInstalling Install();
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
 
   // The pipe's reading end: readable while caught signals wait to be taken.
   int Fd() const { return read_fd_; }
-  // Appends the signals caught since the last call, in arrival order.
-  void Take(std::vector<int>& signals);
+  // The signals caught since the last call, in arrival order.
+  std::vector<int> Take();
   // Puts back the dispositions found at Install (idempotent).
   void Uninstall();
   // Stops the process as SIGTSTP would have without the handler; returns once continued.
@@ -35,7 +44,8 @@ class TerminalSignals {
 
  private:
   TerminalSignals(int read_fd, int write_fd);
-  bool Catch(std::string& error);
+  // Catches the signals; the cause when that fails.
+  std::optional<std::string> Catch();
 
   int read_fd_;
   int write_fd_;

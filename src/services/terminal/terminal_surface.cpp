@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "services/core/session_end.h"
 #include "services/core/ticks.h"
 #include "services/terminal/host_exec.h"
 #include "services/terminal/terminal_wait.h"
@@ -27,12 +29,18 @@ constexpr Nanos kTickNanos = static_cast<Nanos>(1e9 / kTicksPerSecond);
 constexpr Nanos kScreenWait = 500'000'000;
 constexpr Nanos kRestoreWait = 300'000'000;
 
-bool TerminalSize(int& rows, int& cols) {
+struct TermSize {
+  int rows = 0;
+  int cols = 0;
+};
+
+// The terminal's size, or nothing when it cannot be read.
+std::optional<TermSize> TerminalSize() {
   winsize ws{};
-  if (ioctl(kOutFd, TIOCGWINSZ, &ws) != 0 && ioctl(kInFd, TIOCGWINSZ, &ws) != 0) return false;
-  rows = ws.ws_row;
-  cols = ws.ws_col;
-  return true;
+  if (ioctl(kOutFd, TIOCGWINSZ, &ws) != 0 && ioctl(kInFd, TIOCGWINSZ, &ws) != 0) {
+    return std::nullopt;
+  }
+  return TermSize{ws.ws_row, ws.ws_col};
 }
 
 std::string SizeNeeded(int rows) {
@@ -41,36 +49,33 @@ std::string SizeNeeded(int rows) {
 
 }  // namespace
 
-std::unique_ptr<TerminalSurface> TerminalSurface::Open(std::string& error) {
+TerminalOpening TerminalSurface::Open() {
   if (!isatty(kInFd) || !isatty(kOutFd)) {
-    error = "standard input and output must be a terminal";
-    return nullptr;
+    return {nullptr, "standard input and output must be a terminal"};
   }
   // Every screen is drawn by placing the cursor, which a dumb terminal cannot do. An unset
   // TERM tells nothing about the terminal and is no reason to refuse it.
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::string(term) == "dumb") {
-    error = "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can";
-    return nullptr;
+    return {nullptr, "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can"};
   }
-  int rows = 0, cols = 0;
-  if (!TerminalSize(rows, cols)) {
-    error = "cannot read the terminal's size";
-    return nullptr;
+  const std::optional<TermSize> size = TerminalSize();
+  if (!size) return {nullptr, "cannot read the terminal's size"};
+  if (size->cols < CellGrid::kColumns || size->rows < kMinRows) {
+    return {nullptr, "the terminal is " + std::to_string(size->cols) + " x " +
+                         std::to_string(size->rows) + "; keldar needs at least " +
+                         SizeNeeded(kMinRows)};
   }
-  if (cols < CellGrid::kColumns || rows < kMinRows) {
-    error = "the terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-            "; keldar needs at least " + SizeNeeded(kMinRows);
-    return nullptr;
-  }
-  const int grid_rows = rows >= 50 ? 50 : rows >= 43 ? 43 : 25;
+  const int grid_rows = size->rows >= 50 ? 50 : size->rows >= 43 ? 43 : 25;
 
-  std::unique_ptr<TerminalSignals> signals = TerminalSignals::Install(error);
-  if (signals == nullptr) return nullptr;
-  std::unique_ptr<TerminalSurface> s(new TerminalSurface(grid_rows, std::move(signals)));
-  if (!s->tty_.Enter(error, s->out_)) return nullptr;
+  SignalsInstalling installing = TerminalSignals::Install();
+  if (installing.signals == nullptr) return {nullptr, std::move(installing.error)};
+  std::unique_ptr<TerminalSurface> s(new TerminalSurface(grid_rows, std::move(installing.signals)));
+  TtyEntering entering = s->tty_.Enter();
+  if (!entering.entered) return {nullptr, std::move(entering.error)};
+  s->out_ += entering.bytes;
   s->StartTones();
-  return s;
+  return {std::move(s), ""};
 }
 
 TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals)
@@ -103,8 +108,8 @@ void TerminalSurface::Restore() {
 
 void TerminalSurface::GiveBack() {
   const Nanos start = Now();
-  std::string_view rest = std::string_view(out_).substr(sent_);
-  const bool sent = WriteOut(output_.Fd(), rest, -1, start + kScreenWait) == WriteEnd::Done;
+  const std::string_view rest = std::string_view(out_).substr(sent_);
+  const bool sent = WriteOut(output_.Fd(), rest, -1, start + kScreenWait).end == WriteEnd::Done;
   out_.clear();
   sent_ = 0;
   // A terminal that did not take the screen will not take more in time either.
@@ -115,13 +120,13 @@ void TerminalSurface::GiveBack() {
 // reading keeps none of them from acting: an ending one leaves the wait at once.
 void TerminalSurface::Flush() {
   while (sent_ < out_.size()) {
-    std::string_view rest = std::string_view(out_).substr(sent_);
-    const WriteEnd end = WriteOut(output_.Fd(), rest, signals_->Fd(), kNoDeadline);
-    sent_ = out_.size() - rest.size();
-    if (end == WriteEnd::Woken) {
+    const Written written =
+        WriteOut(output_.Fd(), std::string_view(out_).substr(sent_), signals_->Fd(), kNoDeadline);
+    sent_ = out_.size() - written.rest.size();
+    if (written.end == WriteEnd::Woken) {
       TakeSignals();
       ActOnSignals();
-    } else if (end != WriteEnd::Done) {
+    } else if (written.end != WriteEnd::Done) {
       break;  // the terminal went away; reading will find out
     }
   }
@@ -133,7 +138,7 @@ void TerminalSurface::Render() {
   // Nothing drawn since the last render: the terminal shows the grid already.
   if (too_small_ || !(TakeDrawn() || renderer_.RepaintPending())) return;
   const Surface& shown = *this;
-  renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor(), out_);
+  out_ += renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
 }
 
 void TerminalSurface::RenderAndFlush() {
@@ -143,9 +148,8 @@ void TerminalSurface::RenderAndFlush() {
 
 Nanos TerminalSurface::Now() { return MonotonicNow(); }
 
-void TerminalSurface::DeliverAll(std::vector<InputEvent>& events) {
+void TerminalSurface::DeliverAll(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) Deliver(e);
-  events.clear();
 }
 
 void TerminalSurface::AwaitInput(Nanos deadline) {
@@ -155,7 +159,10 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
   bool looked = false;
   for (;;) {
     const Nanos now = Now();
-    if (decoder_.Pending() && now >= escape_deadline_) decoder_.Timeout(events);
+    if (decoder_.Pending() && now >= escape_deadline_) {
+      const std::vector<InputEvent> held = decoder_.Timeout();
+      events.insert(events.end(), held.begin(), held.end());
+    }
     if (!events.empty()) {
       DeliverAll(events);
       return;
@@ -177,7 +184,8 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
       unsigned char buf[4096];
       const ssize_t n = read(kInFd, buf, sizeof buf);
       if (n > 0) {
-        decoder_.Feed(buf, static_cast<std::size_t>(n), events);
+        const std::vector<InputEvent> decoded = decoder_.Feed(buf, static_cast<std::size_t>(n));
+        events.insert(events.end(), decoded.begin(), decoded.end());
         if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal said it had input, yet has none: it went away.
@@ -188,8 +196,7 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
 }
 
 void TerminalSurface::TakeSignals() {
-  std::vector<int> caught;
-  signals_->Take(caught);
+  const std::vector<int> caught = signals_->Take();
   // A signal that asks to end wins over everything that came with it.
   for (int signo : caught) {
     if (EndsProgram(signo)) throw SessionEnded(SessionEnded::Reason::Signal, signo);
@@ -215,7 +222,7 @@ void TerminalSurface::ActOnSignals() {
   } else if (resumed) {
     // Stopped and continued from outside (SIGSTOP): whoever ran meanwhile may have
     // changed the modes.
-    tty_.Reapply(out_);
+    out_ += tty_.Reapply();
     Remeasure();
   } else if (resized) {
     Remeasure();
@@ -223,13 +230,13 @@ void TerminalSurface::ActOnSignals() {
 }
 
 void TerminalSurface::Remeasure() {
-  int rows = 0, cols = 0;
-  if (!TerminalSize(rows, cols)) return;
+  const std::optional<TermSize> size = TerminalSize();
+  if (!size) return;
   const int grid_rows = static_cast<const Surface&>(*this).Grid().Rows();
-  too_small_ = cols < CellGrid::kColumns || rows < grid_rows;
+  too_small_ = size->cols < CellGrid::kColumns || size->rows < grid_rows;
   if (too_small_) {
-    renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(grid_rows), rows,
-                           cols, out_);
+    out_ += renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(grid_rows),
+                                   size->rows, size->cols);
   } else {
     renderer_.ForceRepaint();
   }
@@ -239,8 +246,9 @@ void TerminalSurface::Suspend() {
   Render();
   GiveBack();
   signals_->StopProcess();
-  std::string error;
-  tty_.Enter(error, out_);
+  // A terminal whose modes cannot be set again is still drawn on; reading finds out
+  // whether it went away.
+  out_ += tty_.Enter().bytes;
   Remeasure();
 }
 
@@ -275,10 +283,10 @@ void TerminalSurface::DoBell() {
   out_ += '\a';
 }
 
-void TerminalSurface::ReplaceProcess(const std::string& host_path, std::string& report) {
+std::string TerminalSurface::ReplaceProcess(const std::string& host_path) {
   Restore();
   player_.reset();
-  ExecHostProgram(host_path, report);
+  return ExecHostProgram(host_path);
 }
 
 void TerminalSurface::ReportStartFailure(const std::string& report) {

@@ -26,12 +26,20 @@
 
 namespace keldar {
 
+class TerminalSurface;
+
+// The surface opened on the terminal, or the one-line cause why it could not be.
+struct TerminalOpening {
+  std::unique_ptr<TerminalSurface> surface;
+  std::string error;
+};
+
 class TerminalSurface : public Surface {
  public:
-  // Opens the surface on standard input and output. Null, with a one-line cause in error,
-  // when they are not a terminal, the terminal cannot place the cursor (TERM=dumb) or it
-  // is smaller than 80 x 25; nothing has been sent to the terminal then.
-  static std::unique_ptr<TerminalSurface> Open(std::string& error);
+  // Opens the surface on standard input and output. No surface, and the cause, when they
+  // are not a terminal, the terminal cannot place the cursor (TERM=dumb) or it is smaller
+  // than 80 x 25; nothing has been sent to the terminal then.
+  static TerminalOpening Open();
   ~TerminalSurface() override;
 
   // Sends what is pending and gives the terminal back (idempotent), in about a second at
@@ -41,7 +49,7 @@ class TerminalSurface : public Surface {
   bool HasMouse() const override { return true; }
   void AwaitInput(Nanos deadline) override;
   Nanos Now() override;
-  void ReplaceProcess(const std::string& host_path, std::string& report) override;
+  std::string ReplaceProcess(const std::string& host_path) override;
   void ReportStartFailure(const std::string& report) override;
 
  protected:
@@ -62,7 +70,7 @@ class TerminalSurface : public Surface {
   void ActOnSignals();
   void Remeasure();
   void Suspend();
-  void DeliverAll(std::vector<InputEvent>& events);
+  void DeliverAll(const std::vector<InputEvent>& events);
 
   std::unique_ptr<TerminalSignals> signals_;
   TerminalOutput output_;

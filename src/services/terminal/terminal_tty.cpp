@@ -35,28 +35,25 @@ termios RawModes(const termios& saved) {
 
 TerminalTty::~TerminalTty() { Leave(MonotonicNow() + kLastResortWait); }
 
-bool TerminalTty::Enter(std::string& error, std::string& out) {
-  if (entered_) return true;
+TtyEntering TerminalTty::Enter() {
+  if (entered_) return {true, "", ""};
   if (tcgetattr(in_fd_, &saved_) != 0) {
-    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
-    return false;
+    return {false, "", std::string("cannot read the terminal's modes: ") + std::strerror(errno)};
   }
   raw_ = RawModes(saved_);
   if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0) {
-    error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
-    return false;
+    return {false, "", std::string("cannot set the terminal's modes: ") + std::strerror(errno)};
   }
   entered_ = true;
   ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
-  out += kMouseOn;
-  return true;
+  return {true, kMouseOn, ""};
 }
 
-void TerminalTty::Reapply(std::string& out) {
-  if (!entered_) return;
+std::string TerminalTty::Reapply() {
+  if (!entered_) return "";
   tcsetattr(in_fd_, TCSANOW, &raw_);
   ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
-  out += kMouseOn;
+  return kMouseOn;
 }
 
 std::string TerminalTty::RestoreBytes() const {
@@ -70,14 +67,13 @@ void TerminalTty::Leave(Nanos deadline) {
   entered_ = false;
   DisarmCrashRestore();
   const std::string bytes = RestoreBytes();
-  std::string_view rest = bytes;
-  if (WriteOut(out_.Fd(), rest, -1, deadline) != WriteEnd::Done) {
+  Written written = WriteOut(out_.Fd(), bytes, -1, deadline);
+  if (written.end != WriteEnd::Done) {
     // Whatever the terminal holds back goes, so that it reads these bytes first.
     tcflush(out_.Fd(), TCOFLUSH);
-    rest = bytes;
-    WriteOut(out_.Fd(), rest, -1, MonotonicNow());
+    written = WriteOut(out_.Fd(), bytes, -1, MonotonicNow());
   }
-  if (rest.empty()) DrainInput();
+  if (written.rest.empty()) DrainInput();
   // At once: a terminal that does not read would keep a wait for its output forever.
   tcsetattr(in_fd_, TCSANOW, &saved_);
 }
@@ -87,8 +83,7 @@ void TerminalTty::Leave(Nanos deadline) {
 // answer is read and dropped.
 void TerminalTty::DrainInput() {
   const Nanos end = MonotonicNow() + kDrainWait;
-  std::string_view ask = "\x1b[6n";
-  if (WriteOut(out_.Fd(), ask, -1, end) != WriteEnd::Done) return;
+  if (WriteOut(out_.Fd(), "\x1b[6n", -1, end).end != WriteEnd::Done) return;
   // The answer is ESC [ digits ; digits R.
   enum { kNone, kEsc, kCsi, kRow, kCol } state = kNone;
   for (;;) {

@@ -6,10 +6,18 @@
 
 #include <string>
 
-#include "services/core/surface.h"
+#include "services/core/ticks.h"
 #include "services/terminal/terminal_output.h"
 
 namespace keldar {
+
+// The end of TerminalTty::Enter: raw mode with the bytes that turn mouse reporting on, for
+// the caller to send, or the cause why the modes could not be read or set.
+struct TtyEntering {
+  bool entered = false;
+  std::string bytes;
+  std::string error;
+};
 
 class TerminalTty {
  public:
@@ -25,12 +33,11 @@ class TerminalTty {
   // (a 0 leaves the cursor where it is).
   void SetLastRow(int row) { last_row_ = row; }
 
-  // Saves the modes, then switches to raw mode and appends the bytes that turn mouse
-  // reporting on to out, for the caller to send. false with the cause in error when the
-  // modes cannot be read or set.
-  bool Enter(std::string& error, std::string& out);
-  // Sets raw mode again, after something else changed it, and appends the mouse bytes.
-  void Reapply(std::string& out);
+  // Saves the modes, then switches to raw mode. Entering again gives no bytes.
+  TtyEntering Enter();
+  // Sets raw mode again, after something else changed it; the mouse bytes to send (none
+  // when not entered).
+  std::string Reapply();
   // Resets attributes, turns mouse reporting off, shows the cursor with its default shape,
   // drains input still in flight, puts the saved modes back and the cursor below the last
   // row. Does nothing when not entered. A terminal that has not taken the bytes by the

@@ -4,7 +4,7 @@
 
 #include <poll.h>
 
-#include "services/core/surface.h"
+#include "services/core/ticks.h"
 
 namespace keldar {
 

@@ -29,46 +29,39 @@ TEST_F(FarSlotTest, SetWritesSlotThreeAtBaseTwoAndGetReadsItBack) {
       EXPECT_EQ(storage[b], before[b]) << "byte " << b << " outside the slot changed";
     }
   }
-  std::string buffer(12, ' ');
-  FarGetString(Block(), 2, 3, buffer);
-  EXPECT_EQ(buffer, "SCENERY1.SC1");
+  EXPECT_EQ(FarGetString(Block(), 2, 3, 12), "SCENERY1.SC1");
 }
 
 TEST_F(FarSlotTest, SlotsOfOneTableDoNotOverlap) {
   const char* names[] = {"ALPHA       ", "BRAVO       ", "CHARLIE     ", "DELTA       "};
   for (long s = 1; s <= 4; ++s) FarSetString(Block(), 5, s, names[s - 1]);
   for (long s = 4; s >= 1; --s) {
-    std::string buffer(12, ' ');
-    FarGetString(Block(), 5, s, buffer);
-    EXPECT_EQ(buffer, names[s - 1]) << "slot " << s;
+    EXPECT_EQ(FarGetString(Block(), 5, s, 12), names[s - 1]) << "slot " << s;
   }
   EXPECT_EQ(storage[4], 104);                // in front of the table
   EXPECT_EQ(storage[5 + 4 * 12], 100 + 53);  // just past slot 4
 }
 
-TEST_F(FarSlotTest, SlotLengthComesFromTheTextAndTheBuffer) {
+TEST_F(FarSlotTest, SlotLengthComesFromTheTextAndTheReadLength) {
   FarSetString(Block(), 0, 2, std::string("\x80\xff\0z", 4));
   EXPECT_EQ(storage[4], 0x80);
   EXPECT_EQ(storage[7], 'z');
 
-  std::string buffer(4, '?');
-  FarGetString(Block(), 0, 2, buffer);
-  EXPECT_EQ(buffer, std::string("\x80\xff\0z", 4));
+  EXPECT_EQ(FarGetString(Block(), 0, 2, 4), std::string("\x80\xff\0z", 4));
 
-  // A shorter buffer reads the slot of its own length: slot 3 of length 2 is bytes 4-5.
-  std::string two(2, ' ');
-  FarGetString(Block(), 0, 3, two);
+  // A shorter read takes the slot of its own length: slot 3 of length 2 is bytes 4-5.
+  const std::string two = FarGetString(Block(), 0, 3, 2);
   EXPECT_EQ(two, std::string("\x80\xff", 2));
   EXPECT_EQ(two.size(), 2u);
 }
 
-TEST_F(FarSlotTest, EmptyTextOrBufferTouchesNothing) {
+TEST_F(FarSlotTest, EmptyTextOrReadTouchesNothing) {
   const std::vector<unsigned char> before = storage;
   FarSetString(Block(), 10, 1, "");
-  std::string empty;
-  FarGetString(Block(), 10, 1, empty);
+  EXPECT_EQ(FarGetString(Block(), 10, 1, 0), "");
   EXPECT_EQ(storage, before);
-  EXPECT_TRUE(empty.empty());
+  // A read of nothing reaches no byte, even from a slot past the table's end.
+  EXPECT_EQ(FarGetString(Block(), 1000, 1000, 0), "");
 }
 
 TEST(FarSlotLargeTable, SlotsBeyondSixtyFourKilobytesAreReached) {
@@ -76,9 +69,7 @@ TEST(FarSlotLargeTable, SlotsBeyondSixtyFourKilobytesAreReached) {
   const long slot = 69000 / 12;  // starts past 65,536
   FarSetString(FarBlock(storage), 4, slot, "FARAWAY .SC1");
   EXPECT_EQ(storage[4 + (slot - 1) * 12], 'F');
-  std::string buffer(12, ' ');
-  FarGetString(FarBlock(storage), 4, slot, buffer);
-  EXPECT_EQ(buffer, "FARAWAY .SC1");
+  EXPECT_EQ(FarGetString(FarBlock(storage), 4, slot, 12), "FARAWAY .SC1");
 }
 
 struct FieldCase {
@@ -96,11 +87,7 @@ class FindNthCharTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FindNthCharTest, GivesStartAndLength) {
   const FieldCase& c = GetParam();
-  int start = -99;
-  int length = -99;
-  FindNthChar(c.text, c.delimiter, c.n, start, length);
-  EXPECT_EQ(start, c.start);
-  EXPECT_EQ(length, c.length);
+  EXPECT_EQ(FindNthChar(c.text, c.delimiter, c.n), (TextField{c.start, c.length}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,12 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"HighBytesAreOrdinary", "\xe4\xf6.\x81", ".", 2, 4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FindNthChar, EmptyDelimiterGivesMinusOneAndLeavesStart) {
-  int start = 42;
-  int length = 7;
-  FindNthChar("OAKLAND.SC1", "", 1, start, length);
-  EXPECT_EQ(length, -1);
-  EXPECT_EQ(start, 42);
+TEST(FindNthChar, EmptyDelimiterGivesMinusOneAndNoField) {
+  EXPECT_EQ(FindNthChar("OAKLAND.SC1", "", 1), (TextField{0, -1}));
+  EXPECT_EQ(FindNthChar("", "", 3), (TextField{0, -1}));
 }
 
 struct TrimCase {
@@ -146,12 +130,10 @@ class TrimStringTest : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimStringTest, TrimsInPlace) {
   const TrimCase& c = GetParam();
-  std::string text = c.text;
-  int length = -99;
-  TrimString(text, c.mode, length);
-  EXPECT_EQ(length, c.length);
-  EXPECT_EQ(text, c.result);
-  EXPECT_EQ(text.size(), c.text.size());
+  const Trimmed trimmed = TrimString(c.text, c.mode);
+  EXPECT_EQ(trimmed.length, c.length);
+  EXPECT_EQ(trimmed.text, c.result);
+  EXPECT_EQ(trimmed.text.size(), c.text.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,11 +160,10 @@ class TrimSpacesTest : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimSpacesTest, TrimsOnlySpaces) {
   const TrimCase& c = GetParam();
-  std::string text = c.text;
-  int length = -99;
-  TrimSpaces(text, c.mode, length);
-  EXPECT_EQ(length, c.length);
-  EXPECT_EQ(text, c.result);
+  const Trimmed trimmed = TrimSpaces(c.text, c.mode);
+  EXPECT_EQ(trimmed.length, c.length);
+  EXPECT_EQ(trimmed.text, c.result);
+  EXPECT_EQ(trimmed.text.size(), c.text.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TrimSpacesTest,

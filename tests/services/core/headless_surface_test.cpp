@@ -6,23 +6,23 @@
 
 #include <chrono>
 
-#include "services/core/input.h"
+#include "services/core/session_end.h"
 #include "services/core/ticks.h"
-#include "services/sound/speaker.h"
+#include "services/platform.h"
 
 namespace keldar {
 namespace {
 
 TEST(HeadlessSurface, TonesBellsAndWaitsTakeNoTime) {
   HeadlessSurface surface;
-  InstallSurface(surface);
+  Platform platform(surface);
   const auto start = std::chrono::steady_clock::now();
   // Played for real, these would take about a minute.
-  SoundTone(1600, 500);
-  SoundTone(60, 500);
-  RingBell();
+  platform.speaker.SoundTone(1600, 500);
+  platform.speaker.SoundTone(Tone{60, 500});
+  platform.speaker.RingBell();
   const Nanos before = surface.Now();
-  WaitTicks(300);
+  platform.input.WaitTicks(300);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   // The clock still moves as far as the wait asked, so tick counting holds.
   EXPECT_GE(surface.Now() - before, static_cast<Nanos>(299 / kTicksPerSecond * 1e9));
@@ -30,13 +30,10 @@ TEST(HeadlessSurface, TonesBellsAndWaitsTakeNoTime) {
 
 TEST(HeadlessSurface, AWaitForInputEndsTheSession) {
   HeadlessSurface surface;
-  InstallSurface(surface);
-  int buttons = -1;
-  MouseReset(buttons);
-  EXPECT_EQ(buttons, 0);
-  int ch = 0, scan = 0;
+  Platform platform(surface);
+  EXPECT_EQ(platform.input.MouseReset(), 0);
   try {
-    WaitKey(ch, scan);
+    platform.input.WaitKey();
     FAIL() << "a key came from nowhere";
   } catch (const SessionEnded& ended) {
     EXPECT_EQ(ended.Why(), SessionEnded::Reason::InputClosed);
@@ -45,10 +42,8 @@ TEST(HeadlessSurface, AWaitForInputEndsTheSession) {
 
 TEST(HeadlessSurface, StartsNoProgram) {
   HeadlessSurface surface;
-  InstallSurface(surface);
-  std::string report;
-  surface.ReplaceProcess("/bin/true", report);
-  EXPECT_EQ(report, "/bin/true: no program is started without a terminal");
+  EXPECT_EQ(surface.ReplaceProcess("/bin/true"),
+            "/bin/true: no program is started without a terminal");
 }
 
 }  // namespace

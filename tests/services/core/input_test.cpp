@@ -5,12 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "services/core/pc_keys.h"
-#include "services/core/video.h"
-#include "services/sound/speaker.h"
+#include "services/core/session_end.h"
+#include "services/platform.h"
 #include "support/memory_surface_fixture.h"
 
 namespace keldar {
@@ -34,22 +35,26 @@ std::ostream& operator<<(std::ostream& os, const Event& e) {
   return os << "{" << e.ch << ", " << e.scan << ", " << e.left << ", " << e.right << "}";
 }
 
-Event Poll(int mouse) {
-  Event e;
-  PollKeyOrMouse(mouse, e.ch, e.scan, e.left, e.right);
-  return e;
+// The event's four numbers; its key must be a key event and nothing more.
+Event Of(const KeyMouseEvent& e) {
+  EXPECT_EQ(e.key, InputEvent::Key(e.key.ch, e.key.scan));
+  return {e.key.ch, e.key.scan, e.left, e.right};
 }
-Event Wait(int mouse) {
-  Event e;
-  WaitKeyOrMouse(mouse, e.ch, e.scan, e.left, e.right);
-  return e;
-}
+Event Poll(Input& input, int mouse) { return Of(input.PollKeyOrMouse(mouse)); }
+Event Wait(Input& input, int mouse) { return Of(input.WaitKeyOrMouse(mouse)); }
 
-using InputTest = MemorySurfaceTest;
-
-class NoMouseTest : public MemorySurfaceTest {
+class InputTest : public MemorySurfaceTest {
  protected:
-  NoMouseTest() : MemorySurfaceTest(25, false) {}
+  explicit InputTest(int rows = 25, bool mouse = true) : MemorySurfaceTest(rows, mouse) {}
+  Event Poll(int mouse) { return keldar::Poll(input, mouse); }
+  Event Wait(int mouse) { return keldar::Wait(input, mouse); }
+
+  Input& input = platform.input;
+};
+
+class NoMouseTest : public InputTest {
+ protected:
+  NoMouseTest() : InputTest(25, false) {}
 };
 
 // --- PollKeyOrMouse --------------------------------------------------------------------
@@ -60,7 +65,7 @@ TEST_F(InputTest, PollWithNothingPendingGivesZeros) {
   EXPECT_EQ(surface.StepsLeft(), 0u);
 }
 
-class IdlePollClockTest : public MemorySurfaceTest, public ::testing::WithParamInterface<Nanos> {};
+class IdlePollClockTest : public InputTest, public ::testing::WithParamInterface<Nanos> {};
 
 TEST_P(IdlePollClockTest, WaitsAtMostUpToTheNextTick) {
   const Nanos start = GetParam();
@@ -128,8 +133,12 @@ class DeadlineSurface : public MemorySurface {
 
 class QuietPollTest : public ::testing::Test {
  protected:
-  QuietPollTest() { InstallSurface(surface); }
+  Event Poll(int mouse) { return keldar::Poll(input, mouse); }
+  Event Wait(int mouse) { return keldar::Wait(input, mouse); }
+
   DeadlineSurface surface;
+  Platform platform{surface};
+  Input& input = platform.input;
 };
 
 // What a poll loop may do between two empty polls, and whether the second poll may then
@@ -137,7 +146,7 @@ class QuietPollTest : public ::testing::Test {
 // see or that depends on time.
 struct BetweenPolls {
   const char* name;
-  std::function<void()> act;
+  std::function<void(Platform&)> act;
   bool waits_for_input_only;
 };
 void PrintTo(const BetweenPolls& c, std::ostream* os) { *os << c.name; }
@@ -148,7 +157,7 @@ class BetweenPollsTest : public QuietPollTest,
 TEST_P(BetweenPollsTest, SecondEmptyPollWaitsForInputOnlyWhenNothingHappened) {
   surface.Idle(2).Key('k');
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
-  GetParam().act();
+  GetParam().act(platform);
   const Nanos before = surface.Now();
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
   ASSERT_EQ(surface.deadlines.size(), 2u);
@@ -164,22 +173,37 @@ TEST_P(BetweenPollsTest, SecondEmptyPollWaitsForInputOnlyWhenNothingHappened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, BetweenPollsTest,
-    ::testing::Values(BetweenPolls{"Nothing", [] {}, true},
-                      BetweenPolls{"ReadsThePointer",
-                                   [] {
-                                     int row = 0, col = 0;
-                                     MousePos(row, col);
-                                   },
-                                   true},
-                      BetweenPolls{"Writes", [] { PrintAt("x", 3, 3, 7, 0, 0); }, false},
-                      BetweenPolls{"Paints", [] { PaintAttr(1, 1, 2, 2, 0x1E, 0, 0); }, false},
-                      BetweenPolls{"MovesTheCursor", [] { PlaceCursor(4, 4); }, false},
-                      BetweenPolls{"HidesTheCursor", [] { ShowCursor(0); }, false},
-                      BetweenPolls{"SetsBlinking", [] { SetBlink(1); }, false},
-                      BetweenPolls{"WaitsATick", [] { WaitTicks(1); }, false},
-                      BetweenPolls{"WaitsForRetrace", [] { WaitRetrace(100); }, false},
-                      BetweenPolls{"SoundsATone", [] { SoundTone(440, 1); }, false},
-                      BetweenPolls{"RingsTheBell", [] { RingBell(); }, false}),
+    ::testing::Values(
+        BetweenPolls{"Nothing", [](Platform&) {}, true},
+        BetweenPolls{"ReadsThePointer", [](Platform& p) { (void)p.input.MousePos(); }, true},
+        BetweenPolls{"ReadsTheScreen",
+                     [](Platform& p) {
+                       (void)p.video.ScreenRows();
+                       (void)p.video.Cursor();
+                       (void)p.video.SplitAttr(0x1E);
+                       (void)p.video.ScreenSave(std::vector<Cell>(4), 0, 1, 1, 1, 4, 0, 0);
+                     },
+                     true},
+        BetweenPolls{"Writes", [](Platform& p) { p.video.PrintAt("x", 3, 3, 7, 0, 0); }, false},
+        BetweenPolls{"Paints", [](Platform& p) { p.video.PaintAttr(1, 1, 2, 2, 0x1E, 0, 0); },
+                     false},
+        BetweenPolls{"PutsACell",
+                     [](Platform& p) {
+                       p.video.PutCell(2, 2, Cell{'y', 0x1E});
+                     },
+                     false},
+        BetweenPolls{"MovesTheCursor", [](Platform& p) { p.video.PlaceCursor(4, 4); }, false},
+        BetweenPolls{"HidesTheCursor", [](Platform& p) { p.video.ShowCursor(0); }, false},
+        BetweenPolls{"SetsBlinking", [](Platform& p) { p.video.SetBlink(1); }, false},
+        BetweenPolls{"WaitsATick", [](Platform& p) { p.input.WaitTicks(1); }, false},
+        BetweenPolls{"WaitsForRetrace", [](Platform& p) { p.video.WaitRetrace(100); }, false},
+        BetweenPolls{"SoundsATone", [](Platform& p) { p.speaker.SoundTone(440, 1); }, false},
+        BetweenPolls{"SoundsANamedTone",
+                     [](Platform& p) {
+                       p.speaker.SoundTone(Tone{440, 1});
+                     },
+                     false},
+        BetweenPolls{"RingsTheBell", [](Platform& p) { p.speaker.RingBell(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuietPollTest, AnEventEndsTheQuietUntilTheNextEmptyPoll) {
@@ -202,14 +226,12 @@ TEST_F(QuietPollTest, AnEventEndsTheQuietUntilTheNextEmptyPoll) {
 
 TEST_F(QuietPollTest, PollingForEventsInOrderWaitsAlikeWhenQuiet) {
   surface.Idle(2).MoveTo(4, 4).Idle(2);
-  InputEvent event;
-  EXPECT_FALSE(PollInputEvent(1, event));
-  EXPECT_FALSE(PollInputEvent(1, event));
-  ASSERT_TRUE(PollInputEvent(1, event));
-  EXPECT_EQ(event, InputEvent::Move(4, 4));
+  EXPECT_EQ(input.PollInputEvent(1), std::nullopt);
+  EXPECT_EQ(input.PollInputEvent(1), std::nullopt);
+  EXPECT_EQ(input.PollInputEvent(1), InputEvent::Move(4, 4));
   // A pointer report is something found: the next empty poll waits a tick at most.
-  EXPECT_FALSE(PollInputEvent(1, event));
-  EXPECT_FALSE(PollInputEvent(1, event));
+  EXPECT_EQ(input.PollInputEvent(1), std::nullopt);
+  EXPECT_EQ(input.PollInputEvent(1), std::nullopt);
   ASSERT_EQ(surface.deadlines.size(), 5u);
   EXPECT_NE(surface.deadlines[0], kNoDeadline);
   EXPECT_EQ(surface.deadlines[1], kNoDeadline);
@@ -220,9 +242,7 @@ TEST_F(QuietPollTest, PollingForEventsInOrderWaitsAlikeWhenQuiet) {
 
 TEST_F(QuietPollTest, WaitsForAKeyOrAClickHaveNoDeadline) {
   surface.Idle(3).Key('a').Idle().Click(2, 2);
-  int ch = 0, scan = 0;
-  WaitKey(ch, scan);
-  EXPECT_EQ(ch, 'a');
+  EXPECT_EQ(input.WaitKey(), InputEvent::Key('a', 30));
   EXPECT_EQ(Wait(2), (Event{0, 0, 1, 0}));
   EXPECT_EQ(surface.deadlines, std::vector<Nanos>(6, kNoDeadline));
   EXPECT_EQ(surface.Now(), 0);
@@ -235,17 +255,20 @@ struct KeyCase {
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-class KeyCodeTest : public MemorySurfaceTest, public ::testing::WithParamInterface<KeyCase> {};
+class KeyCodeTest : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
 
+// Every way to read a key gives the same PC key.
 TEST_P(KeyCodeTest, KeyBecomesCharacterAndScan) {
   const KeyCase& c = GetParam();
-  surface.Key(c.ch, c.scan).Key(c.ch, c.scan).Key(c.ch, c.scan);
+  for (int i = 0; i < 5; ++i) surface.Key(c.ch, c.scan);
+  const InputEvent want = InputEvent::Key(c.want_ch, c.want_scan);
   EXPECT_EQ(Poll(2), (Event{c.want_ch, c.want_scan, 0, 0}));
   EXPECT_EQ(Wait(2), (Event{c.want_ch, c.want_scan, 0, 0}));
-  int ch = -1, scan = -1;
-  WaitKey(ch, scan);
-  EXPECT_EQ(ch, c.want_ch);
-  EXPECT_EQ(scan, c.want_scan);
+  EXPECT_EQ(input.WaitKey(), want);
+  EXPECT_EQ(input.PollInputEvent(2), want);
+  const std::optional<KeyMouseEvent> timed = input.WaitKeyOrMouseFor(2, 3);
+  ASSERT_TRUE(timed.has_value());
+  EXPECT_EQ(timed->key, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
@@ -304,17 +327,40 @@ TEST_F(InputTest, KeyEventCarriesPressesOfTheSameMoment) {
 
 TEST_F(InputTest, WaitKeyKeepsPressesCounted) {
   surface.Click(2, 2).Click(3, 3, 3).Click(3, 3).Key('n');
-  int ch = -1, scan = -1;
-  WaitKey(ch, scan);
-  EXPECT_EQ(ch, 'n');
-  EXPECT_EQ(scan, 49);
+  EXPECT_EQ(input.WaitKey(), InputEvent::Key('n', 49));
   EXPECT_EQ(Poll(2), (Event{0, 0, 2, 1}));
+}
+
+// --- WaitKeyOrMouseFor ---------------------------------------------------------------
+
+TEST_F(InputTest, TimedWaitGivesTheFirstEventWithinItsTicks) {
+  surface.MoveTo(2, 2).Step({InputEvent::Press(3, 2, 2), InputEvent::Key('z', 44)});
+  const std::optional<KeyMouseEvent> got = input.WaitKeyOrMouseFor(2, 5);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(Of(*got), (Event{'z', 44, 0, 1}));
+  EXPECT_EQ(surface.Now(), 0);
+}
+
+TEST_F(InputTest, TimedWaitEndsEmptyOnItsTickBoundary) {
+  surface.SleepUntil(TickBoundary(7) + 3);
+  surface.MoveTo(3, 3).Idle();
+  EXPECT_EQ(input.WaitKeyOrMouseFor(2, 2), std::nullopt);  // a move is no event
+  EXPECT_EQ(surface.Now(), TickBoundary(9));
+  EXPECT_EQ(surface.StepsLeft(), 0u);
+  // With the mouse off a click is no event, and stays counted for the next read.
+  surface.Click(4, 4).Idle();
+  EXPECT_EQ(input.WaitKeyOrMouseFor(0, 1), std::nullopt);
+  EXPECT_EQ(surface.Now(), TickBoundary(10));
+  const std::optional<KeyMouseEvent> got = input.WaitKeyOrMouseFor(1, 1);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(Of(*got), (Event{0, 0, 1, 0}));
+  EXPECT_EQ(surface.Now(), TickBoundary(10));  // answered without a wait
 }
 
 // --- running out of script -----------------------------------------------------------
 
 TEST_F(InputTest, ScriptThatRunsOutEndsTheSession) {
-  const auto expect_script_ended = [](auto wait) {
+  const auto expect_script_ended = [](const std::function<void()>& wait) {
     try {
       wait();
       ADD_FAILURE() << "the wait returned";
@@ -322,14 +368,11 @@ TEST_F(InputTest, ScriptThatRunsOutEndsTheSession) {
       EXPECT_EQ(e.Why(), SessionEnded::Reason::ScriptEnded);
     }
   };
-  expect_script_ended([] { Poll(2); });
+  expect_script_ended([this] { Poll(2); });
   surface.Idle(2);
-  expect_script_ended([] { Wait(2); });
+  expect_script_ended([this] { Wait(2); });
   surface.Click(1, 1);
-  expect_script_ended([] {
-    int ch, scan;
-    WaitKey(ch, scan);
-  });
+  expect_script_ended([this] { input.WaitKey(); });
   EXPECT_EQ(surface.StepsLeft(), 0u);
 }
 
@@ -337,9 +380,9 @@ TEST_F(InputTest, ScriptThatRunsOutEndsTheSession) {
 
 TEST_F(InputTest, WaitTicksZeroReturnsAtOnce) {
   surface.SleepUntil(12'345);
-  WaitTicks(0);
+  input.WaitTicks(0);
   EXPECT_EQ(surface.Now(), 12'345);
-  WaitTicks(65536);  // only the low 16 bits count
+  input.WaitTicks(65536);  // only the low 16 bits count
   EXPECT_EQ(surface.Now(), 12'345);
 }
 
@@ -353,12 +396,12 @@ void PrintTo(const TickCase& c, std::ostream* os) {
   *os << c.ticks << " ticks from " << c.start << " ns";
 }
 
-class WaitTicksTest : public MemorySurfaceTest, public ::testing::WithParamInterface<TickCase> {};
+class WaitTicksTest : public InputTest, public ::testing::WithParamInterface<TickCase> {};
 
 TEST_P(WaitTicksTest, EndsOnTheTickBoundaryThatManyTicksLater) {
   const TickCase& c = GetParam();
   surface.SleepUntil(c.start);
-  WaitTicks(c.ticks);
+  input.WaitTicks(c.ticks);
   EXPECT_EQ(surface.Now(), TickBoundary(TickAt(c.start) + c.ticks_counted));
 }
 
@@ -373,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, WaitTicksTest,
 
 TEST_F(InputTest, SuccessiveSingleTickWaitsHitEveryBoundary) {
   for (std::int64_t k = 1; k <= 200'000; ++k) {
-    WaitTicks(1);
+    input.WaitTicks(1);
     ASSERT_EQ(surface.Now(), TickBoundary(k)) << "tick " << k;
   }
 }
@@ -381,22 +424,18 @@ TEST_F(InputTest, SuccessiveSingleTickWaitsHitEveryBoundary) {
 // --- the mouse pointer ---------------------------------------------------------------
 
 TEST_F(InputTest, MouseResetReportsTwoButtonsAndHidesThePointer) {
-  MouseShow();
+  input.MouseShow();
   EXPECT_TRUE(surface.PointerVisible());
-  int buttons = -1;
-  MouseReset(buttons);
-  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(input.MouseReset(), 2);
   EXPECT_FALSE(surface.PointerVisible());
-  MouseShow();
-  MouseHide();
+  input.MouseShow();
+  input.MouseHide();
   EXPECT_FALSE(surface.PointerVisible());
 }
 
 TEST_F(NoMouseTest, MouseResetReportsNoMouseAndShowDoesNothing) {
-  int buttons = -1;
-  MouseReset(buttons);
-  EXPECT_EQ(buttons, 0);
-  MouseShow();
+  EXPECT_EQ(input.MouseReset(), 0);
+  input.MouseShow();
   EXPECT_FALSE(surface.PointerVisible());
 }
 
@@ -405,62 +444,45 @@ TEST_F(NoMouseTest, MouseResetReportsNoMouseAndShowDoesNothing) {
 TEST_F(InputTest, MouseMoveToLeavesThePointerWhereTheLastReportPutIt) {
   surface.MoveTo(5, 50);
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
-  MouseMoveTo(12, 3);
-  int row = -1, col = -1;
-  MousePos(row, col);
-  EXPECT_EQ(row, 5);
-  EXPECT_EQ(col, 50);
+  input.MouseMoveTo(12, 3);
+  EXPECT_EQ(input.MousePos(), (TextCell{5, 50}));
 
   surface.MoveTo(40, 99);  // kept on the screen
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
-  MouseMoveTo(5, 50);
-  MousePos(row, col);
-  EXPECT_EQ(row, 25);
-  EXPECT_EQ(col, 80);
+  input.MouseMoveTo(5, 50);
+  EXPECT_EQ(input.MousePos(), (TextCell{25, 80}));
 }
 
 TEST_F(InputTest, MousePosFollowsClicksAndMoves) {
   surface.Click(7, 12).MoveTo(9, 70).Wheel(11, 30, InputEvent::kWheelDown);
   EXPECT_EQ(Poll(2), (Event{0, 0, 1, 0}));
-  int row = -1, col = -1;
-  MousePos(row, col);
-  EXPECT_EQ(row, 7);
-  EXPECT_EQ(col, 12);
+  EXPECT_EQ(input.MousePos(), (TextCell{7, 12}));
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));
-  MousePos(row, col);
-  EXPECT_EQ(row, 9);
-  EXPECT_EQ(col, 70);
+  EXPECT_EQ(input.MousePos(), (TextCell{9, 70}));
   EXPECT_EQ(Poll(2), (Event{0, 0, 0, 0}));  // a wheel notch is no press
-  MousePos(row, col);
-  EXPECT_EQ(row, 11);
-  EXPECT_EQ(col, 30);
+  EXPECT_EQ(input.MousePos(), (TextCell{11, 30}));
 }
 
 TEST_F(InputTest, MouseLimitsConfineThePosition) {
-  MouseLimits(3, 10, 8, 20);
+  input.MouseLimits(3, 10, 8, 20);
   surface.MoveTo(1, 1).MoveTo(20, 70);
-  int row = -1, col = -1;
   Poll(2);
-  MousePos(row, col);
-  EXPECT_EQ(row, 3);
-  EXPECT_EQ(col, 10);
+  EXPECT_EQ(input.MousePos(), (TextCell{3, 10}));
   Poll(2);
-  MousePos(row, col);
-  EXPECT_EQ(row, 8);
-  EXPECT_EQ(col, 20);
-  MouseLimits(1, 1, 25, 80);
-  MousePos(row, col);
-  EXPECT_EQ(row, 20);
-  EXPECT_EQ(col, 70);
+  EXPECT_EQ(input.MousePos(), (TextCell{8, 20}));
+  input.MouseLimits(1, 1, 25, 80);
+  EXPECT_EQ(input.MousePos(), (TextCell{20, 70}));
+  // An inverted range keeps the pointer at its first edge.
+  input.MouseLimits(10, 40, 5, 30);
+  EXPECT_EQ(input.MousePos(), (TextCell{10, 40}));
 }
 
 // --- PollInputEvent ------------------------------------------------------------------
 
-std::vector<InputEvent> ReadInOrder(int mouse, int reads) {
+std::vector<InputEvent> ReadInOrder(Input& input, int mouse, int reads) {
   std::vector<InputEvent> got;
   for (int i = 0; i < reads; ++i) {
-    InputEvent e;
-    if (PollInputEvent(mouse, e)) got.push_back(e);
+    if (const std::optional<InputEvent> e = input.PollInputEvent(mouse)) got.push_back(*e);
   }
   return got;
 }
@@ -479,43 +501,57 @@ TEST_F(InputTest, ReadsKeysAndReportsInTheOrderTheyCame) {
       E::Key(0, kScanUp),  // the grey key as its keypad twin
       E::Move(25, 80),     // kept on the screen
   };
-  EXPECT_EQ(ReadInOrder(2, 8), expected);
+  EXPECT_EQ(ReadInOrder(input, 2, 8), expected);
   EXPECT_EQ(surface.StepsLeft(), 0u);
   EXPECT_EQ(surface.Now(), TickBoundary(1));  // the last read waited for a tick
 }
 
 TEST_F(InputTest, EachPressIsReportedOnceWhicheverReadTakesIt) {
   surface.Step({InputEvent::Press(1, 4, 4), InputEvent::Press(3, 4, 4), InputEvent::Key('x', 45)});
-  EXPECT_EQ(ReadInOrder(2, 2),
+  EXPECT_EQ(ReadInOrder(input, 2, 2),
             (std::vector<InputEvent>{InputEvent::Press(1, 4, 4), InputEvent::Press(3, 4, 4)}));
   EXPECT_EQ(Poll(2), (Event{'x', 45, 0, 0}));  // the presses read above are not counted
 
   surface.Click(6, 6).Click(6, 6, 3).Idle();
   EXPECT_EQ(Wait(2), (Event{0, 0, 1, 0}));
   EXPECT_EQ(Wait(2), (Event{0, 0, 0, 1}));
-  EXPECT_EQ(ReadInOrder(2, 1), std::vector<InputEvent>{});  // counted, so no report is left
+  EXPECT_EQ(ReadInOrder(input, 2, 1), std::vector<InputEvent>{});  // counted, so no report is left
 }
 
 TEST_F(InputTest, WithTheMouseOffOnlyKeysAreReadAndPressesStayCounted) {
   surface.Step({InputEvent::Move(2, 2), InputEvent::Press(1, 2, 2), InputEvent::Key('q', 16),
                 InputEvent::Wheel(InputEvent::kWheelDown, 2, 2), InputEvent::Press(3, 2, 2)});
-  EXPECT_EQ(ReadInOrder(0, 1), std::vector<InputEvent>{InputEvent::Key('q', 16)});
+  EXPECT_EQ(ReadInOrder(input, 0, 1), std::vector<InputEvent>{InputEvent::Key('q', 16)});
   EXPECT_EQ(Poll(2), (Event{0, 0, 1, 1}));
 }
 
 TEST_F(NoMouseTest, WithoutAMouseOnlyKeysAreRead) {
   surface.Step({InputEvent::Press(1, 2, 2), InputEvent::Key('q', 16), InputEvent::Move(3, 3)})
       .Idle();
-  EXPECT_EQ(ReadInOrder(2, 2), std::vector<InputEvent>{InputEvent::Key('q', 16)});
+  EXPECT_EQ(ReadInOrder(input, 2, 2), std::vector<InputEvent>{InputEvent::Key('q', 16)});
 }
 
-TEST(InsertState, IsKeptUntilChanged) {
-  const bool was = InsertState();
-  SetInsertState(true);
-  EXPECT_TRUE(InsertState());
-  SetInsertState(false);
-  EXPECT_FALSE(InsertState());
-  SetInsertState(was);
+TEST_F(InputTest, InsertStateIsKeptUntilChangedAndStartsOff) {
+  EXPECT_FALSE(input.InsertState());
+  input.SetInsertState(true);
+  EXPECT_TRUE(input.InsertState());
+  // Reading keys leaves it as it is.
+  surface.Key(0, kScanIns);
+  Poll(2);
+  EXPECT_TRUE(input.InsertState());
+  input.SetInsertState(false);
+  EXPECT_FALSE(input.InsertState());
+}
+
+// Each platform keeps its own insert state and mouse limits.
+TEST(InputState, BelongsToItsPlatform) {
+  MemorySurface first_surface, second_surface;
+  Platform first(first_surface), second(second_surface);
+  first.input.SetInsertState(true);
+  first.input.MouseLimits(5, 5, 6, 6);
+  EXPECT_FALSE(second.input.InsertState());
+  EXPECT_EQ(second.input.MousePos(), (TextCell{1, 1}));
+  EXPECT_EQ(first.input.MousePos(), (TextCell{5, 5}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -34,10 +35,9 @@ TEST(StartDirectory, EntersADirectoryAndRefusesWhatIsNone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     fs::current_path(dir.path());
-    std::string error;
-    const bool entered = EnterStartDirectory(c.path, error);
-    EXPECT_EQ(entered, c.error.empty());
-    EXPECT_EQ(error, c.error);
+    const std::optional<std::string> error = EnterStartDirectory(c.path);
+    EXPECT_EQ(error.has_value(), !c.error.empty());
+    EXPECT_EQ(error.value_or(""), c.error);
     const fs::path expected = c.error.empty() ? fs::canonical(dir.path() / c.path) : dir.path();
     EXPECT_EQ(fs::current_path(), expected);
   }

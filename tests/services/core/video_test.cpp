@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/memory_surface_fixture.h"
@@ -21,10 +22,7 @@ class MakeAttrTest : public ::testing::TestWithParam<AttrCase> {};
 
 TEST_P(MakeAttrTest, BuildsTheAttributeByte) {
   const AttrCase& c = GetParam();
-  int attribute = -1;
-  MakeAttr(c.foreground, c.background, attribute);
-  EXPECT_EQ(attribute, c.attribute);
-  EXPECT_EQ(MakeAttrValue(c.foreground, c.background), c.attribute);
+  EXPECT_EQ(MakeAttr(c.foreground, c.background), c.attribute);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, MakeAttrTest,
@@ -43,9 +41,7 @@ class ScreenBufferSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(ScreenBufferSizeTest, CountsTheCells) {
   const SizeCase& c = GetParam();
-  int cells = -99;
-  ScreenBufferSize(c.top, c.left, c.bottom, c.right, cells);
-  EXPECT_EQ(cells, c.cells);
+  EXPECT_EQ(ScreenBufferSize(c.top, c.left, c.bottom, c.right), c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class VideoTest : public MemorySurfaceTest {
  protected:
+  Video& video = platform.video;
+
   // Fills the grid with a pattern of distinct characters and attributes.
   void FillPattern() {
     CellGrid& grid = surface.Grid();
@@ -73,7 +71,7 @@ class VideoTest : public MemorySurfaceTest {
 };
 
 TEST_F(VideoTest, PrintAtWritesCharactersWithTheLowByteOfTheAttribute) {
-  PrintAt("OAK \xC4\xB3", 3, 10, 0x14E, 0, 0);
+  video.PrintAt("OAK \xC4\xB3", 3, 10, 0x14E, 0, 0);
   EXPECT_EQ(surface.Text(3, 9, 8), " OAK ─│ ");
   for (int c = 10; c <= 15; ++c) EXPECT_EQ(surface.AttrAt(3, c), 0x4E) << c;
   EXPECT_EQ(surface.AttrAt(3, 9), 0x07);
@@ -83,12 +81,12 @@ TEST_F(VideoTest, PrintAtWritesCharactersWithTheLowByteOfTheAttribute) {
 TEST_F(VideoTest, PrintAtWithEmptyTextChangesNothing) {
   FillPattern();
   const std::vector<Cell> before = Cells();
-  PrintAt("", 5, 5, 0x1F, 0, 0);
+  video.PrintAt("", 5, 5, 0x1F, 0, 0);
   EXPECT_EQ(Cells(), before);
 }
 
 TEST_F(VideoTest, PrintAtPastTheLastColumnGoesOnInTheNextRow) {
-  PrintAt("0123456789", 7, 75, 0x1F, 0, 0);
+  video.PrintAt("0123456789", 7, 75, 0x1F, 0, 0);
   EXPECT_EQ(surface.Text(7, 74, 7), " 012345");
   EXPECT_EQ(surface.Text(8, 1, 5), "6789 ");
   EXPECT_EQ(surface.Attrs(7), "07x74 1Fx6");
@@ -98,20 +96,35 @@ TEST_F(VideoTest, PrintAtPastTheLastColumnGoesOnInTheNextRow) {
 TEST_F(VideoTest, PrintAtPastTheLastRowIsClipped) {
   FillPattern();
   std::vector<Cell> want = Cells();
-  PrintAt("ABCDEFGHIJ", 25, 78, 0x2F, 0, 0);
+  video.PrintAt("ABCDEFGHIJ", 25, 78, 0x2F, 0, 0);
   for (int k = 0; k < 3; ++k) want[24 * 80 + 77 + k] = Cell{std::uint8_t('A' + k), 0x2F};
   EXPECT_EQ(Cells(), want);
 
   const std::vector<Cell> before = Cells();
-  PrintAt("XYZ", 26, 1, 0x2F, 0, 0);
-  PrintAt("XYZ", 0, -5, 0x2F, 0, 0);
+  video.PrintAt("XYZ", 26, 1, 0x2F, 0, 0);
+  video.PrintAt("XYZ", 0, -5, 0x2F, 0, 0);
   EXPECT_EQ(Cells(), before);
+}
+
+// Unlike PrintAt, a cell past the last column does not go on in the next row.
+TEST_F(VideoTest, PutCellWritesOneCellOnTheGridAndDropsOthers) {
+  FillPattern();
+  std::vector<Cell> want = Cells();
+  video.PutCell(25, 80, Cell{'Z', 0x4E});
+  video.PutCell(1, 1, Cell{'A', 0x70});
+  want[24 * 80 + 79] = Cell{'Z', 0x4E};
+  want[0] = Cell{'A', 0x70};
+  EXPECT_EQ(Cells(), want);
+  for (const auto& [row, col] : {std::pair{1, 81}, {26, 1}, {0, 5}, {5, 0}, {-1, -1}}) {
+    video.PutCell(row, col, Cell{'Q', 0x1F});
+  }
+  EXPECT_EQ(Cells(), want);
 }
 
 TEST_F(VideoTest, PaintAttrSetsAttributesAndKeepsCharacters) {
   FillPattern();
   const std::vector<Cell> before = Cells();
-  PaintAttr(3, 5, 6, 20, 0x4E, 0, 0);
+  video.PaintAttr(3, 5, 6, 20, 0x4E, 0, 0);
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       const Cell& was = before[(r - 1) * 80 + (c - 1)];
@@ -124,7 +137,7 @@ TEST_F(VideoTest, PaintAttrSetsAttributesAndKeepsCharacters) {
 }
 
 TEST_F(VideoTest, PaintAttrReachingOffTheGridIsClipped) {
-  PaintAttr(24, 79, 30, 90, 0x70, 0, 1);
+  video.PaintAttr(24, 79, 30, 90, 0x70, 0, 1);
   EXPECT_EQ(surface.Attrs(24), "07x78 70x2");
   EXPECT_EQ(surface.Attrs(25), "07x78 70x2");
   EXPECT_EQ(surface.Attrs(23), "07x80");
@@ -133,11 +146,11 @@ TEST_F(VideoTest, PaintAttrReachingOffTheGridIsClipped) {
 TEST_F(VideoTest, ScreenSaveAndRestoreGiveBackTheRectangle) {
   FillPattern();
   const std::vector<Cell> before = Cells();
-  int cells = 0;
-  ScreenBufferSize(4, 10, 8, 30, cells);
+  const int cells = ScreenBufferSize(4, 10, 8, 30);
   const int offset = 3;
-  std::vector<Cell> buffer(offset + cells + 2, Cell{'#', 0x99});
-  ScreenSave(buffer, offset, 4, 10, 8, 30, 0, 0);
+  const std::vector<Cell> buffer = video.ScreenSave(
+      std::vector<Cell>(offset + cells + 2, Cell{'#', 0x99}), offset, 4, 10, 8, 30, 0, 0);
+  ASSERT_EQ(buffer.size(), std::size_t(offset + cells + 2));
 
   // The buffer holds the rectangle row by row, after the offset, without gaps.
   for (int k = 0; k < cells; ++k) {
@@ -146,96 +159,86 @@ TEST_F(VideoTest, ScreenSaveAndRestoreGiveBackTheRectangle) {
   EXPECT_EQ(buffer[0], (Cell{'#', 0x99}));
   EXPECT_EQ(buffer[offset + cells], (Cell{'#', 0x99}));
 
-  PaintAttr(1, 1, 25, 80, 0x1F, 0, 0);
-  PrintAt(std::string(400, 'x'), 5, 1, 0x2E, 0, 0);
+  video.PaintAttr(1, 1, 25, 80, 0x1F, 0, 0);
+  video.PrintAt(std::string(400, 'x'), 5, 1, 0x2E, 0, 0);
   std::vector<Cell> want = Cells();
   for (int r = 4; r <= 8; ++r) {
     for (int c = 10; c <= 30; ++c) want[(r - 1) * 80 + (c - 1)] = before[(r - 1) * 80 + (c - 1)];
   }
-  ScreenRestore(buffer, offset, 4, 10, 8, 30, 0, 0);
+  video.ScreenRestore(buffer, offset, 4, 10, 8, 30, 0, 0);
   EXPECT_EQ(Cells(), want);
 }
 
 TEST_F(VideoTest, WholeScreenSaveAndRestore) {
   FillPattern();
   const std::vector<Cell> before = Cells();
-  std::vector<Cell> saved(2000);
-  ScreenSave(saved, 0, 1, 1, 25, 80, 0, 1);
-  ClearScreen();
+  const std::vector<Cell> saved = video.ScreenSave(std::vector<Cell>(2000), 0, 1, 1, 25, 80, 0, 1);
+  video.ClearScreen();
   ASSERT_NE(Cells(), before);
-  ScreenRestore(saved, 0, 1, 1, 25, 80, 0, 1);
+  video.ScreenRestore(saved, 0, 1, 1, 25, 80, 0, 1);
   EXPECT_EQ(Cells(), before);
 }
 
 TEST_F(VideoTest, SaveIntoAShortBufferStaysWithinIt) {
   FillPattern();
-  std::vector<Cell> buffer(5);
-  ScreenSave(buffer, 2, 1, 1, 2, 80, 0, 0);
+  const std::vector<Cell> buffer = video.ScreenSave(std::vector<Cell>(5), 2, 1, 1, 2, 80, 0, 0);
+  ASSERT_EQ(buffer.size(), 5u);
+  EXPECT_EQ(buffer[0], Cell{});  // cells before the offset keep what they held
   EXPECT_EQ(buffer[2], surface.Grid().At(1, 1));
   EXPECT_EQ(buffer[4], surface.Grid().At(1, 3));
-  ScreenRestore(buffer, 2, 10, 1, 11, 80, 0, 0);  // must not read past the buffer
+  video.ScreenRestore(buffer, 2, 10, 1, 11, 80, 0, 0);  // must not read past the buffer
   EXPECT_EQ(surface.Grid().At(10, 3), surface.Grid().At(1, 3));
 }
 
 TEST_F(VideoTest, SplitAttrWithBrightBackgrounds) {
-  SetBlink(0);
+  video.SetBlink(0);
   EXPECT_FALSE(surface.BlinkMode());
-  int fg = -1, bg = -1;
-  SplitAttr(fg, bg, 0x9F);
-  EXPECT_EQ(fg, 15);
-  EXPECT_EQ(bg, 9);
-  SplitAttr(fg, bg, 0x1E);
-  EXPECT_EQ(fg, 14);
-  EXPECT_EQ(bg, 1);
+  EXPECT_EQ(video.SplitAttr(0x9F), (AttrColours{15, 9}));
+  EXPECT_EQ(video.SplitAttr(0x1E), (AttrColours{14, 1}));
 }
 
 TEST_F(VideoTest, SplitAttrWithBlinking) {
-  SetBlink(5);
+  video.SetBlink(5);
   EXPECT_TRUE(surface.BlinkMode());
-  int fg = -1, bg = -1;
-  SplitAttr(fg, bg, 0x9F);
-  EXPECT_EQ(fg, 31);
-  EXPECT_EQ(bg, 1);
-  SplitAttr(fg, bg, 0x1E);
-  EXPECT_EQ(fg, 14);
-  EXPECT_EQ(bg, 1);
+  EXPECT_EQ(video.SplitAttr(0x9F), (AttrColours{31, 1}));
+  EXPECT_EQ(video.SplitAttr(0x1E), (AttrColours{14, 1}));
   // In blink mode the split undoes MakeAttr of a blinking foreground.
-  SplitAttr(fg, bg, MakeAttrValue(20, 3));
-  EXPECT_EQ(fg, 20);
-  EXPECT_EQ(bg, 3);
-  SetBlink(0);
+  EXPECT_EQ(video.SplitAttr(MakeAttr(20, 3)), (AttrColours{20, 3}));
+  video.SetBlink(0);
   EXPECT_FALSE(surface.BlinkMode());
 }
 
 TEST_F(VideoTest, ClearScreenBlanksEveryCellAndHomesTheCursor) {
   FillPattern();
-  PlaceCursor(12, 40);
-  ClearScreen();
+  video.PlaceCursor(12, 40);
+  video.ClearScreen();
   for (const Cell& cell : Cells()) ASSERT_EQ(cell, (Cell{32, 0x07}));
   EXPECT_EQ(surface.Cursor().row, 1);
   EXPECT_EQ(surface.Cursor().col, 1);
 }
 
 TEST_F(VideoTest, CursorPlacementVisibilityAndShape) {
-  PlaceCursor(7, 33);
-  ShowCursor(0);
-  SetCursorShape(CursorShape::Block);
+  video.PlaceCursor(7, 33);
+  video.ShowCursor(0);
+  video.SetCursorShape(CursorShape::Block);
   EXPECT_EQ(surface.Cursor().row, 7);
   EXPECT_EQ(surface.Cursor().col, 33);
   EXPECT_FALSE(surface.Cursor().visible);
   EXPECT_EQ(surface.Cursor().shape, CursorShape::Block);
-  ShowCursor(-1);
+  EXPECT_EQ(video.Cursor(), (CursorState{7, 33, false, CursorShape::Block}));
+  video.ShowCursor(-1);
   EXPECT_TRUE(surface.Cursor().visible);
+  EXPECT_TRUE(video.Cursor().visible);
 }
 
 TEST_F(VideoTest, WaitRetraceOfZeroReturnsAtOnceAndCountsLengthenTheWait) {
   const Nanos start = surface.Now();
-  WaitRetrace(0);
+  video.WaitRetrace(0);
   EXPECT_EQ(surface.Now(), start);
-  WaitRetrace(10);
+  video.WaitRetrace(10);
   const Nanos ten = surface.Now() - start;
   EXPECT_GT(ten, 0);
-  WaitRetrace(20);
+  video.WaitRetrace(20);
   EXPECT_EQ(surface.Now() - start - ten, 2 * ten);
 }
 
@@ -243,23 +246,25 @@ class TallScreenTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TallScreenTest, ScreenRowsAndClearScreenFollowTheSurface) {
   MemorySurface surface(GetParam());
-  InstallSurface(surface);
-  int rows = 0;
-  ScreenRows(rows);
+  Video video(surface);
+  const int rows = video.ScreenRows();
   EXPECT_EQ(rows, GetParam());
 
-  PrintAt("LAST", rows, 77, 0x1F, 0, 0);
+  video.PrintAt("LAST", rows, 77, 0x1F, 0, 0);
   EXPECT_EQ(surface.Text(rows, 77, 4), "LAST");
-  ClearScreen();
+  // The rows a terminal chose stay: there is no mode to switch to.
+  video.SetScreenRows(rows == 25 ? 50 : 25);
+  EXPECT_EQ(video.ScreenRows(), GetParam());
+  video.ClearScreen();
   for (const Cell& cell : surface.Grid().Cells()) ASSERT_EQ(cell, (Cell{32, 0x07}));
 }
 
 TEST_P(TallScreenTest, ReplaceAttrChangesOnlyTheFirst2000Cells) {
   MemorySurface surface(GetParam());
-  InstallSurface(surface);
-  PaintAttr(1, 1, GetParam(), 80, 0x1E, 0, 0);
-  PaintAttr(2, 1, 2, 40, 0x4F, 0, 0);
-  ReplaceAttr(0x1E, 0x70);
+  Video video(surface);
+  video.PaintAttr(1, 1, GetParam(), 80, 0x1E, 0, 0);
+  video.PaintAttr(2, 1, 2, 40, 0x4F, 0, 0);
+  video.ReplaceAttr(0x1E, 0x70);
   EXPECT_EQ(surface.Attrs(1), "70x80");
   EXPECT_EQ(surface.Attrs(2), "4Fx40 70x40");
   EXPECT_EQ(surface.Attrs(25), "70x80");

@@ -20,39 +20,29 @@ std::string Shown(const std::filesystem::path& dir) {
 }
 
 TEST(DosDrive, IsZ) {
-  std::string drive = "x";
-  CurrentDrive(drive);
-  EXPECT_EQ(drive, "Z");
-  std::string longer = "ab:";
-  CurrentDrive(longer);
-  EXPECT_EQ(longer, "Zb:");
-  std::string empty;
-  CurrentDrive(empty);
-  EXPECT_EQ(empty, "");
+  HostFiles host;
+  const DosFiles dos(host);
+  EXPECT_EQ(dos.CurrentDrive("x"), "Z");
+  EXPECT_EQ(dos.CurrentDrive("ab:"), "Zb:");
+  EXPECT_EQ(dos.CurrentDrive(""), "");
 }
 
 class DosCurrentDir : public ::testing::Test {
  protected:
   keldar::testing::TempDir dir_;
+  HostFiles host_;
+  DosFiles dos_{host_};
 };
 
 TEST_F(DosCurrentDir, WorkingDirectoryWithBackslashes) {
-  std::string buffer(64, ' ');
-  int length = -1;
-  CurrentDir(buffer, length);
   const std::string shown = Shown(dir_.path());
-  ASSERT_EQ(length, static_cast<int>(shown.size()));
-  EXPECT_EQ(buffer.substr(0, shown.size()), shown);
-  EXPECT_EQ(buffer.substr(shown.size()), std::string(64 - shown.size(), ' '));
-  EXPECT_EQ(buffer.size(), 64u);
+  ASSERT_LE(shown.size(), 64u);
+  EXPECT_EQ(dos_.CurrentDir(64), shown);
 }
 
 TEST_F(DosCurrentDir, ShortBufferGivesNothing) {
-  std::string buffer(63, '#');
-  int length = -1;
-  CurrentDir(buffer, length);
-  EXPECT_EQ(length, 0);
-  EXPECT_EQ(buffer, std::string(63, '#'));
+  EXPECT_EQ(dos_.CurrentDir(63), "");
+  EXPECT_EQ(dos_.CurrentDir(-1), "");
 }
 
 TEST_F(DosCurrentDir, DirectoryLongerThanTheBuffer) {
@@ -61,42 +51,26 @@ TEST_F(DosCurrentDir, DirectoryLongerThanTheBuffer) {
   std::filesystem::current_path(dir_.path() / deep);
   const std::string shown = Shown(dir_.path() / deep);
   ASSERT_GT(shown.size(), 64u);
-  std::string small(64, '#');
-  int length = -1;
-  CurrentDir(small, length);
-  EXPECT_EQ(length, 0);
-  EXPECT_EQ(small, std::string(64, '#'));
+  EXPECT_EQ(dos_.CurrentDir(64), "");
+  EXPECT_EQ(dos_.CurrentDir(static_cast<int>(shown.size()) - 1), "");
+  EXPECT_EQ(dos_.CurrentDir(static_cast<int>(shown.size())), shown);
 
-  std::string buffer(kDirBufferLength, ' ');
-  CurrentDir(buffer, length);
-  ASSERT_EQ(length, static_cast<int>(shown.size()));
-  EXPECT_EQ(buffer.substr(0, shown.size()), shown);
+  EXPECT_EQ(dos_.CurrentDir(kDirBufferLength), shown);
   // The shown directory names the same place again.
-  std::string host;
-  int error = -1;
-  ResolveDosName("Z:\\" + shown + "\\", host, error);
-  EXPECT_EQ(error, 0);
-  EXPECT_TRUE(std::filesystem::equivalent(host, dir_.path() / deep));
+  const DosResult<std::string> host = dos_.ResolveDosName("Z:\\" + shown + "\\");
+  ASSERT_EQ(host.error(), 0);
+  EXPECT_TRUE(std::filesystem::equivalent(*host, dir_.path() / deep));
 }
 
 TEST_F(DosCurrentDir, Utf8PartsShownInCodePage437) {
   dir_.MakeDir("caf\xc3\xa9");
   std::filesystem::current_path(dir_.path() / "caf\xc3\xa9");
-  std::string buffer(kDirBufferLength, ' ');
-  int length = -1;
-  CurrentDir(buffer, length);
-  const std::string shown = Shown(dir_.path()) + "\\caf\x82";
-  ASSERT_EQ(length, static_cast<int>(shown.size()));
-  EXPECT_EQ(buffer.substr(0, shown.size()), shown);
+  EXPECT_EQ(dos_.CurrentDir(kDirBufferLength), Shown(dir_.path()) + "\\caf\x82");
 }
 
 TEST_F(DosCurrentDir, RootGivesLengthZero) {
   std::filesystem::current_path("/");
-  std::string buffer(64, ' ');
-  int length = -1;
-  CurrentDir(buffer, length);
-  EXPECT_EQ(length, 0);
-  EXPECT_EQ(buffer, std::string(64, ' '));
+  EXPECT_EQ(dos_.CurrentDir(64), "");
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "support/fault_files.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -30,38 +33,34 @@ int OpenFds() {
   return n;
 }
 
-class DosFiles : public ::testing::Test {
+class DosHandles : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("config.ad1", kRecord); }
 
   int Open(const std::string& name, int access) {
-    int handle = -77;
-    int error = -77;
-    FileOpen(name, access, 0, handle, error);
-    EXPECT_EQ(error, 0) << name;
-    return handle;
+    const DosResult<int> opened = dos_.FileOpen(name, access, 0);
+    EXPECT_EQ(opened.error(), 0) << name;
+    return opened.ok() ? *opened : -77;
   }
 
   keldar::testing::TempDir dir_;
+  HostFiles host_;
+  DosFiles dos_{host_};
 };
 
-TEST_F(DosFiles, ExistsOpensAndClosesAgain) {
+TEST_F(DosHandles, ExistsOpensAndClosesAgain) {
   const int before = OpenFds();
-  EXPECT_EQ(FileExists(dir_.Dos("CONFIG.AD1")), -1);
-  int result = 0;
-  FileExists("config.ad1", result);
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(dos_.FileExists(dir_.Dos("CONFIG.AD1")), -1);
+  EXPECT_EQ(dos_.FileExists("config.ad1"), -1);
   EXPECT_EQ(OpenFds(), before);
   dir_.MakeDir("SUB");
   for (const std::string& name : {std::string("MISSING.AD1"), std::string(""), std::string("SUB"),
                                   std::string("C:\\CONFIG.AD1"), std::string("\0x", 2)}) {
-    result = 7;
-    FileExists(name, result);
-    EXPECT_EQ(result, 0) << name;
+    EXPECT_EQ(dos_.FileExists(name), 0) << name;
   }
 }
 
-TEST_F(DosFiles, OpenFailuresLeaveTheHandle) {
+TEST_F(DosHandles, OpenFailuresGiveNoHandle) {
   dir_.MakeDir("WORLD.SC1");
   ASSERT_EQ(mkfifo((dir_.path() / "pipe").c_str(), 0600), 0);
   struct Case {
@@ -74,13 +73,13 @@ TEST_F(DosFiles, OpenFailuresLeaveTheHandle) {
       {"WORLD.SC1", 0, 5},   {"WORLD.SC1", 2, 5},         {"PIPE", 1, 5},
       {"PIPE", 0, 5},        {"CONFIG.AD1", 3, 12},       {"Q:CONFIG.AD1", 0, 15},
   };
+  const int before = OpenFds();
   for (const Case& c : cases) {
-    int handle = 1234;
-    int error = 0;
-    FileOpen(c.name, c.access, 0, handle, error);
-    EXPECT_EQ(error, c.error) << c.name << " access " << c.access;
-    EXPECT_EQ(handle, 1234) << c.name;
+    const DosResult<int> opened = dos_.FileOpen(c.name, c.access, 0);
+    EXPECT_FALSE(opened.ok()) << c.name << " access " << c.access;
+    EXPECT_EQ(opened.error(), c.error) << c.name << " access " << c.access;
   }
+  EXPECT_EQ(OpenFds(), before);
 }
 
 // Sets or clears the immutable flag, which stops even root from writing.
@@ -95,7 +94,7 @@ bool SetImmutable(const std::filesystem::path& path, bool on) {
   return done;
 }
 
-TEST_F(DosFiles, ReadOnlyFileRefusesWriting) {
+TEST_F(DosHandles, ReadOnlyFileRefusesWriting) {
   const auto path = dir_.path() / "config.ad1";
   const bool root = geteuid() == 0;
   if (root) {
@@ -104,42 +103,38 @@ TEST_F(DosFiles, ReadOnlyFileRefusesWriting) {
     chmod(path.c_str(), 0444);
   }
   for (int access : {1, 2}) {
-    int handle = 1234;
-    int error = 0;
-    FileOpen("CONFIG.AD1", access, 0, handle, error);
-    EXPECT_EQ(error, 5) << access;
-    EXPECT_EQ(handle, 1234);
+    const DosResult<int> opened = dos_.FileOpen("CONFIG.AD1", access, 0);
+    EXPECT_FALSE(opened.ok()) << access;
+    EXPECT_EQ(opened.error(), 5) << access;
   }
-  EXPECT_EQ(FileExists("CONFIG.AD1"), -1);
+  EXPECT_EQ(dos_.FileExists("CONFIG.AD1"), -1);
   if (root) SetImmutable(path, false);
 }
 
-TEST_F(DosFiles, OpenedHandleBlocksAndIsClosedOnExec) {
+TEST_F(DosHandles, OpenedHandleBlocksAndIsClosedOnExec) {
   const int handle = Open("CONFIG.AD1", 2);
   EXPECT_EQ(fcntl(handle, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(fcntl(handle, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_EQ(fcntl(handle, F_GETFL) & O_ACCMODE, O_RDWR);
-  FileClose(handle);
+  dos_.FileClose(handle);
   EXPECT_EQ(fcntl(handle, F_GETFD), -1);
 }
 
-TEST_F(DosFiles, ShortReadKeepsTheRestOfTheBuffer) {
+TEST_F(DosHandles, ShortReadKeepsTheRestOfTheBuffer) {
   const int handle = Open("CONFIG.AD1", 0);
-  FileSeek(handle, 32L);  // 5 bytes before the end
-  std::string buffer(12, '.');
-  int count = -1;
-  int error = 0;
-  FileRead(handle, buffer, count, error);
-  EXPECT_EQ(count, 5);
-  EXPECT_EQ(error, -1);
-  EXPECT_EQ(buffer, "VWXYZ.......");
-  FileRead(handle, buffer, count, error);  // at the end: nothing moves
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(error, -1);
-  FileClose(handle);
+  dos_.FileSeek(handle, 32L);  // 5 bytes before the end
+  const FileReadResult read = dos_.FileRead(handle, std::string(12, '.'));
+  EXPECT_EQ(read.count, 5);
+  EXPECT_EQ(read.error, -1);
+  EXPECT_EQ(read.buffer, "VWXYZ.......");
+  const FileReadResult at_end = dos_.FileRead(handle, read.buffer);  // nothing moves
+  EXPECT_EQ(at_end.count, 0);
+  EXPECT_EQ(at_end.error, -1);
+  EXPECT_EQ(at_end.buffer, "VWXYZ.......");
+  dos_.FileClose(handle);
 }
 
-TEST_F(DosFiles, SeekCountsFromOne) {
+TEST_F(DosHandles, SeekCountsFromOne) {
   const int handle = Open("CONFIG.AD1", 0);
   struct Case {
     long position;
@@ -147,148 +142,112 @@ TEST_F(DosFiles, SeekCountsFromOne) {
   };
   const Case cases[] = {{1, "01"}, {24, "NO"}, {35, "YZ"}};
   for (const Case& c : cases) {
-    FileSeek(handle, c.position);
-    std::string buffer(2, ' ');
-    int count = 0;
-    int error = -2;
-    FileRead(handle, buffer, count, error);
-    EXPECT_EQ(buffer, c.bytes) << c.position;
-    EXPECT_EQ(error, 0);
-    EXPECT_EQ(count, 2);
+    dos_.FileSeek(handle, c.position);
+    const FileReadResult read = dos_.FileRead(handle, std::string(2, ' '));
+    EXPECT_EQ(read.buffer, c.bytes) << c.position;
+    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.count, 2);
   }
-  FileSeek(handle, 11L);
-  FileSeek(handle, 0L);  // before the start: ignored
-  EXPECT_EQ(FilePos(handle), 11);
-  FileSeekRelative(handle, -3L);
-  long pos = 0;
-  FilePos(handle, pos);
-  EXPECT_EQ(pos, 8);
-  FileSeekRecord(handle, 4, 3);
-  EXPECT_EQ(FilePos(handle), 9);
-  FileSeekEnd(handle);
-  EXPECT_EQ(FilePos(handle), 37);
-  FileClose(handle);
+  dos_.FileSeek(handle, 11L);
+  dos_.FileSeek(handle, 0L);  // before the start: ignored
+  EXPECT_EQ(dos_.FilePos(handle), 11);
+  dos_.FileSeekRelative(handle, -3L);
+  EXPECT_EQ(dos_.FilePos(handle), 8);
+  dos_.FileSeekRecord(handle, 4, 3);
+  EXPECT_EQ(dos_.FilePos(handle), 9);
+  dos_.FileSeekEnd(handle);
+  EXPECT_EQ(dos_.FilePos(handle), 37);
+  dos_.FileClose(handle);
 }
 
-TEST_F(DosFiles, SizeKeepsThePosition) {
+TEST_F(DosHandles, SizeKeepsThePosition) {
   const int handle = Open("CONFIG.AD1", 0);
-  FileSeek(handle, 24L);
-  long size = 0;
-  FileSize(handle, size);
-  EXPECT_EQ(size, 36);
-  EXPECT_EQ(FileSize(handle), 36);
-  std::string buffer(2, ' ');
-  int count = 0;
-  int error = 0;
-  FileRead(handle, buffer, count, error);
-  EXPECT_EQ(buffer, "NO");
-  FileClose(handle);
-  size = 99;
-  FileSize(-1, size);
-  EXPECT_EQ(size, 0);
+  dos_.FileSeek(handle, 24L);
+  EXPECT_EQ(dos_.FileSize(handle), 36);
+  EXPECT_EQ(dos_.FileSize(handle), 36);
+  EXPECT_EQ(dos_.FileRead(handle, std::string(2, ' ')).buffer, "NO");
+  dos_.FileClose(handle);
+  EXPECT_EQ(dos_.FileSize(-1), 0);
 }
 
-TEST_F(DosFiles, SizeOfAHugeFileIsHeldAtTheLargestLong) {
+TEST_F(DosHandles, SizeOfAHugeFileIsHeldAtTheLargestLong) {
   const int fd = open((dir_.path() / "huge.sc1").c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 5LL << 30), 0);  // sparse: takes no disk space
   close(fd);
   const int handle = Open("HUGE.SC1", 0);
-  FileSeek(handle, 43L);
-  EXPECT_EQ(FileSize(handle), 2147483647L);
-  EXPECT_EQ(FilePos(handle), 43);
-  FileClose(handle);
+  dos_.FileSeek(handle, 43L);
+  EXPECT_EQ(dos_.FileSize(handle), 2147483647L);
+  EXPECT_EQ(dos_.FilePos(handle), 43);
+  dos_.FileClose(handle);
 }
 
-TEST_F(DosFiles, WritesInPlace) {
+TEST_F(DosHandles, WritesInPlace) {
   const int handle = Open("CONFIG.AD1", 2);
-  FileSeek(handle, 23L);
-  int count = 0;
-  int error = 0;
-  FileWrite(handle, std::string("\x10\x27", 2), count, error);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(error, 0);
-  FileWrite(handle, "", count, error);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(error, -1);
-  FileClose(handle);
+  dos_.FileSeek(handle, 23L);
+  EXPECT_EQ(dos_.FileWrite(handle, std::string("\x10\x27", 2)), (FileWriteResult{2, 0}));
+  EXPECT_EQ(dos_.FileWrite(handle, ""), (FileWriteResult{0, -1}));
+  dos_.FileClose(handle);
   std::string expected = kRecord;
   expected.replace(22, 2, "\x10\x27");
   EXPECT_EQ(dir_.Read("config.ad1"), expected);
 }
 
-TEST_F(DosFiles, EmptyWriteLeavesTheLength) {
+TEST_F(DosHandles, EmptyWriteLeavesTheLength) {
   const int handle = Open("CONFIG.AD1", 1);
-  FileSeek(handle, 3L);
-  int count = 5;
-  int error = 5;
-  FileWrite(handle, "", count, error);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(error, -1);
-  FileClose(handle);
+  dos_.FileSeek(handle, 3L);
+  EXPECT_EQ(dos_.FileWrite(handle, ""), (FileWriteResult{0, -1}));
+  EXPECT_EQ(dos_.FilePos(handle), 3);
+  dos_.FileClose(handle);
   EXPECT_EQ(dir_.Read("config.ad1"), kRecord);
 }
 
-TEST_F(DosFiles, FailedTransfersGiveDosNumbers) {
+TEST_F(DosHandles, FailedTransfersGiveDosNumbers) {
   const int reader = Open("CONFIG.AD1", 0);
-  int count = 9;
-  int error = 0;
-  FileWrite(reader, "x", count, error);
-  EXPECT_EQ(error, 6);  // not open for writing
-  EXPECT_EQ(count, 0);
-  FileClose(reader);
-  std::string buffer(4, ' ');
-  FileRead(-1, buffer, count, error);
-  EXPECT_EQ(error, 6);
-  EXPECT_EQ(buffer, "    ");
+  EXPECT_EQ(dos_.FileWrite(reader, "x"), (FileWriteResult{0, 6}));  // not open for writing
+  dos_.FileClose(reader);
+  const FileReadResult read = dos_.FileRead(-1, std::string(4, ' '));
+  EXPECT_EQ(read.error, 6);
+  EXPECT_EQ(read.count, 0);
+  EXPECT_EQ(read.buffer, "    ");
 }
 
-TEST_F(DosFiles, FullDeviceMakesAWriteShort) {
+TEST_F(DosHandles, FullDeviceMakesAWriteShort) {
   std::filesystem::remove(dir_.path() / "config.ad1");
   std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
-  EXPECT_EQ(FileExists("CONFIG.AD1"), -1);
+  EXPECT_EQ(dos_.FileExists("CONFIG.AD1"), -1);
   const int handle = Open("CONFIG.AD1", 2);
-  int count = 9;
-  int error = 0;
-  FileWrite(handle, "MEMORY", count, error);
-  EXPECT_EQ(error, -1);
-  EXPECT_EQ(count, 0);
-  FileClose(handle);
+  EXPECT_EQ(dos_.FileWrite(handle, "MEMORY"), (FileWriteResult{0, -1}));
+  dos_.FileClose(handle);
 }
 
-TEST_F(DosFiles, NullDeviceReadsNothing) {
+TEST_F(DosHandles, NullDeviceReadsNothing) {
   std::filesystem::create_symlink("/dev/null", dir_.path() / "empty.sc1");
   const int handle = Open("EMPTY.SC1", 0);
-  std::string buffer = "keep";
-  int count = 9;
-  int error = 0;
-  FileRead(handle, buffer, count, error);
-  EXPECT_EQ(error, -1);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(buffer, "keep");
-  FileClose(handle);
+  const FileReadResult read = dos_.FileRead(handle, "keep");
+  EXPECT_EQ(read.error, -1);
+  EXPECT_EQ(read.count, 0);
+  EXPECT_EQ(read.buffer, "keep");
+  dos_.FileClose(handle);
 }
 
-TEST_F(DosFiles, ATerminalBehindANameNeverWaitsForInput) {
+TEST_F(DosHandles, ATerminalBehindANameNeverWaitsForInput) {
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   char slave_name[64] = {};
   ASSERT_EQ(ttyname_r(slave, slave_name, sizeof slave_name), 0);
   std::filesystem::create_symlink(slave_name, dir_.path() / "tty.sc1");
   const int handle = Open("TTY.SC1", 0);
-  std::string buffer(30, ' ');
-  int count = 9;
-  int error = 0;
   // Nothing was typed: the read comes back at once instead of waiting.
-  FileRead(handle, buffer, count, error);
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(buffer, std::string(30, ' '));
-  FileClose(handle);
+  const FileReadResult read = dos_.FileRead(handle, std::string(30, ' '));
+  EXPECT_NE(read.error, 0);
+  EXPECT_EQ(read.buffer, std::string(30, ' '));
+  dos_.FileClose(handle);
   close(slave);
   close(master);
 }
 
-TEST_F(DosFiles, SocketIsRefused) {
+TEST_F(DosHandles, SocketIsRefused) {
   const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(sock, 0);
   sockaddr_un addr{};
@@ -297,53 +256,120 @@ TEST_F(DosFiles, SocketIsRefused) {
   ASSERT_LT(path.size(), sizeof(addr.sun_path));
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-  int handle = 1234;
-  int error = 0;
-  FileOpen("SOCK", 0, 0, handle, error);
-  EXPECT_EQ(error, 5);
-  EXPECT_EQ(handle, 1234);
+  const DosResult<int> opened = dos_.FileOpen("SOCK", 0, 0);
+  EXPECT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error(), 5);
   close(sock);
 }
 
-TEST_F(DosFiles, LongPathOpens) {
+TEST_F(DosHandles, LongPathOpens) {
   const std::string deep = std::string(70, 'q') + "/" + std::string(70, 'r');
   dir_.MakeDir(deep);
   dir_.Write(deep + "/config.ad1", "deep");
   const std::string name = dir_.Dos(deep + "/CONFIG.AD1");
   ASSERT_GT(name.size(), 79u);
   const int handle = Open(name, 0);
-  std::string buffer(4, ' ');
-  int count = 0;
-  int error = 0;
-  FileRead(handle, buffer, count, error);
-  EXPECT_EQ(buffer, "deep");
-  FileClose(handle);
+  EXPECT_EQ(dos_.FileRead(handle, std::string(4, ' ')).buffer, "deep");
+  dos_.FileClose(handle);
 }
 
-TEST_F(DosFiles, CreateAndTruncateDoWhatTheySay) {
-  int handle = -5;
-  int error = -5;
-  FileCreate(dir_.Dos("NEW.SC1"), 0, handle, error);
-  ASSERT_EQ(error, 0);
-  int count = 0;
-  FileWrite(handle, "abcdef", count, error);
-  FileTruncate(handle, 2L, error);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(FilePos(handle), 3);
-  FileClose(handle);
+TEST_F(DosHandles, CreateAndTruncateDoWhatTheySay) {
+  const DosResult<int> created = dos_.FileCreate(dir_.Dos("NEW.SC1"), 0);
+  ASSERT_EQ(created.error(), 0);
+  dos_.FileWrite(*created, "abcdef");
+  EXPECT_EQ(dos_.FileTruncate(*created, 2L), 0);
+  EXPECT_EQ(dos_.FilePos(*created), 3);
+  dos_.FileClose(*created);
   EXPECT_EQ(dir_.Read("NEW.SC1"), "ab");
 
-  handle = -5;
-  FileCreate("config.AD1", 0, handle, error);  // an existing file is emptied
-  ASSERT_EQ(error, 0);
-  FileClose(handle);
+  const DosResult<int> emptied = dos_.FileCreate("config.AD1", 0);  // an existing file
+  ASSERT_EQ(emptied.error(), 0);
+  dos_.FileClose(*emptied);
   EXPECT_EQ(dir_.Read("config.ad1"), "");
 
   for (const std::string& name : {std::string(""), std::string("NODIR\\NEW.SC1")}) {
-    handle = -5;
-    FileCreate(name, 0, handle, error);
-    EXPECT_EQ(error, 3) << name;
-    EXPECT_EQ(handle, -5);
+    const DosResult<int> refused = dos_.FileCreate(name, 0);
+    EXPECT_FALSE(refused.ok()) << name;
+    EXPECT_EQ(refused.error(), 3) << name;
+  }
+}
+
+// Why an open failed, in the host's words: what the last failed open of these services
+// met, kept while names that never reach an open fail on the way.
+TEST_F(DosHandles, TheCauseOfTheLastFailedOpen) {
+  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EIO));  // none failed yet
+  dir_.MakeDir("WORLD.SC1");
+  ASSERT_EQ(mkfifo((dir_.path() / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(dos_.FileOpen("WORLD.SC1", kAccessRead, 0).ok());
+  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EISDIR));
+  EXPECT_FALSE(dos_.FileOpen("MISSING.AD1", kAccessRead, 0).ok());
+  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EISDIR));
+  EXPECT_FALSE(dos_.FileOpen("PIPE", kAccessRead, 0).ok());
+  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EINVAL));
+  if (geteuid() != 0) {
+    chmod((dir_.path() / "config.ad1").c_str(), 0444);
+    EXPECT_FALSE(dos_.FileOpen("CONFIG.AD1", kAccessWrite, 0).ok());
+    EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EACCES));
+  }
+}
+
+// A host whose writes move at most two bytes each: a write that comes up short is carried
+// on from where it ended until every byte is in.
+class TwoBytesAtATime : public HostFiles {
+ public:
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    ++writes;
+    return HostFiles::Write(fd, data, size < 2 ? size : 2);
+  }
+  int writes = 0;
+};
+
+TEST_F(DosHandles, AShortHostWriteIsCarriedOn) {
+  TwoBytesAtATime host;
+  DosFiles dos(host);
+  const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", kAccessReadWrite, 0);
+  ASSERT_TRUE(opened.ok());
+  dos.FileSeek(*opened, 2L);
+  EXPECT_EQ(dos.FileWrite(*opened, "abcde"), (FileWriteResult{5, 0}));
+  EXPECT_EQ(host.writes, 3);
+  EXPECT_EQ(dos.FilePos(*opened), 7);
+  dos.FileClose(*opened);
+  std::string expected = kRecord;
+  expected.replace(1, 5, "abcde");
+  EXPECT_EQ(dir_.Read("config.ad1"), expected);
+}
+
+// Writes failing on cue: the bytes a failing write got in stay written, its result says
+// how many, and the writes around it go through.
+TEST_F(DosHandles, WritesFailOnCue) {
+  struct Case {
+    const char* label;
+    int nth, err, moved, count;
+    std::vector<FileWriteResult> results;  // of four writes of "abcd", one after another
+    std::string written;                   // what the four leave at the file's start
+  };
+  const Case cases[] = {
+      {"NothingMoves", 1, EIO, 0, 1, {{0, 21}, {4, 0}, {4, 0}, {4, 0}}, "abcdabcdabcd"},
+      {"PartMoves", 2, EIO, 3, 1, {{4, 0}, {3, -1}, {4, 0}, {4, 0}}, "abcdabcabcdabcd"},
+      {"AllMoves", 1, EIO, 4, 1, {{4, 0}, {4, 0}, {4, 0}, {4, 0}}, "abcdabcdabcdabcd"},
+      {"TwoInARow", 2, EIO, 1, 2, {{4, 0}, {1, -1}, {1, -1}, {4, 0}}, "abcdaaabcd"},
+      {"DiskFull", 3, ENOSPC, 0, 1, {{4, 0}, {4, 0}, {0, -1}, {4, 0}}, "abcdabcdabcd"},
+      {"Cleared", 0, EIO, 0, 1, {{4, 0}, {4, 0}, {4, 0}, {4, 0}}, "abcdabcdabcdabcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir_.Write("config.ad1", "");
+    FaultFiles files;
+    files.FailNthWrite(1, EIO, 0);  // replaced by the case's own fault
+    files.FailNthWrite(c.nth, c.err, c.moved, c.count);
+    DosFiles dos(files);
+    const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", kAccessWrite, 0);
+    ASSERT_TRUE(opened.ok());
+    std::vector<FileWriteResult> results;
+    for (int i = 0; i < 4; ++i) results.push_back(dos.FileWrite(*opened, "abcd"));
+    dos.FileClose(*opened);
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(dir_.Read("config.ad1"), c.written);
   }
 }
 

@@ -9,19 +9,30 @@
 namespace keldar {
 namespace {
 
+// A resolved name: the error, and the host path below the temporary directory ("" on an
+// error).
+struct Resolved {
+  int error = -99;
+  std::string host;
+};
+
 class DosResolve : public ::testing::Test {
  protected:
-  // The host path below the temporary directory, or the error.
-  std::string Resolve(const std::string& dos_name, int& error) {
-    std::string host = "untouched";
-    error = -99;
-    ResolveDosName(dos_name, host, error);
+  Resolved Resolve(const std::string& dos_name) {
+    const DosResult<std::string> resolved = dos_.ResolveDosName(dos_name);
+    if (!resolved) {
+      EXPECT_NE(resolved.error(), 0) << "a failure reports its error";
+      return {resolved.error(), ""};
+    }
+    std::string host = *resolved;
     const std::string prefix = dir_.path().string() + "/";
     if (host.compare(0, prefix.size(), prefix) == 0) host = host.substr(prefix.size());
-    return host;
+    return {resolved.error(), host};
   }
 
   keldar::testing::TempDir dir_;
+  HostFiles host_;
+  DosFiles dos_{host_};
 };
 
 TEST_F(DosResolve, FindsNamesWithoutRegardToCase) {
@@ -42,22 +53,20 @@ TEST_F(DosResolve, FindsNamesWithoutRegardToCase) {
       {"SCENERY\\EUROPE.SC1", "Scenery/europe.sc1"},
   };
   for (const Case& c : cases) {
-    int error = 0;
-    EXPECT_EQ(Resolve(c.dos, error), c.host) << c.dos;
-    EXPECT_EQ(error, 0) << c.dos;
+    const Resolved r = Resolve(c.dos);
+    EXPECT_EQ(r.host, c.host) << c.dos;
+    EXPECT_EQ(r.error, 0) << c.dos;
   }
 }
 
 TEST_F(DosResolve, ExactMatchWinsAndCaseTwinsAreNotGuessed) {
   dir_.Write("Config.ad1", "a");
   dir_.Write("config.ad1", "b");
-  int error = 0;
-  EXPECT_EQ(Resolve("config.ad1", error), "config.ad1");
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(Resolve("Config.ad1", error), "Config.ad1");
-  EXPECT_EQ(error, 0);
-  Resolve("CONFIG.AD1", error);
-  EXPECT_EQ(error, 2);
+  EXPECT_EQ(Resolve("config.ad1").host, "config.ad1");
+  EXPECT_EQ(Resolve("config.ad1").error, 0);
+  EXPECT_EQ(Resolve("Config.ad1").host, "Config.ad1");
+  EXPECT_EQ(Resolve("Config.ad1").error, 0);
+  EXPECT_EQ(Resolve("CONFIG.AD1").error, 2);
 }
 
 TEST_F(DosResolve, ReportsMissingPartsAndDrives) {
@@ -77,21 +86,22 @@ TEST_F(DosResolve, ReportsMissingPartsAndDrives) {
       {std::string(5000, 'A'), 3},
   };
   for (const Case& c : cases) {
-    int error = 0;
-    const std::string host = Resolve(c.dos, error);
-    EXPECT_EQ(error, c.error) << c.dos.substr(0, 40);
-    EXPECT_EQ(host, "untouched");
+    const DosResult<std::string> r = dos_.ResolveDosName(c.dos);
+    EXPECT_FALSE(r.ok()) << c.dos.substr(0, 40);
+    EXPECT_EQ(r.error(), c.error) << c.dos.substr(0, 40);
   }
 }
 
 TEST_F(DosResolve, DriveAloneAndRootName) {
-  int error = -1;
-  EXPECT_EQ(Resolve("Z:", error), ".");
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(Resolve("Z:\\", error), "/");
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(Resolve("Z:\\TMP", error), "/tmp");
-  EXPECT_EQ(error, 0);
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
+  for (const Case& c : {Case{"Z:", "."}, Case{"Z:\\", "/"}, Case{"Z:\\TMP", "/tmp"}}) {
+    const Resolved r = Resolve(c.dos);
+    EXPECT_EQ(r.host, c.host) << c.dos;
+    EXPECT_EQ(r.error, 0) << c.dos;
+  }
 }
 
 TEST_F(DosResolve, NamesMeetTheRealBytesNotTheirRendering) {
@@ -115,28 +125,21 @@ TEST_F(DosResolve, NamesMeetTheRealBytesNotTheirRendering) {
       {dir_.Dos("A\xE1.SC1"), "a\xc3\x9f.sc1"},
   };
   for (const Case& c : cases) {
-    int error = -1;
-    const std::string host = Resolve(c.dos, error);
-    if (c.host.empty()) {
-      EXPECT_EQ(error, 2) << c.dos;
-      EXPECT_EQ(host, "untouched") << c.dos;
-    } else {
-      EXPECT_EQ(error, 0) << c.dos;
-      EXPECT_EQ(host, c.host) << c.dos;
-    }
+    const Resolved r = Resolve(c.dos);
+    EXPECT_EQ(r.error, c.host.empty() ? 2 : 0) << c.dos;
+    EXPECT_EQ(r.host, c.host) << c.dos;
   }
 }
 
 TEST_F(DosResolve, ABackslashInAHostNameIsNoPartOfADosName) {
   dir_.MakeDir("a\\b/fs4");
   dir_.Write("a\\b/fs4/config.ad1", "inside a\\b");
-  int error = -1;
-  Resolve(dir_.Dos("A\\B\\FS4\\CONFIG.AD1"), error);
-  EXPECT_EQ(error, 3);
+  EXPECT_EQ(Resolve(dir_.Dos("A\\B\\FS4\\CONFIG.AD1")).error, 3);
   dir_.MakeDir("a/b/fs4");
   dir_.Write("a/b/fs4/config.ad1", "inside a/b");
-  EXPECT_EQ(Resolve(dir_.Dos("A\\B\\FS4\\CONFIG.AD1"), error), "a/b/fs4/config.ad1");
-  EXPECT_EQ(error, 0);
+  const Resolved r = Resolve(dir_.Dos("A\\B\\FS4\\CONFIG.AD1"));
+  EXPECT_EQ(r.host, "a/b/fs4/config.ad1");
+  EXPECT_EQ(r.error, 0);
 }
 
 // Names that differ only in case: the exact one first, else the one entry that matches
@@ -166,16 +169,11 @@ TEST_F(DosResolve, CaseTwinsInEveryMixture) {
   for (const Case& c : cases) {
     keldar::testing::TempDir dir;
     for (const std::string& entry : c.entries) dir.Write(entry, entry);
-    std::string host = "untouched";
-    int error = -1;
-    ResolveDosName(c.dos, host, error);
+    const DosResult<std::string> r = dos_.ResolveDosName(c.dos);
     SCOPED_TRACE(c.dos + " among " + ::testing::PrintToString(c.entries));
-    if (c.host.empty()) {
-      EXPECT_EQ(error, 2);
-      EXPECT_EQ(host, "untouched");
-    } else {
-      EXPECT_EQ(error, 0);
-      EXPECT_EQ(host, c.host);
+    EXPECT_EQ(r.error(), c.host.empty() ? 2 : 0);
+    if (r.ok()) {
+      EXPECT_EQ(*r, c.host);
     }
   }
 }
@@ -186,9 +184,9 @@ TEST_F(DosResolve, LongNamesAreNotCut) {
   dir_.Write(deep + "/config.ad1", "x");
   const std::string dos = dir_.Dos(deep + "/CONFIG.AD1");
   ASSERT_GT(dos.size(), 79u);
-  int error = -1;
-  EXPECT_EQ(Resolve(dos, error), deep + "/config.ad1");
-  EXPECT_EQ(error, 0);
+  const Resolved r = Resolve(dos);
+  EXPECT_EQ(r.host, deep + "/config.ad1");
+  EXPECT_EQ(r.error, 0);
 }
 
 }  // namespace

@@ -18,31 +18,26 @@
 namespace keldar {
 namespace {
 
-std::string Found() {
-  std::string buffer(12, ' ');
-  int length = -1;
-  FoundName(buffer, length);
-  return buffer.substr(0, static_cast<std::size_t>(length));
-}
-
-// Every name a search finds, with its attribute appended after a colon.
-std::set<std::string> Search(const std::string& pattern, int attributes, bool with_attr = false) {
-  std::set<std::string> names;
-  int error = 0;
-  for (FindFirst(pattern, attributes, error); error == 0; FindNext(error)) {
-    int attr = 0;
-    FoundAttr(attr);
-    names.insert(with_attr ? Found() + ":" + std::to_string(attr) : Found());
-  }
-  EXPECT_EQ(error, 18) << pattern;
-  return names;
-}
-
 using Names = std::set<std::string>;
 
 class DosSearch : public ::testing::Test {
  protected:
+  // Every name a search finds, with its attribute appended after a colon.
+  Names Search(const std::string& pattern, int attributes, bool with_attr = false) {
+    Names names;
+    int error = dos_.FindFirst(pattern, attributes);
+    for (; error == 0; error = dos_.FindNext()) {
+      const int attr = dos_.FoundAttr();
+      const std::string name = dos_.FoundName();
+      names.insert(with_attr ? name + ":" + std::to_string(attr) : name);
+    }
+    EXPECT_EQ(error, 18) << pattern;
+    return names;
+  }
+
   keldar::testing::TempDir dir_;
+  HostFiles host_;
+  DosFiles dos_{host_};
 };
 
 TEST_F(DosSearch, ShowsOnlyEightThreeNamesInUpperCase) {
@@ -60,26 +55,21 @@ TEST_F(DosSearch, ANameThatWouldNameAnotherEntryIsNotShown) {
   dir_.Write("a\xce\xb2.sc1", "beta");   // Greek beta, shown as code page 437's sharp s
   dir_.Write("a\xc3\x9f.sc1", "sharp");  // the sharp s, which that name opens
   EXPECT_EQ(Search("*.SC1", 0), (Names{"A\xE1.SC1"}));
-  int handle = -1;
-  int error = -1;
-  FileOpen("A\xE1.SC1", 0, 0, handle, error);
-  ASSERT_EQ(error, 0);
-  EXPECT_EQ(FileSize(handle), 5);
-  FileClose(handle);
+  const DosResult<int> opened = dos_.FileOpen("A\xE1.SC1", 0, 0);
+  ASSERT_EQ(opened.error(), 0);
+  EXPECT_EQ(dos_.FileSize(*opened), 5);
+  dos_.FileClose(*opened);
 }
 
 TEST_F(DosSearch, FoundNamesResolveBack) {
   dir_.Write("caf\xc3\xa9.sc1", "12345");
-  int error = -1;
-  FindFirst("CAF?.SC1", 0, error);
-  ASSERT_EQ(error, 0);
-  const std::string shown = Found();
+  ASSERT_EQ(dos_.FindFirst("CAF?.SC1", 0), 0);
+  const std::string shown = dos_.FoundName();
   EXPECT_EQ(shown, "CAF\x82.SC1");
-  int handle = -1;
-  FileOpen(shown, 0, 0, handle, error);
-  ASSERT_EQ(error, 0);
-  EXPECT_EQ(FileSize(handle), 5);
-  FileClose(handle);
+  const DosResult<int> opened = dos_.FileOpen(shown, 0, 0);
+  ASSERT_EQ(opened.error(), 0);
+  EXPECT_EQ(dos_.FileSize(*opened), 5);
+  dos_.FileClose(*opened);
 }
 
 TEST_F(DosSearch, WildcardsAsDosHasThem) {
@@ -165,12 +155,8 @@ TEST_F(DosSearch, OnlyFilesAndDirectoriesAreEntries) {
   EXPECT_EQ(Search("*.SC1", 0, true), (Names{"FILE.SC1:32", "TOFILE.SC1:32"}));
   EXPECT_EQ(Search("*.SC1", 16, true),
             (Names{"FILE.SC1:32", "TOFILE.SC1:32", "DIR.SC1:16", "TODIR.SC1:16"}));
-  int error = -1;
-  FindFirst("TOFILE.SC1", 0, error);
-  ASSERT_EQ(error, 0);
-  long size = 0;
-  FoundSize(size);
-  EXPECT_EQ(size, 5);
+  ASSERT_EQ(dos_.FindFirst("TOFILE.SC1", 0), 0);
+  EXPECT_EQ(dos_.FoundSize(), 5);
   close(sock);
 }
 
@@ -179,12 +165,9 @@ TEST_F(DosSearch, TheDirectoryBitAlone) {
   chmod((dir_.path() / "locked.sc1").c_str(), 0444);
   dir_.MakeDir("world.sc1");
   std::map<std::string, int> bits;
-  int error = 0;
-  for (FindFirst("*.SC1", 16, error); error == 0; FindNext(error)) {
-    int bit = -1;
-    FoundDirectoryBit(bit);
-    bits[Found()] = bit;
-  }
+  int error = dos_.FindFirst("*.SC1", 16);
+  for (; error == 0; error = dos_.FindNext()) bits[dos_.FoundName()] = dos_.FoundDirectoryBit();
+  EXPECT_EQ(error, 18);
   EXPECT_EQ(bits, (std::map<std::string, int>{{"LOCKED.SC1", 0}, {"WORLD.SC1", 16}}));
 }
 
@@ -200,26 +183,14 @@ TEST_F(DosSearch, SizesAndTimes) {
   when.tm_isdst = -1;
   const timespec times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, "big.sc1", times, 0), 0);
-  int error = -1;
-  FindFirst("BIG.SC1", 0, error);
-  ASSERT_EQ(error, 0);
-  long size = 0;
-  FoundSize(size);
-  EXPECT_EQ(size, 70000);
-  int low = 0, high = 0;
-  FoundSizeWords(low, high);
-  EXPECT_EQ(low, 70000 - 65536);
-  EXPECT_EQ(high, 1);
-  int hours = 0, minutes = 0, seconds = 0;
-  FoundTime(hours, minutes, seconds);
-  EXPECT_EQ(hours, 13);
-  EXPECT_EQ(minutes, 45);
-  EXPECT_EQ(seconds, 30);  // DOS keeps seconds in steps of two
-  int month = 0, day = 0, year = 0;
-  FoundDate(month, day, year);
-  EXPECT_EQ(month, 5);
-  EXPECT_EQ(day, 17);
-  EXPECT_EQ(year, 2024);
+  ASSERT_EQ(dos_.FindFirst("BIG.SC1", 0), 0);
+  EXPECT_EQ(dos_.FoundSize(), 70000);
+  EXPECT_EQ(dos_.FoundSizeWords(), (SizeWords{70000 - 65536, 1}));
+  const FoundClock clock = dos_.FoundTime();
+  EXPECT_EQ(clock.hours, 13);
+  EXPECT_EQ(clock.minutes, 45);
+  EXPECT_EQ(clock.seconds, 30);  // DOS keeps seconds in steps of two
+  EXPECT_EQ(dos_.FoundDate(), (FoundCalendar{5, 17, 2024}));
 }
 
 TEST_F(DosSearch, HugeSizeIsHeldAtTheLargestLong) {
@@ -228,63 +199,45 @@ TEST_F(DosSearch, HugeSizeIsHeldAtTheLargestLong) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, bytes), 0);  // sparse: takes no disk space
     close(fd);
-    int error = -1;
-    FindFirst("HUGE.SC1", 0, error);
-    ASSERT_EQ(error, 0);
-    long size = 0;
-    FoundSize(size);
-    EXPECT_EQ(size, 2147483647L) << bytes;
-    int low = 0, high = 0;
-    FoundSizeWords(low, high);
-    EXPECT_EQ(low, 0xFFFF) << bytes;
-    EXPECT_EQ(high, 0x7FFF) << bytes;
+    ASSERT_EQ(dos_.FindFirst("HUGE.SC1", 0), 0);
+    EXPECT_EQ(dos_.FoundSize(), 2147483647L) << bytes;
+    const SizeWords words = dos_.FoundSizeWords();
+    EXPECT_EQ(words.low, 0xFFFF) << bytes;
+    EXPECT_EQ(words.high, 0x7FFF) << bytes;
   }
 }
 
 TEST_F(DosSearch, ErrorsAndTheLastGoodEntry) {
   dir_.Write("only.sc1", "x");
-  int error = 0;
-  FindFirst("", 0, error);
-  EXPECT_EQ(error, 3);
-  FindFirst("NODIR\\*.SC1", 0, error);
-  EXPECT_EQ(error, 3);
-  FindFirst("Y:*.SC1", 0, error);
-  EXPECT_EQ(error, 15);
-  FindNext(error);
-  EXPECT_EQ(error, 18);  // a failed search has nothing to continue
-  FindFirst("*.SC1", 0, error);
-  EXPECT_EQ(error, 0);
-  FindNext(error);
-  EXPECT_EQ(error, 18);
-  FindNext(error);
-  EXPECT_EQ(error, 18);
-  FindFirst("*.DY1", 0, error);
-  EXPECT_EQ(error, 18);
-  EXPECT_EQ(Found(), "ONLY.SC1");  // the entry of the last search that reported 0
+  EXPECT_EQ(dos_.FindFirst("", 0), 3);
+  EXPECT_EQ(dos_.FindFirst("NODIR\\*.SC1", 0), 3);
+  EXPECT_EQ(dos_.FindFirst("Y:*.SC1", 0), 15);
+  EXPECT_EQ(dos_.FindNext(), 18);  // a failed search has nothing to continue
+  EXPECT_EQ(dos_.FindFirst("*.SC1", 0), 0);
+  EXPECT_EQ(dos_.FindNext(), 18);
+  EXPECT_EQ(dos_.FindNext(), 18);
+  EXPECT_EQ(dos_.FindFirst("*.DY1", 0), 18);
+  EXPECT_EQ(dos_.FoundName(), "ONLY.SC1");  // the entry of the last search that reported 0
 }
 
-TEST_F(DosSearch, FoundNameFillsOnlyItsCharacters) {
+TEST_F(DosSearch, FoundNameIsOnlyItsCharacters) {
   dir_.Write("alps", "x");
   dir_.Write("12345678.123", "x");
-  int error = -1;
-  FindFirst("ALPS", 0, error);
-  ASSERT_EQ(error, 0);
-  std::string buffer(12, ' ');
-  int length = -1;
-  FoundName(buffer, length);
-  EXPECT_EQ(length, 4);
-  EXPECT_EQ(buffer, "ALPS        ");
-  std::string short_buffer(11, '#');
-  length = 99;
-  FoundName(short_buffer, length);
-  EXPECT_EQ(length, 99);
-  EXPECT_EQ(short_buffer, std::string(11, '#'));
-  FindFirst("12345678.123", 0, error);
-  ASSERT_EQ(error, 0);
-  std::string wide(14, '-');
-  FoundName(wide, length);
-  EXPECT_EQ(length, 12);
-  EXPECT_EQ(wide, "12345678.123--");
+  EXPECT_EQ(dos_.FoundName(), "");  // nothing found yet
+  ASSERT_EQ(dos_.FindFirst("ALPS", 0), 0);
+  EXPECT_EQ(dos_.FoundName(), "ALPS");
+  ASSERT_EQ(dos_.FindFirst("12345678.123", 0), 0);
+  EXPECT_EQ(dos_.FoundName(), "12345678.123");
+}
+
+// Before anything is found, the found entry reads as empty, dated on DOS's first day.
+TEST_F(DosSearch, NothingFoundYet) {
+  EXPECT_EQ(dos_.FoundAttr(), 0);
+  EXPECT_EQ(dos_.FoundDirectoryBit(), 0);
+  EXPECT_EQ(dos_.FoundSize(), 0);
+  EXPECT_EQ(dos_.FoundSizeWords(), (SizeWords{0, 0}));
+  EXPECT_EQ(dos_.FoundDate(), (FoundCalendar{1, 1, 1980}));
+  EXPECT_EQ(dos_.FoundTime(), (FoundClock{0, 0, 0}));
 }
 
 }  // namespace

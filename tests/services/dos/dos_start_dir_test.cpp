@@ -19,41 +19,6 @@ using testing::Siblings;
 
 // Two directories side by side whose DOS renderings are alike; the program starts in
 // `started` + "/fs4".
-
-// The prefix the program builds from CurrentDrive and CurrentDir.
-std::string ProgramPrefix() {
-  std::string drive = "x";
-  CurrentDrive(drive);
-  std::string buffer(kDirBufferLength, ' ');
-  int length = 0;
-  CurrentDir(buffer, length);
-  return drive + ":\\" + (length == 0 ? "" : buffer.substr(0, length) + "\\");
-}
-
-std::string ReadWhole(const std::string& dos_name) {
-  int handle = -1;
-  int error = -1;
-  FileOpen(dos_name, kAccessRead, kShareCompatibility, handle, error);
-  if (error != 0) return "error " + std::to_string(error);
-  std::string buffer(64, ' ');
-  int count = 0;
-  FileRead(handle, buffer, count, error);
-  FileClose(handle);
-  return buffer.substr(0, static_cast<std::size_t>(count));
-}
-
-std::set<std::string> Listed(const std::string& pattern) {
-  std::set<std::string> names;
-  int error = 0;
-  for (FindFirst(pattern, 0, error); error == 0; FindNext(error)) {
-    std::string name(12, ' ');
-    int length = 0;
-    FoundName(name, length);
-    names.insert(name.substr(0, static_cast<std::size_t>(length)));
-  }
-  return names;
-}
-
 class StartDirectoryTest : public ::testing::TestWithParam<Siblings> {
  protected:
   void SetUp() override {
@@ -68,23 +33,46 @@ class StartDirectoryTest : public ::testing::TestWithParam<Siblings> {
     std::filesystem::current_path(started_);
   }
 
+  // The prefix the program builds from CurrentDrive and CurrentDir.
+  std::string ProgramPrefix() {
+    const std::string drive = dos_.CurrentDrive("x");
+    const std::string dir = dos_.CurrentDir(kDirBufferLength);
+    return drive + ":\\" + (dir.empty() ? "" : dir + "\\");
+  }
+
+  std::string ReadWhole(const std::string& dos_name) {
+    const DosResult<int> opened = dos_.FileOpen(dos_name, kAccessRead, kShareCompatibility);
+    if (!opened) return "error " + std::to_string(opened.error());
+    const FileReadResult read = dos_.FileRead(*opened, std::string(64, ' '));
+    dos_.FileClose(*opened);
+    return read.buffer.substr(0, static_cast<std::size_t>(read.count));
+  }
+
+  std::set<std::string> Listed(const std::string& pattern) {
+    std::set<std::string> names;
+    for (int error = dos_.FindFirst(pattern, 0); error == 0; error = dos_.FindNext()) {
+      names.insert(dos_.FoundName());
+    }
+    return names;
+  }
+
   keldar::testing::TempDir dir_;
   std::filesystem::path started_;
+  HostFiles host_;
+  DosFiles dos_{host_};
 };
 
 TEST_P(StartDirectoryTest, ThePrefixReachesTheStartDirectoryOnly) {
   const std::string prefix = ProgramPrefix();
   EXPECT_EQ(ReadWhole(prefix + "CONFIG.AD1" + '\0'), "record of " + GetParam().started);
   EXPECT_EQ(Listed(prefix + "*.SC1" + '\0'), std::set<std::string>{"STARTED.SC1"});
-  std::string host;
-  int error = -1;
-  ResolveDosName(prefix + "FS4.EXE", host, error);
-  ASSERT_EQ(error, 0);
-  EXPECT_EQ(host, (started_ / "FS4.EXE").string());
+  const DosResult<std::string> exe = dos_.ResolveDosName(prefix + "FS4.EXE");
+  ASSERT_EQ(exe.error(), 0);
+  EXPECT_EQ(*exe, (started_ / "FS4.EXE").string());
   // The prefix without its last "\" names the directory itself.
-  ResolveDosName(prefix.substr(0, prefix.size() - 1), host, error);
-  ASSERT_EQ(error, 0);
-  EXPECT_TRUE(std::filesystem::equivalent(host, started_));
+  const DosResult<std::string> itself = dos_.ResolveDosName(prefix.substr(0, prefix.size() - 1));
+  ASSERT_EQ(itself.error(), 0);
+  EXPECT_TRUE(std::filesystem::equivalent(*itself, started_));
 }
 
 TEST_P(StartDirectoryTest, EachReportHoldsTheDirectoryItRendered) {
@@ -97,6 +85,13 @@ TEST_P(StartDirectoryTest, EachReportHoldsTheDirectoryItRendered) {
   EXPECT_EQ(ProgramPrefix(), prefix);
   EXPECT_EQ(ReadWhole(prefix + "CONFIG.AD1"), "record of " + GetParam().other);
   EXPECT_EQ(Listed(prefix + "*.SC1"), std::set<std::string>{"OTHER.SC1"});
+}
+
+TEST_P(StartDirectoryTest, ABufferTooShortForAReportKeepsWhatWasHeld) {
+  const std::string prefix = ProgramPrefix();
+  std::filesystem::current_path(dir_.path() / GetParam().other / "fs4");
+  EXPECT_EQ(dos_.CurrentDir(63), "");
+  EXPECT_EQ(ReadWhole(prefix + "CONFIG.AD1"), "record of " + GetParam().started);
 }
 
 INSTANTIATE_TEST_SUITE_P(LookAlikes, StartDirectoryTest, testing::LookAlikeSiblings(),

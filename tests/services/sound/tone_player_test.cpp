@@ -60,7 +60,7 @@ Clock::duration TimeOf(const std::function<void()>& work) {
   return Clock::now() - start;
 }
 
-void ExpectLasts(const Clock::duration& took, const double& ticks) {
+void ExpectLasts(Clock::duration took, double ticks) {
   EXPECT_GE(took, ToneDuration(ticks)) << ticks << " ticks";
   EXPECT_LE(took, ToneDuration(ticks) + kSlack) << ticks << " ticks";
 }

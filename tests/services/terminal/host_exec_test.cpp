@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -50,10 +51,16 @@ class HostExecTest : public ::testing::Test {
     return list;
   }
 
-  // Runs ExecHostProgram in a child with PATH and KELDAR_EMULATOR set (unset when empty);
-  // returns its exit status and the report it got when the start failed.
-  int ExecInChild(const std::string& host_path, const std::string& path, std::string& report,
-                  const std::string& emulator = "") {
+  // How a child that ran ExecHostProgram ended: its exit status, and the report it got
+  // when the start failed.
+  struct ChildEnd {
+    int status = -1;
+    std::string report;
+  };
+
+  // Runs ExecHostProgram in a child with PATH and KELDAR_EMULATOR set (unset when empty).
+  ChildEnd ExecInChild(const std::string& host_path, const std::string& path,
+                       const std::string& emulator = "") {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
@@ -70,20 +77,20 @@ class HostExecTest : public ::testing::Test {
       sigemptyset(&usr1);
       sigaddset(&usr1, SIGUSR1);
       sigprocmask(SIG_BLOCK, &usr1, nullptr);
-      std::string r;
-      ExecHostProgram(host_path, r);
+      const std::string r = ExecHostProgram(host_path);
       [[maybe_unused]] ssize_t n = write(fds[1], r.data(), r.size());
       _exit(99);
     }
     close(fds[1]);
+    ChildEnd end;
     char buf[512];
     ssize_t n;
-    report.clear();
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, size_t(n));
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) end.report.append(buf, size_t(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return end;
   }
 
   fs::path root;
@@ -94,49 +101,43 @@ TEST_F(HostExecTest, FindsExecutableRegularFilesInPathOrder) {
   Write(root / "bin2" / "dosbox-x", "", true);
   Write(root / "bin2" / "dosbox", "", true);
   fs::create_directories(root / "bin1" / "dosbox");  // a directory is no program
-  std::string found;
-  EXPECT_TRUE(FindOnPath("dosbox", Dirs({"bin1", "bin2"}), found));
-  EXPECT_EQ(found, (root / "bin2" / "dosbox").string());
-  EXPECT_TRUE(FindOnPath("dosbox-x", Dirs({"bin1", "bin2"}), found));
-  EXPECT_EQ(found, (root / "bin2" / "dosbox-x").string());
-  EXPECT_FALSE(FindOnPath("dosbox", Dirs({"bin1", "game"}), found));
+  EXPECT_EQ(FindOnPath("dosbox", Dirs({"bin1", "bin2"})), (root / "bin2" / "dosbox").string());
+  EXPECT_EQ(FindOnPath("dosbox-x", Dirs({"bin1", "bin2"})), (root / "bin2" / "dosbox-x").string());
+  EXPECT_EQ(FindOnPath("dosbox", Dirs({"bin1", "game"})), std::nullopt);
 }
 
 TEST_F(HostExecTest, EmptyPathEntryIsTheWorkingDirectory) {
   Write(root / "game" / "dosbox", "", true);
   const fs::path before = fs::current_path();
   fs::current_path(root / "game");
-  std::string found;
-  const bool ok = FindOnPath("dosbox", Dirs({"bin1"}) + ":", found);
+  const std::optional<std::string> found = FindOnPath("dosbox", Dirs({"bin1"}) + ":");
   fs::current_path(before);
-  EXPECT_TRUE(ok);
   EXPECT_EQ(found, "./dosbox");
 }
 
 TEST_F(HostExecTest, CommandPrefersDosboxThenDosboxXThenTheFileItself) {
   const std::string game = (root / "game" / "FS4.EXE").string();
-  HostCommandLine command;
-  HostCommand(game, "", Dirs({"bin1"}), command);
+  HostCommandLine command = HostCommand(game, "", Dirs({"bin1"}));
   EXPECT_EQ(command.via, HostCommandLine::Via::File);
   EXPECT_EQ(command.program, game);
   EXPECT_EQ(command.args, std::vector<std::string>{game});
 
   Write(root / "bin2" / "dosbox-x", "", true);
-  HostCommand(game, "", Dirs({"bin1", "bin2"}), command);
+  command = HostCommand(game, "", Dirs({"bin1", "bin2"}));
   EXPECT_EQ(command.via, HostCommandLine::Via::Emulator);
   EXPECT_EQ(command.program, (root / "bin2" / "dosbox-x").string());
   EXPECT_EQ(command.args, (std::vector<std::string>{"dosbox-x", game, "-exit"}));
 
   Write(root / "bin2" / "dosbox", "", true);
-  HostCommand(game, "", Dirs({"bin1", "bin2"}), command);
+  command = HostCommand(game, "", Dirs({"bin1", "bin2"}));
+  EXPECT_EQ(command.via, HostCommandLine::Via::Emulator);
   EXPECT_EQ(command.program, (root / "bin2" / "dosbox").string());
   EXPECT_EQ(command.args, (std::vector<std::string>{"dosbox", game, "-exit"}));
 }
 
 TEST_F(HostExecTest, EmulatorGetsAnAbsolutePath) {
   Write(root / "bin1" / "dosbox", "", true);
-  HostCommandLine command;
-  HostCommand("game/FS4.EXE", "", Dirs({"bin1"}), command);
+  const HostCommandLine command = HostCommand("game/FS4.EXE", "", Dirs({"bin1"}));
   ASSERT_EQ(command.args.size(), 3u);
   EXPECT_EQ(command.args[1], (fs::current_path() / "game/FS4.EXE").string());
 }
@@ -168,16 +169,13 @@ TEST_F(HostExecTest, TheUsersCommandComesFirstWithTheAbsolutePathLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    HostCommandLine command;
-    HostCommand(game, c.text, Dirs({"bin1", "bin2"}), command);
+    const HostCommandLine command = HostCommand(game, c.text, Dirs({"bin1", "bin2"}));
     EXPECT_EQ(command.via, HostCommandLine::Via::UserCommand);
     EXPECT_EQ(command.program, c.program);
     EXPECT_EQ(command.args, c.args);
   }
   // Blanks alone are no command: the emulators are looked for as without one.
-  HostCommandLine command;
-  HostCommand(game, " \t ", Dirs({"bin1"}), command);
-  EXPECT_EQ(command.via, HostCommandLine::Via::Emulator);
+  EXPECT_EQ(HostCommand(game, " \t ", Dirs({"bin1"})).via, HostCommandLine::Via::Emulator);
 }
 
 TEST_F(HostExecTest, ExecStartsTheEmulatorWithTheGameAndAnEmptySignalMask) {
@@ -190,9 +188,9 @@ TEST_F(HostExecTest, ExecStartsTheEmulatorWithTheGameAndAnEmptySignalMask) {
         true);
   const std::string game = (root / "game" / "FS4.EXE").string();
   Write(game, "MZ", false);
-  std::string report;
-  EXPECT_EQ(ExecInChild(game, Dirs({"bin1"}), report), 7);
-  EXPECT_EQ(report, "");
+  const ChildEnd end = ExecInChild(game, Dirs({"bin1"}));
+  EXPECT_EQ(end.status, 7);
+  EXPECT_EQ(end.report, "");
   EXPECT_EQ(Read(out), game + " -exit\nSigBlk:\t0000000000000000\n");
 }
 
@@ -200,22 +198,22 @@ TEST_F(HostExecTest, WithoutEmulatorTheFileItselfRuns) {
   const fs::path out = root / "ran";
   const std::string game = (root / "game" / "FS4.EXE").string();
   Write(game, "#!/bin/sh\necho native > " + out.string() + "\nexit 5\n", true);
-  std::string report;
-  EXPECT_EQ(ExecInChild(game, Dirs({"bin1"}), report), 5);
+  EXPECT_EQ(ExecInChild(game, Dirs({"bin1"})).status, 5);
   EXPECT_EQ(Read(out), "native\n");
 }
 
 TEST_F(HostExecTest, FailedStartReportsTheCauseAndTheMissingEmulator) {
   const std::string missing = (root / "game" / "FS4.EXE").string();
-  std::string report;
-  EXPECT_EQ(ExecInChild(missing, Dirs({"bin1"}), report), 99);
-  EXPECT_EQ(report, missing +
-                        ": No such file or directory (install a DOS emulator such as dosbox "
-                        "to run DOS programs)");
+  ChildEnd end = ExecInChild(missing, Dirs({"bin1"}));
+  EXPECT_EQ(end.status, 99);
+  EXPECT_EQ(end.report, missing +
+                            ": No such file or directory (install a DOS emulator such as dosbox "
+                            "to run DOS programs)");
 
   Write(missing, "MZ", false);
-  EXPECT_EQ(ExecInChild(missing, Dirs({"bin1"}), report), 99);
-  EXPECT_EQ(report.rfind(missing + ": Permission denied (install", 0), 0u) << report;
+  end = ExecInChild(missing, Dirs({"bin1"}));
+  EXPECT_EQ(end.status, 99);
+  EXPECT_EQ(end.report.rfind(missing + ": Permission denied (install", 0), 0u) << end.report;
 }
 
 TEST_F(HostExecTest, ExecStartsTheUsersCommandInsteadOfTheEmulator) {
@@ -226,9 +224,9 @@ TEST_F(HostExecTest, ExecStartsTheUsersCommandInsteadOfTheEmulator) {
         true);
   const std::string game = (root / "game" / "FS4.EXE").string();
   Write(game, "MZ", false);
-  std::string report;
-  EXPECT_EQ(ExecInChild(game, Dirs({"bin1", "bin2"}), report, "fs-runner -conf a.conf"), 6);
-  EXPECT_EQ(report, "");
+  const ChildEnd end = ExecInChild(game, Dirs({"bin1", "bin2"}), "fs-runner -conf a.conf");
+  EXPECT_EQ(end.status, 6);
+  EXPECT_EQ(end.report, "");
   EXPECT_EQ(Read(out), "[-conf]\n[a.conf]\n[" + game + "]\n");
 }
 
@@ -241,19 +239,18 @@ TEST_F(HostExecTest, AUsersCommandThatCannotStartIsReported) {
   Write(root / "game" / "local-runner", "#!/bin/sh\nexit 4\n", true);
   const fs::path before = fs::current_path();
   fs::current_path(root / "game");
-  std::string missing, refused, local;
-  const int missing_status = ExecInChild(game, Dirs({"bin1"}), missing, "no-such-emulator -x");
-  const int refused_status =
-      ExecInChild(game, Dirs({"bin1"}), refused, (root / "bin1" / "not-runnable").string());
-  const int local_status = ExecInChild(game, Dirs({"bin1"}), local, "local-runner");
+  const ChildEnd missing = ExecInChild(game, Dirs({"bin1"}), "no-such-emulator -x");
+  const ChildEnd refused =
+      ExecInChild(game, Dirs({"bin1"}), (root / "bin1" / "not-runnable").string());
+  const ChildEnd local = ExecInChild(game, Dirs({"bin1"}), "local-runner");
   fs::current_path(before);
-  EXPECT_EQ(missing_status, 99);
-  EXPECT_EQ(missing, "no-such-emulator: No such file or directory (from KELDAR_EMULATOR)");
-  EXPECT_EQ(refused_status, 99);
-  EXPECT_EQ(refused, (root / "bin1" / "not-runnable").string() +
-                         ": Permission denied (from KELDAR_EMULATOR)");
-  EXPECT_EQ(local_status, 99);
-  EXPECT_EQ(local, "local-runner: No such file or directory (from KELDAR_EMULATOR)");
+  EXPECT_EQ(missing.status, 99);
+  EXPECT_EQ(missing.report, "no-such-emulator: No such file or directory (from KELDAR_EMULATOR)");
+  EXPECT_EQ(refused.status, 99);
+  EXPECT_EQ(refused.report, (root / "bin1" / "not-runnable").string() +
+                                ": Permission denied (from KELDAR_EMULATOR)");
+  EXPECT_EQ(local.status, 99);
+  EXPECT_EQ(local.report, "local-runner: No such file or directory (from KELDAR_EMULATOR)");
 }
 
 }  // namespace

@@ -21,24 +21,32 @@ namespace {
 
 using Events = std::vector<InputEvent>;
 
-void FeedText(InputDecoder& decoder, const std::string& bytes, Events& out) {
-  decoder.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
+Events FeedText(InputDecoder& decoder, const std::string& bytes) {
+  return decoder.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-Events DecodeWhole(const std::string& bytes) {
+// A decoder and every event it has given so far, in order.
+struct Reading {
+  void Feed(const std::string& bytes) { Take(FeedText(decoder, bytes)); }
+  void Timeout() { Take(decoder.Timeout()); }
+  void Take(const Events& events) { out.insert(out.end(), events.begin(), events.end()); }
+
   InputDecoder decoder;
   Events out;
-  FeedText(decoder, bytes, out);
-  EXPECT_FALSE(decoder.Pending()) << "bytes held back";
-  return out;
+};
+
+Events DecodeWhole(const std::string& bytes) {
+  Reading r;
+  r.Feed(bytes);
+  EXPECT_FALSE(r.decoder.Pending()) << "bytes held back";
+  return r.out;
 }
 
 Events DecodeBytewise(const std::string& bytes) {
-  InputDecoder decoder;
-  Events out;
-  for (const char c : bytes) FeedText(decoder, std::string(1, c), out);
-  EXPECT_FALSE(decoder.Pending()) << "bytes held back";
-  return out;
+  Reading r;
+  for (const char c : bytes) r.Feed(std::string(1, c));
+  EXPECT_FALSE(r.decoder.Pending()) << "bytes held back";
+  return r.out;
 }
 
 InputEvent Key(int ch, int scan) { return InputEvent::Key(ch, scan); }
@@ -48,11 +56,10 @@ void ExpectDecodedAlikeHoweverCut(const std::string& bytes, const Events& expect
   EXPECT_EQ(DecodeWhole(bytes), expected);
   EXPECT_EQ(DecodeBytewise(bytes), expected);
   for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-    InputDecoder decoder;
-    Events out;
-    FeedText(decoder, bytes.substr(0, cut), out);
-    FeedText(decoder, bytes.substr(cut), out);
-    EXPECT_EQ(out, expected) << "cut after " << cut;
+    Reading r;
+    r.Feed(bytes.substr(0, cut));
+    r.Feed(bytes.substr(cut));
+    EXPECT_EQ(r.out, expected) << "cut after " << cut;
   }
 }
 
@@ -340,15 +347,11 @@ INSTANTIATE_TEST_SUITE_P(Controls, BrokenSequence, testing::ValuesIn(kBroken),
 
 TEST(BrokenSequenceWait, AfterTheEscapeWaitTheTailIsNewTyping) {
   InputDecoder decoder;
-  Events out;
-  FeedText(decoder, "\x1b[1\r", out);
-  EXPECT_EQ(out, Events{kEnter});
+  EXPECT_EQ(FeedText(decoder, "\x1b[1\r"), Events{kEnter});
   EXPECT_TRUE(decoder.Pending());
-  decoder.Timeout(out);
-  EXPECT_EQ(out, Events{kEnter});
+  EXPECT_EQ(decoder.Timeout(), Events{});
   // Bytes that come after the wait are typed by someone.
-  FeedText(decoder, "2", out);
-  EXPECT_EQ(out, (Events{kEnter, Key('2', 3)}));
+  EXPECT_EQ(FeedText(decoder, "2"), Events{Key('2', 3)});
 }
 
 // --- mouse --------------------------------------------------------------------------
@@ -407,110 +410,119 @@ INSTANTIATE_TEST_SUITE_P(Reports, MouseTable, testing::ValuesIn(kMouse));
 
 // --- the wait after Escape and input split across reads ------------------------------
 
-class Decoder : public testing::Test {
- protected:
-  void Feed(const std::string& bytes) { FeedText(decoder_, bytes, out_); }
-  InputDecoder decoder_;
-  Events out_;
-};
+class Decoder : public testing::Test, public Reading {};
 
 const InputEvent kEscape = InputEvent::Key(27, 1);
 
 TEST_F(Decoder, LoneEscapeWaitsThenBecomesEscapeOnTimeout) {
   Feed("\x1b");
-  EXPECT_TRUE(out_.empty());
-  EXPECT_TRUE(decoder_.Pending());
-  decoder_.Timeout(out_);
-  EXPECT_EQ(out_, Events{kEscape});
-  EXPECT_FALSE(decoder_.Pending());
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(decoder.Pending());
+  Timeout();
+  EXPECT_EQ(out, Events{kEscape});
+  EXPECT_FALSE(decoder.Pending());
   Feed("[A");  // no longer a sequence
-  EXPECT_EQ(out_, (Events{kEscape, Key('[', 26), Key('A', 30)}));
+  EXPECT_EQ(out, (Events{kEscape, Key('[', 26), Key('A', 30)}));
 }
 
 TEST_F(Decoder, CarriageReturnIsEnterAndLineFeedIsCtrlJ) {
   Feed("\r\n\n\r");
   const InputEvent enter = Key(13, 28), ctrl_j = Key(10, 36);
-  EXPECT_EQ(out_, (Events{enter, ctrl_j, ctrl_j, enter}));
+  EXPECT_EQ(out, (Events{enter, ctrl_j, ctrl_j, enter}));
 }
 
 TEST_F(Decoder, EscapeContinuesIntoSequenceFromNextFeed) {
   Feed("\x1b");
   Feed("[A");
-  EXPECT_EQ(out_, Events{Key(0, 72)});
-  EXPECT_FALSE(decoder_.Pending());
+  EXPECT_EQ(out, Events{Key(0, 72)});
+  EXPECT_FALSE(decoder.Pending());
 }
 
 TEST_F(Decoder, SequenceSplitAcrossSeveralFeeds) {
   Feed("x\x1b[");
-  EXPECT_TRUE(decoder_.Pending());
+  EXPECT_TRUE(decoder.Pending());
   Feed("1;");
   Feed("5C");
-  EXPECT_EQ(out_, (Events{Key('x', 45), Key(0, 116)}));
-  EXPECT_FALSE(decoder_.Pending());
+  EXPECT_EQ(out, (Events{Key('x', 45), Key(0, 116)}));
+  EXPECT_FALSE(decoder.Pending());
+}
+
+// Each read gives only the events it completes; what it leaves unfinished comes with the
+// read that ends it.
+TEST(DecoderReads, EachReadGivesTheEventsItCompletes) {
+  InputDecoder decoder;
+  EXPECT_EQ(FeedText(decoder, "x\x1b["), Events{Key('x', 45)});
+  EXPECT_EQ(FeedText(decoder, "1;"), Events{});
+  EXPECT_EQ(FeedText(decoder, "5Cy"), (Events{Key(0, 116), Key('y', 21)}));
+  EXPECT_EQ(FeedText(decoder, ""), Events{});
+  EXPECT_EQ(decoder.Timeout(), Events{});
+  EXPECT_EQ(FeedText(decoder, "\x1b\x1b"), Events{});
+  EXPECT_EQ(decoder.Timeout(), (Events{kEscape, kEscape}));
+  EXPECT_EQ(decoder.Timeout(), Events{});
 }
 
 TEST_F(Decoder, MetaPrefixSplitAcrossFeeds) {
   Feed("\x1b");
   Feed("\x1b");
-  EXPECT_TRUE(out_.empty());
+  EXPECT_TRUE(out.empty());
   Feed("[");
   Feed("A");
-  EXPECT_EQ(out_, Events{Key(0, 152)});
+  EXPECT_EQ(out, Events{Key(0, 152)});
 }
 
 TEST_F(Decoder, TwoHeldEscapesBecomeTwoEscapeKeys) {
   Feed("\x1b\x1b");
-  EXPECT_TRUE(out_.empty());
-  decoder_.Timeout(out_);
-  EXPECT_EQ(out_, (Events{kEscape, kEscape}));
+  EXPECT_TRUE(out.empty());
+  Timeout();
+  EXPECT_EQ(out, (Events{kEscape, kEscape}));
 }
 
 TEST_F(Decoder, EscapeBeforeControlIsEscapeThenThatKey) {
   Feed(
       "\x1b\r\x1b\x1b"
       "a");
-  EXPECT_EQ(out_, (Events{kEscape, Key(13, 28), kEscape, Key(0, 30)}));
+  EXPECT_EQ(out, (Events{kEscape, Key(13, 28), kEscape, Key(0, 30)}));
 }
 
 TEST_F(Decoder, EscapeBeforeNonAsciiCharacterIsDropped) {
   Feed("\x1b\xc3\xa9");
-  EXPECT_EQ(out_, Events{Key(130, 0)});
+  EXPECT_EQ(out, Events{Key(130, 0)});
 }
 
 TEST_F(Decoder, TimeoutDropsIncompleteSequences) {
   for (const char* cut : {"\x1b[1;", "\x1bO", "\x1b]0;tit", "\x1b[M!", "\xe2\x96", "\x1b\x1b["}) {
     Feed(cut);
-    EXPECT_TRUE(decoder_.Pending()) << testing::PrintToString(cut);
-    decoder_.Timeout(out_);
-    EXPECT_FALSE(decoder_.Pending());
-    EXPECT_TRUE(out_.empty()) << testing::PrintToString(cut);
+    EXPECT_TRUE(decoder.Pending()) << testing::PrintToString(cut);
+    Timeout();
+    EXPECT_FALSE(decoder.Pending());
+    EXPECT_TRUE(out.empty()) << testing::PrintToString(cut);
   }
   Feed("q");
-  EXPECT_EQ(out_, Events{Key('q', 16)});
+  EXPECT_EQ(out, Events{Key('q', 16)});
 }
 
 TEST_F(Decoder, BrokenSequenceGivesWayToTheNextOne) {
   Feed("\x1b[1;\x1b[B\x1bO\x1b[[\x1bOA");
-  EXPECT_EQ(out_, (Events{Key(0, 80), Key(0, 72)}));
+  EXPECT_EQ(out, (Events{Key(0, 80), Key(0, 72)}));
 }
 
 TEST_F(Decoder, StringSplitAroundItsTerminator) {
   Feed("\x1b]0;t");
   Feed("itle\x1b");
-  EXPECT_TRUE(decoder_.Pending());
+  EXPECT_TRUE(decoder.Pending());
   Feed("\\z");
-  EXPECT_EQ(out_, Events{Key('z', 44)});
-  EXPECT_FALSE(decoder_.Pending());
+  EXPECT_EQ(out, Events{Key('z', 44)});
+  EXPECT_FALSE(decoder.Pending());
 }
 
 TEST_F(Decoder, EscapeInsideStringStartsNewSequence) {
   Feed("\x1b]0;title\x1b[Ak");
-  EXPECT_EQ(out_, (Events{Key(0, 72), Key('k', 37)}));
+  EXPECT_EQ(out, (Events{Key(0, 72), Key('k', 37)}));
 }
 
 TEST_F(Decoder, PastedTextIsTyped) {
   Feed("\x1b[200~hi\x1b[201~");
-  EXPECT_EQ(out_, (Events{Key('h', 35), Key('i', 23)}));
+  EXPECT_EQ(out, (Events{Key('h', 35), Key('i', 23)}));
 }
 
 TEST_F(Decoder, OverlongSequenceIsDroppedWhole) {
@@ -518,8 +530,8 @@ TEST_F(Decoder, OverlongSequenceIsDroppedWhole) {
   const std::string digits(7, '9');
   for (int i = 0; i < 20000; ++i) Feed(digits);
   Feed("Aq");
-  EXPECT_EQ(out_, Events{Key('q', 16)});
-  EXPECT_FALSE(decoder_.Pending());
+  EXPECT_EQ(out, Events{Key('q', 16)});
+  EXPECT_FALSE(decoder.Pending());
 }
 
 // Past the longest kept sequence, what ends it must not hang on how the reads were cut:
@@ -536,7 +548,7 @@ TEST_F(Decoder, LongStringIsSwallowedInPieces) {
   const std::string body(4096, 'x');
   for (int i = 0; i < 250; ++i) Feed(body);
   Feed("\x1b\\q");
-  EXPECT_EQ(out_, Events{Key('q', 16)});
+  EXPECT_EQ(out, Events{Key('q', 16)});
 }
 
 TEST_F(Decoder, LongestKeptSequenceStillDecodes) {
@@ -545,7 +557,7 @@ TEST_F(Decoder, LongestKeptSequenceStillDecodes) {
   ASSERT_EQ(report.size(), 64u);
   Feed(report.substr(0, 40));
   Feed(report.substr(40));
-  EXPECT_EQ(out_, Events{InputEvent::Press(1, 3, 12)});
+  EXPECT_EQ(out, Events{InputEvent::Press(1, 3, 12)});
 }
 
 // --- junk that must not leak ---------------------------------------------------------
@@ -591,16 +603,15 @@ TEST(DecoderJunk, RandomSequencesNeverLeakTypedCharacters) {
       typed += letter;
     }
   }
-  InputDecoder decoder;
-  Events out;
+  Reading r;
   for (std::size_t pos = 0; pos < stream.size();) {
     const std::size_t n = std::min<std::size_t>(1 + rng() % 16, stream.size() - pos);
-    FeedText(decoder, stream.substr(pos, n), out);
+    r.Feed(stream.substr(pos, n));
     pos += n;
   }
-  EXPECT_FALSE(decoder.Pending());
+  EXPECT_FALSE(r.decoder.Pending());
   std::string got;
-  for (const InputEvent& e : out) {
+  for (const InputEvent& e : r.out) {
     if (e.kind != InputEvent::Kind::Key) continue;
     if (e.ch == 0) continue;  // keys without a character
     got += char(e.ch);
@@ -610,8 +621,7 @@ TEST(DecoderJunk, RandomSequencesNeverLeakTypedCharacters) {
 
 TEST(DecoderJunk, RandomBytesGiveOnlyWellFormedEvents) {
   std::mt19937 rng(99);
-  InputDecoder decoder;
-  Events out;
+  Reading r;
   std::string chunk;
   for (int fed = 0; fed < 200000;) {
     chunk.resize(1 + rng() % 64);
@@ -620,11 +630,11 @@ TEST(DecoderJunk, RandomBytesGiveOnlyWellFormedEvents) {
       const unsigned r = rng() % 8;
       c = r == 0 ? '\x1b' : r == 1 ? "[O]P<;M~"[rng() % 8] : char(rng() % 256);
     }
-    FeedText(decoder, chunk, out);
+    r.Feed(chunk);
     fed += int(chunk.size());
-    if (rng() % 50 == 0) decoder.Timeout(out);
+    if (rng() % 50 == 0) r.Timeout();
   }
-  for (const InputEvent& e : out) {
+  for (const InputEvent& e : r.out) {
     if (e.kind == InputEvent::Kind::Key) {
       EXPECT_TRUE(e.ch >= 0 && e.ch <= 255 && e.scan >= 0 && e.scan <= 255)
           << testing::PrintToString(e);
@@ -638,11 +648,9 @@ TEST(DecoderJunk, RandomBytesGiveOnlyWellFormedEvents) {
       }
     }
   }
-  decoder.Timeout(out);
-  EXPECT_FALSE(decoder.Pending());
-  out.clear();
-  FeedText(decoder, "q", out);
-  EXPECT_EQ(out, Events{Key('q', 16)});
+  r.Timeout();
+  EXPECT_FALSE(r.decoder.Pending());
+  EXPECT_EQ(FeedText(r.decoder, "q"), Events{Key('q', 16)});
 }
 
 }  // namespace

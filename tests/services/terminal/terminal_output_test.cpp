@@ -72,29 +72,33 @@ TEST_F(TerminalOutputTest, WhereItCannotReopenItPutsTheFlagsBack) {
 
 TEST_F(TerminalOutputTest, WriteOutEndsEachWayItCan) {
   TerminalOutput output(slave);
-  std::string_view data = "hello";
-  EXPECT_EQ(WriteOut(output.Fd(), data, -1, kNoDeadline), WriteEnd::Done);
-  EXPECT_TRUE(data.empty());
+  Written written = WriteOut(output.Fd(), "hello", -1, kNoDeadline);
+  EXPECT_EQ(written.end, WriteEnd::Done);
+  EXPECT_TRUE(written.rest.empty());
 
   Fill(output.Fd());
   const std::string more = "more";
   // The deadline passes while the terminal has no room.
-  data = more;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(WriteOut(output.Fd(), data, -1, MonotonicNow() + 100'000'000), WriteEnd::TimedOut);
+  written = WriteOut(output.Fd(), more, -1, MonotonicNow() + 100'000'000);
+  EXPECT_EQ(written.end, WriteEnd::TimedOut);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-  EXPECT_EQ(data, more);
+  EXPECT_EQ(written.rest, more);
   // A readable wake descriptor ends the wait at once, without a deadline.
   int wake[2];
   ASSERT_EQ(pipe(wake), 0);
   ASSERT_EQ(write(wake[1], "w", 1), 1);
-  EXPECT_EQ(WriteOut(output.Fd(), data, wake[0], kNoDeadline), WriteEnd::Woken);
+  written = WriteOut(output.Fd(), more, wake[0], kNoDeadline);
+  EXPECT_EQ(written.end, WriteEnd::Woken);
+  EXPECT_EQ(written.rest, more);
   close(wake[0]);
   close(wake[1]);
   // The terminal goes away.
   close(master);
   master = -1;
-  EXPECT_EQ(WriteOut(output.Fd(), data, -1, kNoDeadline), WriteEnd::Failed);
+  written = WriteOut(output.Fd(), more, -1, kNoDeadline);
+  EXPECT_EQ(written.end, WriteEnd::Failed);
+  EXPECT_EQ(written.rest, more);
 }
 
 }  // namespace

@@ -20,11 +20,7 @@ namespace {
 class TerminalRendererTest : public ::testing::Test {
  protected:
   // Renders and returns the bytes of this render only.
-  std::string Render() {
-    std::string out;
-    renderer.Render(grid, blink, cursor, out);
-    return out;
-  }
+  std::string Render() { return renderer.Render(grid, blink, cursor); }
   // A first render, so that later renders send differences only.
   void Settle() { Render(); }
 
@@ -283,14 +279,12 @@ TEST_P(TerminalRendererMoveTest, SendsTheShortestBytes) {
   CursorState cursor;
   TerminalRenderer renderer(25);
   Screen screen;
-  std::string out;
-  renderer.Render(grid, false, cursor, out);
+  std::string out = renderer.Render(grid, false, cursor);
   c.before(grid, cursor);
-  renderer.Render(grid, false, cursor, out);
+  out += renderer.Render(grid, false, cursor);
   screen.Feed(out);
-  out.clear();
   c.change(grid, cursor);
-  renderer.Render(grid, false, cursor, out);
+  out = renderer.Render(grid, false, cursor);
   EXPECT_EQ(out, c.bytes);
   // The bytes put every cell where the grid has it, and the cursor on its cell.
   screen.Feed(out);
@@ -298,9 +292,7 @@ TEST_P(TerminalRendererMoveTest, SendsTheShortestBytes) {
   if (cursor.visible) {
     EXPECT_EQ(screen.Cursor(), std::make_pair(cursor.row, cursor.col));
   }
-  out.clear();
-  renderer.Render(grid, false, cursor, out);
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(renderer.Render(grid, false, cursor), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, TerminalRendererMoveTest, ::testing::ValuesIn(kMoves),
@@ -321,8 +313,7 @@ TEST_P(TerminalRendererColourTest, AttributeBecomesAnsiColours) {
   for (long i = 0; i < grid.CellCount(); ++i) grid.AtIndex(i)->attr = std::uint8_t(c.attr);
   TerminalRenderer renderer(25);
   CursorState cursor;
-  std::string out;
-  renderer.Render(grid, c.blink, cursor, out);
+  const std::string out = renderer.Render(grid, c.blink, cursor);
   const std::string sgr = std::string("\x1b[") + c.sgr + "m";
   const std::size_t at = out.find(sgr);
   ASSERT_NE(at, std::string::npos) << "attr " << c.attr;
@@ -401,19 +392,15 @@ TEST_F(TerminalRendererTest, ForceRepaintSendsEverythingAgain) {
 
 TEST_F(TerminalRendererTest, NoticeReplacesTheGridUntilTheNextRender) {
   Settle();
-  std::string out;
-  renderer.RenderNotice("too small", 11, 41, out);
-  EXPECT_EQ(out, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[6;17Htoo small");
+  EXPECT_EQ(renderer.RenderNotice("too small", 11, 41),
+            "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[6;17Htoo small");
   // The notice is cut to the terminal's width.
-  out.clear();
-  renderer.RenderNotice("too small", 5, 3, out);
-  EXPECT_EQ(out.substr(out.size() - 5), "\n\ntoo");
+  const std::string cut = renderer.RenderNotice("too small", 5, 3);
+  EXPECT_EQ(cut.substr(cut.size() - 5), "\n\ntoo");
   // The grid comes back whole, on a cleared screen, with the cursor shown again.
   const std::string back = Render();
   EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  std::string fresh;
-  TerminalRenderer(25).Render(grid, blink, cursor, fresh);
-  EXPECT_EQ(back, fresh);
+  EXPECT_EQ(back, TerminalRenderer(25).Render(grid, blink, cursor));
 }
 
 }  // namespace

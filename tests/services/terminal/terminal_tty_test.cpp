@@ -58,8 +58,9 @@ const std::string kRestore = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q";
 TEST_F(TerminalTtyTest, EnterSetsRawModeAndMouseReporting) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
-  std::string error, out;
-  ASSERT_TRUE(tty.Enter(error, out)) << error;
+  const TtyEntering entering = tty.Enter();
+  ASSERT_TRUE(entering.entered) << entering.error;
+  EXPECT_EQ(entering.error, "");
   termios raw{};
   ASSERT_EQ(tcgetattr(slave, &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -68,16 +69,19 @@ TEST_F(TerminalTtyTest, EnterSetsRawModeAndMouseReporting) {
   EXPECT_EQ(raw.c_cc[VTIME], 0);
   EXPECT_EQ(raw.c_oflag & OPOST, 0u);
   // The mouse bytes are the caller's to send.
-  EXPECT_EQ(out, "\x1b[?1003h\x1b[?1006h");
+  EXPECT_EQ(entering.bytes, "\x1b[?1003h\x1b[?1006h");
   EXPECT_EQ(Sent(), "");
+  // Entering again changes nothing and gives no bytes.
+  const TtyEntering again = tty.Enter();
+  EXPECT_TRUE(again.entered);
+  EXPECT_EQ(again.bytes, "");
 }
 
 TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsUntilTheCursorReport) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
   tty.SetLastRow(25);
-  std::string error, out;
-  ASSERT_TRUE(tty.Enter(error, out));
+  ASSERT_TRUE(tty.Enter().entered);
   // A late mouse report, then the terminal's answer to the position request.
   Type("\x1b[<35;10;5M\x1b[<0;10;5M\x1b[26;1R");
   const auto start = std::chrono::steady_clock::now();
@@ -99,8 +103,7 @@ TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsUntilTheCursorReport) {
 TEST_F(TerminalTtyTest, DrainGivesUpWhenTheTerminalDoesNotAnswer) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
-  std::string error, out;
-  ASSERT_TRUE(tty.Enter(error, out));
+  ASSERT_TRUE(tty.Enter().entered);
   Type("\x1b[<35;10;5M");
   const auto start = std::chrono::steady_clock::now();
   tty.Leave(MonotonicNow() + kSecond);
@@ -113,22 +116,22 @@ TEST_F(TerminalTtyTest, DrainGivesUpWhenTheTerminalDoesNotAnswer) {
 TEST_F(TerminalTtyTest, ReapplyAfterAnotherProgramChangedTheModes) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
-  std::string error, out;
-  ASSERT_TRUE(tty.Enter(error, out));
+  ASSERT_TRUE(tty.Enter().entered);
   ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
-  out.clear();
-  tty.Reapply(out);
+  const std::string bytes = tty.Reapply();
   termios raw{};
   ASSERT_EQ(tcgetattr(slave, &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_EQ(out, "\x1b[?1003h\x1b[?1006h");
+  EXPECT_EQ(bytes, "\x1b[?1003h\x1b[?1006h");
+  // Once left, there is nothing to apply again.
+  tty.Leave(MonotonicNow() + kSecond);
+  EXPECT_EQ(tty.Reapply(), "");
 }
 
 TEST_F(TerminalTtyTest, LeavingATerminalThatReadsNothingDropsItsBacklogInBoundedTime) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
-  std::string error, out;
-  ASSERT_TRUE(tty.Enter(error, out));
+  ASSERT_TRUE(tty.Enter().entered);
   // Screen output until the terminal has had no room for a while.
   const std::string screen(4096, 'x');
   std::size_t queued = 0;
@@ -165,9 +168,10 @@ TEST_F(TerminalTtyTest, EnterFailsOnSomethingThatIsNoTerminal) {
   ASSERT_EQ(pipe(fds), 0);
   TerminalOutput output(fds[1]);
   TerminalTty tty(fds[0], output);
-  std::string error, out;
-  EXPECT_FALSE(tty.Enter(error, out));
-  EXPECT_NE(error.find("terminal"), std::string::npos) << error;
+  const TtyEntering entering = tty.Enter();
+  EXPECT_FALSE(entering.entered);
+  EXPECT_NE(entering.error.find("terminal"), std::string::npos) << entering.error;
+  EXPECT_EQ(entering.bytes, "");
   EXPECT_FALSE(tty.Entered());
   close(fds[0]);
   close(fds[1]);

@@ -1,6 +1,6 @@
-#include "services/core/error_text.h"
-
-#include "services/dos/dos_files.h"
+// The names of the DOS error numbers, for the messages that tell the user why something
+// failed.
+#include "services/dos/dos_errors.h"
 
 namespace keldar {
 

@@ -1,12 +1,14 @@
 // Starting another program in place of this one.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace keldar {
 
+class Platform;
+
 // Starts the program of a DOS name in place of keldar. Returns only when the start failed;
 // the user has then been told why.
-void StartInPlace(const std::string& dos_name);
+void StartInPlace(Platform& platform, std::string_view dos_name);
 
 }  // namespace keldar

@@ -1,0 +1,27 @@
+// The opening of a resolved host path as a DOS handle, and the cause of the last open that
+// failed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "services/dos/dos_result.h"
+
+namespace keldar::dos {
+
+class HostOpener {
+ public:
+  // The descriptor of a regular file or a device opened with the open(2) flags (never a
+  // directory, a pipe or a socket), or the DOS error.
+  DosResult<int> Open(const std::string& host, int flags);
+  // The host's errno of the last failed open; 0 when none failed.
+  int last_errno() const { return last_errno_; }
+
+ private:
+  int Refuse(mode_t mode);
+
+  int last_errno_ = 0;
+};
+
+}  // namespace keldar::dos

@@ -1,0 +1,69 @@
+// The one directory search in progress and the last entry it found. The directory stays
+// open between the first entry and the next and is read as the search goes, so a large
+// directory costs only what is read of it; a search that reads its directory to the end
+// hands the directory's listing on to the held one.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/dos/dos_listing.h"
+
+namespace keldar::dos {
+
+// The last entry a search found.
+struct FoundEntry {
+  std::string name;                        // as DOS shows it
+  int attribute = 0;                       // every bit but read-only, which needs the inode
+  std::shared_ptr<const std::string> dir;  // the host path of its directory
+  long search = 0;                         // the search that found it
+  std::string host_name;
+  bool inode_asked = false;
+  bool inode_known = false;
+  struct stat inode {};
+};
+
+class DirectorySearch {
+ public:
+  // listing: where directories are opened and a whole read is handed on; it must outlive
+  // the search.
+  explicit DirectorySearch(HeldListing& listing) : listing_(listing) {}
+  ~DirectorySearch() { Close(); }
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  // Ends the search in progress; the entry it found stays.
+  void End();
+  // A new search of the host directory dir for the wildcard pattern (the last part of a
+  // DOS name) and attribute mask: 0 and its first entry, 3 when the directory cannot be
+  // read, or 18 when nothing matches.
+  int Begin(const std::string& dir, std::string_view pattern, int attributes);
+  // 0 and the next entry of the search, else 18.
+  int Next();
+
+  const FoundEntry& found() const { return found_; }
+  // The found entry's inode, asked for once: through the open directory while its search
+  // goes on, else by its path. Null when the entry has gone, or nothing was ever found.
+  const struct stat* FoundInode();
+
+ private:
+  void Close();
+
+  HeldListing& listing_;
+  DIR* dir_ = nullptr;
+  std::shared_ptr<const std::string> host_;  // the directory's host path
+  long number_ = 0;                          // tells this search from the ones before it
+  std::string fields_;
+  int attributes_ = 0;
+  DirectoryStamp stamp_;
+  timespec began_{};
+  MixedCaseNames names_;
+  FoundEntry found_;
+};
+
+}  // namespace keldar::dos
