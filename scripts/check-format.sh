@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Fails when a C++ file of the project is not formatted as .clang-format says. Skipped
-# (with a note) where clang-format is not installed.
+# Fails when a C++ file of the project is not formatted as .clang-format says, or when
+# clang-format is not there to tell.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null 2>&1; then
-  echo "clang-format not found: formatting not checked"
-  exit 0
+  echo "clang-format is not installed: the formatting cannot be checked" >&2
+  exit 1
 fi
 mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${files[@]}"

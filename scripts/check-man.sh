@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fails when the man page draws a warning from groff, mandoc or man, each where installed,
-# or when its title line names another version than the program's. Exit status 77 (a skip
-# under CTest) where none of them is installed.
+# Fails when the man page draws a warning from groff, mandoc or man, when one of the three
+# is not installed to read it, or when its title line names another version than the
+# program's.
 # Usage: scripts/check-man.sh PAGE VERSION
 set -euo pipefail
 page=$1
@@ -12,23 +12,18 @@ grep -q "^\.TH KELDAR 1 .* \"keldar $version\" " "$page" || {
   exit 1
 }
 
-checked=()
+for tool in groff mandoc man; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    echo "$tool is not installed: the man page cannot be checked (groff-base, mandoc, man-db)" >&2
+    exit 1
+  }
+done
 quiet() {  # runs a checker; fails when it fails or says anything
   local said
   said=$("$@" 2>&1 >/dev/null) || { echo "$said" >&2; echo "failed: $*" >&2; exit 1; }
   [ -z "$said" ] || { echo "$said" >&2; echo "warned: $*" >&2; exit 1; }
 }
-if command -v groff >/dev/null 2>&1; then
-  quiet groff -ww -z -man -t "$page"
-  checked+=(groff)
-fi
-if command -v mandoc >/dev/null 2>&1; then
-  quiet mandoc -T lint -W style "$page"
-  checked+=(mandoc)
-fi
-if command -v man >/dev/null 2>&1; then
-  MANWIDTH=80 quiet man --warnings -l "$page"
-  checked+=(man)
-fi
-[ ${#checked[@]} -gt 0 ] || { echo "neither groff, mandoc nor man is installed"; exit 77; }
-echo "man page checked with: ${checked[*]}"
+quiet groff -ww -z -man -t "$page"
+quiet mandoc -T lint -W style "$page"
+MANWIDTH=80 quiet man --warnings -l "$page"
+echo "man page checked with: groff mandoc man"

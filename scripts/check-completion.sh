@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Fails unless the bash completion offers what each command line below expects: the
+# options, directories for DIR, nothing for the values of --set, and for --load the
+# sceneries of the directory on the line (else of the current one) as LOAD lists them.
+# Usage: scripts/check-completion.sh [completion-file]
+set -uo pipefail
+completion=$(realpath "${1:-$(dirname "$0")/../completion/keldar.bash}")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# A simulator directory with names of every kind, and one with a space in its name.
+mkdir -p "$scratch/fs4/SCENERY" "$scratch/fs4/DIR.SC1" "$scratch/my fs4" "$scratch/home/games" \
+  "$scratch/-odd"
+cd "$scratch/fs4" || exit 1
+touch ALPS.SC1 ALPS.DY1 alaska.sc1 Caribe.Sc1 'R&D.SC1' TOOLONGNM.SC1 'A B.SC1' X.SC1.BAK \
+  EUROPE.DY1 README
+touch "$scratch/my fs4/PARIS.SC1" "$scratch/home/games/HAWAII.SC1" "$scratch/fs4.SC1"
+ln -s ALPS.SC1 LINKED.SC1
+ln -s nowhere.SC1 DANGLING.SC1
+cd "$scratch" || exit 1
+
+# shellcheck source=/dev/null
+source "$completion"
+
+# Completes the words given, the last being the one the cursor is in, and prints the
+# offers sorted, one line.
+offers() {
+  COMP_WORDS=(keldar "$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE="${COMP_WORDS[*]}"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _keldar keldar "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+}
+
+# Like offers, with the cursor in the word numbered $1 (keldar itself is 0).
+offers_at() {
+  local at=$1
+  shift
+  COMP_WORDS=(keldar "$@")
+  COMP_CWORD=$at
+  COMPREPLY=()
+  _keldar keldar "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+}
+
+failures=0
+expect() {  # expect WHAT GOT WANTED
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1" >&2
+    echo "  offered: '$2'" >&2
+    echo "  wanted:  '$3'" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+all_names="ALASKA ALPS CARIBE LINKED R&D"
+expect "every long option" "$(offers --)" "--help --json --load --set --show --version"
+expect "every option" "$(offers -)" "--help --json --load --set --show --version -V -h"
+expect "options by prefix" "$(offers --s)" "--set --show"
+expect "after a DIR, options still" "$(offers fs4 --j)" "--json"
+expect "directories only for DIR" "$(offers '')" "-odd fs4 home my fs4"
+expect "directories by prefix" "$(offers f)" "fs4"
+expect "directories inside one" "$(offers fs4/)" "fs4/DIR.SC1 fs4/SCENERY"
+expect "after --, a dash starts a directory" "$(offers -- -)" "-odd"
+expect "sceneries of the directory after --load" "$(offers fs4 --load '')" "$all_names"
+expect "sceneries of the directory given later" "$(offers_at 2 --load '' fs4)" "$all_names"
+expect "sceneries by a lower-case prefix" "$(offers fs4 --load al)" "ALASKA ALPS"
+expect "sceneries by a mixed-case prefix" "$(offers fs4 --load Ca)" "CARIBE"
+expect "no scenery by that prefix" "$(offers fs4 --load EUR)" ""
+expect "sceneries of the current directory" "$(cd fs4 && offers --load '')" "$all_names"
+expect "sceneries of a quoted directory" "$(offers "'my fs4'" --load '')" "PARIS"
+expect "sceneries of a directory with an escaped blank" "$(offers 'my\ fs4' --load '')" "PARIS"
+expect "sceneries of a directory under ~" "$(HOME=$scratch/home offers_at 2 --load '' '~/games')" \
+  "HAWAII"
+expect "sceneries of the directory after --" "$(offers_at 2 --load '' -- fs4)" "$all_names"
+expect "a value of --load is no directory: the current one's sceneries" \
+  "$(offers --load fs4 --load '')" "FS4"
+expect "sceneries after --load= split at the =" "$(offers fs4 --load =)" "$all_names"
+expect "sceneries after --load= by a prefix" "$(offers fs4 --load = al)" "ALASKA ALPS"
+expect "sceneries after --load= as one word" "$(offers fs4 --load=al)" "--load=ALASKA --load=ALPS"
+expect "nothing for the first value of --set" "$(offers --set '')" ""
+expect "nothing for the third value of --set" "$(offers --set 1 2 '')" ""
+expect "a directory after the values of --set" "$(offers --set 1 2 3 f)" "fs4"
+expect "a value of --set is no option" "$(offers --set 1 -- '')" ""
+
+# A word is never run as a command while the names are looked for.
+offers '$(touch ran)' --load '' >/dev/null
+offers '`touch ran`' --load '' >/dev/null
+expect "a word is not evaluated" "$(ls ran 2>/dev/null)" ""
+
+# The file installed as bash-completion loads it: it completes keldar.
+expect "completes keldar" "$(complete -p keldar)" "complete -F _keldar keldar"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures completion case(s) failed" >&2
+  exit 1
+fi
+echo "completion offers checked"
