@@ -102,8 +102,9 @@ NotPutBack KeptBytes::StillMissing(DosFiles& dos, int handle) const {
     if (kept.bytes.empty()) continue;
     const FileReadResult now =
         dos.FileReadAt(handle, kept.position, std::string(kept.bytes.size(), '\0'));
-    if (now.error != 0 || now.buffer != kept.bytes)
+    if (now.error != 0 || now.buffer != kept.bytes) {
       missing.spans.push_back({kept.position, kept.bytes});
+    }
   }
   if (length_known_) {
     const DosResult<long long> length = dos.FileLength(handle);

@@ -330,6 +330,25 @@ TEST(UnreadableRecord, IsExplainedOnceTheScreenIsGivenBack) {
   EXPECT_EQ(s.EndReports(), (std::vector<std::string>{"CONFIG.AD1: Is a directory"}));
 }
 
+// Another program holds the record's exclusive lock for as long as the panel waits.
+TEST(UnreadableRecord, ALockHeldThroughTheWaitIsExplained) {
+  SimDir dir;
+  dir.Write("CONFIG.AD1", kRecord);
+  const int held = open(dir.File("CONFIG.AD1").c_str(), O_RDWR | O_CLOEXEC);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+  MemorySurface s;
+  FaultFiles files;
+  Platform platform(s, files);
+  EXPECT_EQ(RunKeldar(platform), 0);
+  close(held);
+  EXPECT_EQ(files.PausedNanos(), 3'000'000'000LL);
+  EXPECT_EQ(s.EndReports(),
+            (std::vector<std::string>{"CONFIG.AD1: another program held its lock for 3 seconds"}));
+}
+
 TEST(UnreadableRecord, AMissingRecordNeedsNoWords) {
   SimDir dir;
   MemorySurface s;
