@@ -1,7 +1,8 @@
 // keldar's updates of CONFIG.AD1 among other programs, as the built program makes them: a
 // second keldar waits for the lock of one at work (another program's lock here, held from
 // this test), a keldar whose write fails slowly never undoes another's finished write, and
-// a signal that comes during an update ends the program once the update is whole.
+// a signal that comes during an update ends the program once the update is whole, with the
+// screen and without it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +20,9 @@
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/pty_terminal.h"
 #include "support/sim_dir.h"
+#include "support/terminal_checks.h"
 
 namespace keldar::testing {
 namespace {
@@ -186,7 +189,7 @@ TEST(RecordLock, AFailingUpdateIsNeverUndoneOverAnothersWrite) {
   const std::string mark = dir.File("slowed");
   Started first(dir, {"--set", "1111", "2222", "33"},
                 WithShim({{"KELDAR_FAIL_CONFIG_WRITE", "1/6"},
-                          {"KELDAR_SLOW_CONFIG_WRITE", "1:600"},
+                          {"KELDAR_SLOW_CONFIG_WRITE", "1:1500"},
                           {"KELDAR_CONFIG_WRITE_MARK", mark}}));
   ASSERT_GT(WaitForMark(mark), 0);
   Started second(dir, {"--set", "4444", "5555", "66"});
@@ -209,11 +212,11 @@ TEST(SignalDuringAnUpdate, WaitsForTheUpdateThenEndsTheProgram) {
     std::string record;
   };
   const Case cases[] = {
-      {SIGTERM, {"--set", "1111", "2222", "33"}, "1:500", kSetRecord},
-      {SIGHUP, {"--set", "1111", "2222", "33"}, "1:500", kSetRecord},
-      {SIGINT, {"--set", "1111", "2222", "33"}, "1:500", kSetRecord},
-      {SIGPIPE, {"--set", "1111", "2222", "33"}, "1:500", kSetRecord},
-      {SIGTERM, {"--load", "bravo"}, "2:500", kLoadRecord},
+      {SIGTERM, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
+      {SIGHUP, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
+      {SIGINT, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
+      {SIGPIPE, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
+      {SIGTERM, {"--load", "bravo"}, "2:1000", kLoadRecord},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signo)) + " " + c.args[0]);
@@ -238,6 +241,35 @@ TEST(SignalDuringAnUpdate, WaitsForTheUpdateThenEndsTheProgram) {
     EXPECT_EQ(dir.Read("CONFIG.AD1"), c.record);
     EXPECT_EQ(run.out, "");
   }
+}
+
+// The same on the screen: EDIT's write is slowed, the signal comes meanwhile; the record
+// ends whole new, and keldar gives the terminal back and ends by the signal.
+TEST(SignalDuringAnUpdate, OnTheScreenWaitsForTheUpdateToo) {
+  SimDir dir;
+  Sceneries(dir);
+  const std::string mark = dir.File("slowed");
+  PtyTerminal::Options options;
+  options.program = kKeldar;
+  options.cwd = dir.path().string();
+  for (const auto& setting :
+       WithShim({{"KELDAR_SLOW_CONFIG_WRITE", "1:1000"}, {"KELDAR_CONFIG_WRITE_MARK", mark}})) {
+    options.env.push_back(setting);
+  }
+  options.env.push_back({"PATH", "/nonexistent"});
+  PtyTerminal term(options);
+  ASSERT_TRUE(term.Started());
+  ASSERT_TRUE(term.WaitForText("Do you want to EDIT or LOAD ?")) << term.ScreenText();
+  term.Send("e");
+  ASSERT_TRUE(term.WaitForText("Set STATIC memory to...")) << term.ScreenText();
+  term.Send("1111\r2222\r33\r");
+  ASSERT_GT(WaitForMark(mark), 0);
+  term.Signal(SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(term.WaitExit(status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(dir.Read("CONFIG.AD1"), kSetRecord);
+  ExpectGivenBack(term);
 }
 
 }  // namespace
