@@ -19,7 +19,7 @@ std::string BuildDirPath(DosFiles& dos) {
 std::optional<std::string> DiscoverConfiguration(Platform& platform) {
   const std::string dir_path = BuildDirPath(platform.dos);
   if (platform.dos.FileExists(ConfigFileName(dir_path)) == 0) {
-    if (std::optional<std::string> report = UnreadableRecordReport(platform.dos, dir_path)) {
+    if (std::optional<std::string> report = UnreadableRecordReport(platform, dir_path)) {
       platform.surface.ReportAtEnd(std::move(*report));
     }
     platform.speaker.SoundTone(kNoRecordTone);

@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,14 +77,15 @@ MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues value
               : LoadScenery(platform, values.DirPath, values.record, values.RecordUnchanged);
       values.record = dialogue.values;
       values.RecordUnchanged = dialogue.RecordUnchanged;
+      values.EndStatus = std::max(values.EndStatus, dialogue.EndStatus);
       RestoreScreen(platform.video, values);
       if (values.RecordUnchanged == 1) continue;
       return {kShowPanel, std::move(values)};
     }
     values = DropSavedScreen(std::move(values));
-    if (choice == kChoiceRightButton) return {0, std::move(values)};
+    if (choice == kChoiceRightButton) return {values.EndStatus, std::move(values)};
     const int status = RunPrompt(platform, values, choice);
-    return {status, std::move(values)};
+    return {std::max(status, values.EndStatus), std::move(values)};
   }
 }
 

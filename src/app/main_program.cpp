@@ -71,8 +71,9 @@ int MainProgram(Platform& platform) {
   LineEditor editor(platform);
   // The panel and the menu take turns until the menu ends the program.
   for (;;) {
+    const int end_status = values.EndStatus;
     std::optional<ProgramValues> shown = ShowCurrentSettings(platform, std::move(values));
-    if (!shown) return 0;
+    if (!shown) return end_status;
     MenuOutcome outcome = MainMenu(platform, editor, std::move(*shown));
     if (outcome.status != kShowPanel) return outcome.status;
     values = std::move(outcome.values);

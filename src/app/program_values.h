@@ -20,6 +20,9 @@ struct ProgramValues {
   RecordValues record;
   // 1: the last dialogue was cancelled or failed, ask again; 0: re-read and redraw the panel.
   int RecordUnchanged = 0;
+  // The exit status the program ends with unless it starts the simulator: 1 once a
+  // dialogue's failed write could not be undone, else 0.
+  int EndStatus = 0;
   // The whole screen after the panel was drawn, and its number of rows.
   std::vector<Cell> SavedScreen;
   int SavedScreenRows = 0;

@@ -7,6 +7,7 @@
 #include "record/record_format.h"
 #include "record/record_updates.h"
 #include "record/tones.h"
+#include "record/update_reports.h"
 #include "scenery/picker_names.h"
 #include "scenery/scenery_files.h"
 #include "services/core/cp437.h"
@@ -31,17 +32,23 @@ std::string Shown(Platform& platform, std::string_view dir_path, std::string_vie
 // (error, when known), else the host's for the last open that failed.
 std::string OpenFailure(Platform& platform, std::string_view dir_path, std::string_view name,
                         int error = 0) {
+  if (error == dos::kLockViolation) return LockedOutReport(Shown(platform, dir_path, name), false);
   const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
                                  ? DosErrorText(error)
                                  : platform.dos.LastOpenFailure();
   return Shown(platform, dir_path, name) + ": " + reason;
 }
 
+// Why an update did not end as asked: nothing written, the record replaced meanwhile, a
+// failed write and what it could not put back, or a failed write undone.
 std::string WriteFailure(Platform& platform, std::string_view dir_path,
                          const RecordUpdate& update) {
+  const std::string shown = Shown(platform, dir_path, "CONFIG.AD1");
+  if (update.locked_out) return LockedOutReport(shown, true);
   if (!update.opened) return "cannot write " + OpenFailure(platform, dir_path, "CONFIG.AD1");
-  return Shown(platform, dir_path, "CONFIG.AD1") +
-         ": a write failed: " + DosErrorText(update.error);
+  if (update.replaced) return ReplacedReport(shown);
+  if (update.not_put_back.Any()) return NotPutBackReport(shown, update.not_put_back);
+  return shown + ": a write failed: " + DosErrorText(update.error);
 }
 
 std::string AsciiUpper(std::string text) {
@@ -100,7 +107,9 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
         notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
                  " has no dynamic scenery file)\n";
       });
-  if (!write.update.written) return Failure(WriteFailure(platform, dir_path, write.update));
+  if (!write.update.written || write.update.replaced) {
+    return Failure(WriteFailure(platform, dir_path, write.update));
+  }
   return Changed(platform, dir_path, json, notice);
 }
 
@@ -128,7 +137,9 @@ ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
   written.DynamicMemory = static_cast<float>(numbers[1]);
   written.ObjectsActive = static_cast<float>(numbers[2]);
   const RecordUpdate update = WriteMemoryValues(platform, dir_path, written, kEditCannotOpenTone);
-  if (!update.written) return Failure(WriteFailure(platform, dir_path, update));
+  if (!update.written || update.replaced) {
+    return Failure(WriteFailure(platform, dir_path, update));
+  }
   return Changed(platform, dir_path, json, "");
 }
 

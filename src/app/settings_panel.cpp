@@ -31,7 +31,8 @@ int SavedScreenCells(int rows) {
 std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values) {
   const DosResult<RecordFields> read = ReadConfigRecord(platform, values.DirPath);
   if (!read) {
-    if (std::optional<std::string> report = UnreadableRecordReport(platform.dos, values.DirPath)) {
+    if (std::optional<std::string> report =
+            UnreadableRecordReport(platform, values.DirPath, read.error())) {
       platform.surface.ReportAtEnd(std::move(*report));
     }
     return std::nullopt;

@@ -72,17 +72,16 @@ DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, std::s
     if (!value) return {values, 1};
     values.*prompt.value = static_cast<float>(*value);
   }
-  return {values, WriteMemorySettings(platform, dir_path, values, record_unchanged)};
+  return WriteMemorySettings(platform, dir_path, values, record_unchanged);
 }
 
-int WriteMemorySettings(Platform& platform, std::string_view dir_path, const RecordValues& values,
-                        int record_unchanged) {
+DialogueResult WriteMemorySettings(Platform& platform, std::string_view dir_path,
+                                   const RecordValues& values, int record_unchanged) {
   const RecordUpdate update = WriteMemoryValues(platform, dir_path, values, kEditCannotOpenTone);
-  if (!update.opened) return 1;
   // After a failed write the record holds the old values again, or whatever putting them
   // back left: the menu reads it again, so the panel shows what the file holds.
-  if (!update.written) ShowWriteFailure(platform, update.error);
-  return record_unchanged;
+  ShowUpdateTrouble(platform, update, dir_path);
+  return {values, update.opened ? record_unchanged : 1, update.not_put_back.Any() ? 1 : 0};
 }
 
 }  // namespace keldar

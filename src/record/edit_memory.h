@@ -18,9 +18,10 @@ class Platform;
 DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, std::string_view dir_path,
                                   RecordValues values, int record_unchanged);
 // Writes StaticMemory, DynamicMemory and ObjectsActive at their fields. A failed write is
-// undone and its error number shown. Gives RecordUnchanged: 1 when the record cannot be
-// opened, else record_unchanged as it came in.
-int WriteMemorySettings(Platform& platform, std::string_view dir_path, const RecordValues& values,
-                        int record_unchanged);
+// undone and its error number shown (with what could not be put back, if anything).
+// Gives the values, RecordUnchanged (1 when the record cannot be opened or another
+// program holds its lock, else record_unchanged as it came in) and the end status.
+DialogueResult WriteMemorySettings(Platform& platform, std::string_view dir_path,
+                                   const RecordValues& values, int record_unchanged);
 
 }  // namespace keldar

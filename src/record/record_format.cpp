@@ -36,6 +36,17 @@ std::string MemoryBytes(float value) {
   return bytes;
 }
 
+std::string MemoryWords(float static_memory, float dynamic_memory, float objects_active) {
+  std::string bytes(static_cast<std::size_t>(kMemorySpan.length), '\0');
+  const auto write = [&bytes](long position, float value) {
+    bytes.replace(static_cast<std::size_t>(position - kMemorySpan.position), 4, MemoryBytes(value));
+  };
+  write(kStaticPosition, static_memory);
+  write(kDynamicPosition, dynamic_memory);
+  write(kObjectsPosition, objects_active);
+  return bytes;
+}
+
 std::optional<long> WordValueFromDigits(std::string_view digits) {
   long v = 0;
   for (const char c : digits) {

@@ -1,14 +1,18 @@
-// The two changes the program makes to the record, each one sequence of writes into the
-// record opened once: EDIT's three memory values, and LOAD's scenery. The dialogues make
-// them through here, and so does everything else that changes the record. A sequence that
-// fails part way is undone (see RecordWriter): the record then holds what it held before,
-// unless putting it back failed too.
+// The two changes the program makes to the record, each one update through one opening of
+// the record (see RecordWriter): EDIT's three memory values, and LOAD's scenery. The
+// dialogues make them through here, and so does everything else that changes the record.
+//
+// Each writes the bytes that the write rule's sequence of four-byte writes leaves, one
+// write for each stretch: bytes 23-30 at once, and for LOAD the name before them. A failure
+// is told as the first write of that sequence which the failing write stands for: the
+// STATIC write for 23-30, the name write for the name.
 #pragma once
 
 #include <functional>
 #include <string_view>
 
 #include "record/record_values.h"
+#include "record/update_outcome.h"
 #include "scenery/scenery_files.h"
 #include "services/sound/speaker.h"
 
@@ -16,16 +20,9 @@ namespace keldar {
 
 class Platform;
 
-struct RecordUpdate {
-  bool opened = false;       // false: the record could not be opened, nothing was written
-  bool written = false;      // every write of the sequence succeeded
-  long failed_position = 0;  // the field whose write failed, 0 when none did
-  int error = 0;             // that write's DOS error number
-  bool operator==(const RecordUpdate&) const = default;
-};
-
-// Writes StaticMemory, DynamicMemory and ObjectsActive at their fields, in that order.
-// When the record cannot be opened, cannot_open_tone sounds.
+// Writes StaticMemory, DynamicMemory and ObjectsActive at their fields. When the record
+// cannot be opened or its lock had, cannot_open_tone sounds; after a failed write, the
+// failed-write tone.
 RecordUpdate WriteMemoryValues(Platform& platform, std::string_view dir_path,
                                const RecordValues& values, Tone cannot_open_tone);
 
@@ -37,8 +34,8 @@ struct SceneryWrite {
 
 // Writes a chosen scenery: its name, its static and dynamic sizes each raised by ten per
 // cent, and 20 objects. A scenery without a dynamic file keeps CurrentDynamic as DYNAMIC;
-// keep_dynamic_notice runs first, while the record is open between the STATIC and the
-// DYNAMIC write.
+// keep_dynamic_notice runs first, while the record is open between the name's write and
+// the memory words'. The tones as for WriteMemoryValues, with LOAD's cannot-open tone.
 SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view dir_path,
                                 std::string_view name, const SceneryFileSizes& sizes,
                                 RecordValues values,

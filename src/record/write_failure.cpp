@@ -1,7 +1,10 @@
 #include "record/write_failure.h"
 
+#include "record/config_record.h"
 #include "record/number_text.h"
+#include "record/update_reports.h"
 #include "services/platform.h"
+#include "services/user_path.h"
 #include "winkit/center_text.h"
 
 namespace keldar {
@@ -11,10 +14,28 @@ namespace {
 // About one second: the wait ends at the 19th tick boundary, 18 to 19 ticks from now.
 constexpr int kShownTicks = 19;
 
+constexpr int kNumberRow = 22;
+constexpr int kLineRow = 23;
+
 }  // namespace
 
-void ShowWriteFailure(Platform& platform, int error) {
-  CenterText(platform.video, 22, NumberText(error), MakeAttr(15, 57));
+void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::string_view dir_path) {
+  const int attr = MakeAttr(15, 57);
+  if (update.locked_out) {
+    CenterText(platform.video, kLineRow, " CONFIG.AD1 locked by another program ", attr);
+  } else if (!update.opened || (update.written && !update.replaced)) {
+    return;
+  }
+  if (update.opened && !update.written) {
+    CenterText(platform.video, kNumberRow, NumberText(update.error), attr);
+  }
+  if (update.replaced) {
+    CenterText(platform.video, kLineRow, " CONFIG.AD1 replaced during the write ", attr);
+  } else if (update.not_put_back.Any()) {
+    CenterText(platform.video, kLineRow, " The old record could not be put back ", attr);
+    platform.surface.ReportAtEnd(
+        NotPutBackReport(UserPath(platform, ConfigFileName(dir_path)), update.not_put_back));
+  }
   // Whatever ends the wait is taken and means nothing more.
   (void)platform.input.WaitKeyOrMouseFor(1, kShownTicks);
 }

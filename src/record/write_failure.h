@@ -1,13 +1,21 @@
-// A failed write of the record, shown to the user.
+// An update of the record that did not end as asked, shown to the user.
 #pragma once
+
+#include <string_view>
+
+#include "record/update_outcome.h"
 
 namespace keldar {
 
 class Platform;
 
-// Shows the DOS error number centred on row 22 (a blank or a minus sign before the
-// digits, white on light blue) and leaves it there for a second, or until a key or a
-// mouse button, which is taken.
-void ShowWriteFailure(Platform& platform, int error);
+// Shows what went wrong with an update of dir_path's record, and nothing when all went
+// well or the record could not be opened: a failed write's DOS error number centred on
+// row 22 (a blank or a minus sign before the digits); a line centred on row 23 for
+// another program's lock, a record replaced while it was written, or old bytes that could
+// not be put back, which the end of the run also reports with the bytes to put back. All
+// in white on light blue, left for a second or until a key or a mouse button, which is
+// taken.
+void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::string_view dir_path);
 
 }  // namespace keldar

@@ -13,7 +13,8 @@
 //                    and the slot tables with their sort
 //                    (far_strings.h), the surface without a terminal (headless_surface.h),
 //                    the directory given at start (start_directory.h) and its name as the
-//                    user gave it (given_directory.h)
+//                    user gave it (given_directory.h), the signals that end the program and
+//                    their hold while a file is updated (ending_signals.h, signal_hold.h)
 //   dos/             DOS file and directory services over the Linux file system
 //                    (dos_files.h), reaching the host's files through host_files.h
 //   sound/           warning tones (speaker.h) and the tone player with its back ends

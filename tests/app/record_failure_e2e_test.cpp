@@ -39,7 +39,8 @@ TEST(RecordFailureTerminal, AFailedLoadShowsItsErrorNumberAndLeavesTheRecord) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options =
       std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-  // The second write of LOAD is STATIC's, after the name.
+  // The second write of LOAD is that of the memory words, after the name; it is told as
+  // STATIC's.
   const auto term = StartKeldar(
       dir,
       {{"LD_PRELOAD", kShim}, {"KELDAR_FAIL_CONFIG_WRITE", "2"}, {"ASAN_OPTIONS", asan_options}});
@@ -67,6 +68,44 @@ TEST(RecordFailureTerminal, AFailedLoadShowsItsErrorNumberAndLeavesTheRecord) {
   int status = 0;
   ASSERT_TRUE(term->WaitExit(status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectGivenBack(*term);
+}
+
+TEST(RecordFailureTerminal, OldBytesThatCannotBePutBackAreToldAndEndTheRunWithStatusOne) {
+  SimDir dir;
+  dir.Write("CONFIG.AD1", kEurope);
+  dir.WriteScenery("ALPS.SC1", 1000);
+  dir.WriteScenery("ALPS.DY1", 500);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options =
+      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+  // The memory words get six bytes in, then every write fails: nothing can be put back.
+  const auto term = StartKeldar(dir, {{"LD_PRELOAD", kShim},
+                                      {"KELDAR_FAIL_CONFIG_WRITE", "2/6,3+"},
+                                      {"ASAN_OPTIONS", asan_options}});
+  ASSERT_TRUE(term->Started());
+  ASSERT_TRUE(term->WaitForText(kMenu)) << term->ScreenText();
+  term->Send("l");
+  ASSERT_TRUE(term->WaitForText("STATIC SIZE  = 1000")) << term->ScreenText();
+  term->Send("\r");
+  ASSERT_TRUE(term->WaitForText("The old record could not be put back")) << term->ScreenText();
+  EXPECT_EQ(term->CharAt(22, 39), U'2');
+  EXPECT_EQ(term->CharAt(22, 40), U'1');
+  // The panel, read again, shows what the file holds.
+  ASSERT_TRUE(term->WaitForText("NAME    ALPS.SC1", PtyTerminal::Millis(3000)))
+      << term->ScreenText();
+  term->Send("\x1b");
+  ASSERT_TRUE(term->WaitForText("RUN Flight Simulator")) << term->ScreenText();
+  term->Send("\x1b");
+  int status = 0;
+  ASSERT_TRUE(term->WaitExit(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(
+      term->Output().find("keldar: CONFIG.AD1: a write failed and the old bytes could not be put "
+                          "back; bytes 1-12 were 45 55 52 4F 50 45 2E 53 43 31 20 20, bytes "
+                          "23-30 were 00 00 40 9C 14 00 7E 7F"),
+      std::string::npos)
+      << term->Output();
   ExpectGivenBack(*term);
 }
 

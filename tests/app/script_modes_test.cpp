@@ -403,18 +403,41 @@ TEST(ScriptModes, MessagesNameFilesByThePathTheUserGave) {
   }
 }
 
-TEST(ScriptModes, AWriteThatFailsLeavesTheRecordAsItWas) {
+TEST(ScriptModes, AWriteThatFailsLeavesTheRecordAsItWasOrTellsWhatItWas) {
+  // kAlpsRecord after the first six bytes of --set 7 8 9's write went in.
+  const std::string part_set = std::string(kAlpsRecord).replace(22, 6, "\x07\0\x08\0\x09\0", 6);
   struct Case {
     const char* label;
     std::vector<std::string> args;
-    const char* failing_write;  // counted among the writes into CONFIG.AD1
+    const char* failing;  // the writes into CONFIG.AD1 that fail (see write_fault_shim)
+    std::string told;     // after the record's name
+    std::string record;   // afterwards
   };
+  // EIO is DOS error 21.
   const Case cases[] = {
-      {"--load, its name", {"--load", "bravo"}, "1"},
-      {"--load, its STATIC", {"--load", "bravo"}, "2"},
-      {"--load, its OBJECTS", {"--load", "bravo"}, "4"},
-      {"--set, its STATIC", {"--set", "7", "8", "9"}, "1"},
-      {"--set, its OBJECTS", {"--set", "7", "8", "9"}, "3"},
+      {"--load, its name", {"--load", "bravo"}, "1", "a write failed: DOS error 21", kAlpsRecord},
+      {"--load, its memory words",
+       {"--load", "bravo"},
+       "2/3",
+       "a write failed: DOS error 21",
+       kAlpsRecord},
+      {"--load, its memory words and the first try at putting the name back",
+       {"--load", "bravo"},
+       "2/5,3",
+       "a write failed: DOS error 21",
+       kAlpsRecord},
+      {"--set", {"--set", "7", "8", "9"}, "1", "a write failed: DOS error 21", kAlpsRecord},
+      {"--set, its write and the first try at putting it back",
+       {"--set", "7", "8", "9"},
+       "1/6,2",
+       "a write failed: DOS error 21",
+       kAlpsRecord},
+      {"--set, every try at putting it back",
+       {"--set", "7", "8", "9"},
+       "1/6,2+",
+       "a write failed and the old bytes could not be put back; bytes 23-30 were 00 10 22 22 "
+       "33 00 7E 7F",
+       part_set},
   };
   // The sanitizers' runtime wants to come first; the preloaded library then comes before.
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -426,13 +449,12 @@ TEST(ScriptModes, AWriteThatFailsLeavesTheRecordAsItWas) {
     TwoSceneries(dir);
     const PipedRun run = RunKeldar(dir, c.args,
                                    {{"LD_PRELOAD", kShim},
-                                    {"KELDAR_FAIL_CONFIG_WRITE", c.failing_write},
+                                    {"KELDAR_FAIL_CONFIG_WRITE", c.failing},
                                     {"ASAN_OPTIONS", asan_options}});
     EXPECT_EQ(ExitStatus(run), 1);
     EXPECT_EQ(run.out, "");
-    // EIO is DOS error 21.
-    EXPECT_EQ(run.err, "keldar: " + dir.File("CONFIG.AD1") + ": a write failed: DOS error 21\n");
-    EXPECT_EQ(dir.Read("CONFIG.AD1"), kAlpsRecord);
+    EXPECT_EQ(run.err, "keldar: " + dir.File("CONFIG.AD1") + ": " + c.told + "\n");
+    EXPECT_EQ(dir.Read("CONFIG.AD1"), c.record);
   }
 }
 

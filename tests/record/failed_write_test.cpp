@@ -1,14 +1,26 @@
-// Writes of CONFIG.AD1 that fail part way, in whole program runs: the record afterwards is
-// byte for byte the old one (or, where putting it back failed too, what the writes left),
-// the error number is seen, and the panel drawn afterwards shows what the file holds.
+// Updates of CONFIG.AD1 that meet trouble, run by each of the four ways of changing the
+// record: EDIT and LOAD in whole program runs, --set and --load through their functions.
+// Each plan of faults ends with the record byte for byte the old one (the failure told),
+// the whole new one (success told), or changed with a message that gives the old bytes;
+// a record replaced meanwhile and another program's lock are told as well.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/main_program.h"
+#include "app/script_modes.h"
+#include "services/core/headless_surface.h"
 #include "services/platform.h"
 #include "support/fault_files.h"
 #include "support/memory_surface.h"
@@ -21,121 +33,294 @@ using testing::MakeRecord;
 using testing::SimDir;
 
 const std::string kRecord = MakeRecord("EUROPE.SC1", 0x0000, 0x9C40, 0x0014);
+// What --set 1111 2222 33 and EDIT of the same write, and what LOAD of ALPS (1000 and 500
+// bytes) writes: bytes 23-30 as the three four-byte writes leave them.
+const std::string kSetRecord = std::string(kRecord).replace(22, 8, "\x57\x04\xAE\x08\x21\0\0\0", 8);
+const std::string kLoadRecord = std::string(kRecord)
+                                    .replace(0, 12, "ALPS.SC1    ")
+                                    .replace(22, 8, "\x4C\x04\x26\x02\x14\0\0\0", 8);
+// Another record, put in CONFIG.AD1's place while keldar writes.
+const std::string kOtherRecord = MakeRecord("OTHER.SC1", 0x1111, 0x2222, 0x0033);
+// kRecord's spans in a message.
+const std::string kOldName = "bytes 1-12 were 45 55 52 4F 50 45 2E 53 43 31 20 20";
+const std::string kOldWords = "bytes 23-30 were 00 00 40 9C 14 00 7E 7F";
 
-enum class Dialogue { Edit, Load };
+enum class Mode { Edit, Load, Set, LoadByName };
+const char* Label(Mode mode) {
+  switch (mode) {
+    case Mode::Edit: return "Edit";
+    case Mode::Load: return "Load";
+    case Mode::Set: return "Set";
+    default: return "LoadByName";
+  }
+}
+bool OnScreen(Mode mode) { return mode == Mode::Edit || mode == Mode::Load; }
+bool LoadsScenery(Mode mode) { return mode == Mode::Load || mode == Mode::LoadByName; }
 
-struct FailureCase {
+// How an update ends.
+enum class End { Old, New, NotPutBack, Replaced, LockedOut };
+
+struct Plan {
   std::string label;
-  Dialogue dialogue;
-  int failing_write;   // 1 for the first write of the dialogue
-  int moved;           // bytes the failing write gets in before it fails
-  std::size_t length;  // of the record before
-  std::string shown;   // the error number on row 22, columns 38 to 41
+  // Plans the faults for a sequence of `writes` writes (1 for EDIT's, 2 for LOAD's: the
+  // name, then bytes 23-30); the directory is the record's.
+  std::function<void(FaultFiles&, const SimDir&, int writes)> faults;
+  End end;
+  int error = 0;            // the DOS error number a failed write is told with
+  std::size_t length = 40;  // of the record before
+  // NotPutBack: the record afterwards, where the plan decides it, and what the message
+  // tells beyond the old bytes 23-30 (and 1-12, for a scenery's update, unless they were
+  // put back).
+  std::optional<std::string> after = std::nullopt;
+  std::string length_told = "";
+  bool name_put_back = false;
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Plan& p, std::ostream* os) { *os << p.label; }
+void PrintTo(Mode mode, std::ostream* os) { *os << Label(mode); }
 
-// The panel's four record lines (NAME, STATIC, DYNAMIC, OBJECTS), columns 44 to 65.
-std::vector<std::string> PanelLines(const MemorySurface& s) {
-  std::vector<std::string> lines;
-  for (int row = 9; row <= 12; ++row) lines.push_back(s.Text(row, 44, 22));
-  return lines;
+// Bytes put into the record by another program, at an offset from 0.
+void PutAt(const SimDir& dir, long offset, const std::string& bytes) {
+  const int fd = open(dir.File("CONFIG.AD1").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+  close(fd);
 }
 
-class FailedWriteTest : public ::testing::TestWithParam<FailureCase> {
+void Sleep30ms() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
+const Plan kPlans[] = {
+    {"Succeeds", [](FaultFiles&, const SimDir&, int) {}, End::New},
+    {"EioOnTheFirstWrite", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 0); },
+     End::Old, 21},
+    {"EioOnTheLastWrite", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 0); },
+     End::Old, 21},
+    {"DiskFull", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, ENOSPC, 0); },
+     End::Old, -1},
+    {"FirstWriteShort", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 6); },
+     End::Old, -1},
+    {"LastWriteShort", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 3); },
+     End::Old, -1},
+    {"SlowThenEio",
+     [](FaultFiles& f, const SimDir&, int w) {
+       f.FailNthWrite(w, EIO, 0);
+       f.BeforeNthWrite(w, Sleep30ms);
+     },
+     End::Old, 21},
+    // The first try at putting the old bytes back fails too; the next one does it.
+    {"TwiceTheWriteAndAPutBack",
+     [](FaultFiles& f, const SimDir&, int w) {
+       f.FailNthWrite(w, EIO, 6);
+       f.AlsoFailWrites(w + 1, EIO, 0);
+     },
+     End::Old, -1},
+    {"ThreePutBacksFail",
+     [](FaultFiles& f, const SimDir&, int w) {
+       f.FailNthWrite(w, EIO, 6);
+       f.AlsoFailWrites(w + 1, EIO, 0, 3);
+     },
+     End::Old, -1},
+    // Nothing ever reaches the file: there is nothing to put back.
+    {"EveryWrite",
+     [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 0, FaultFiles::kEveryWrite); },
+     End::Old, 21},
+    {"EveryPutBackFails",
+     [](FaultFiles& f, const SimDir&, int w) {
+       f.FailNthWrite(w, EIO, 6);
+       f.AlsoFailWrites(w + 1, EIO, 0, FaultFiles::kEveryWrite);
+     },
+     End::NotPutBack, -1},
+    // The writes lengthened a short record; it gets its length back.
+    {"ShortRecordLengthened",
+     [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 4); }, End::Old, -1, 20},
+    {"TinyRecordLengthened", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 0); },
+     End::Old, 21, 5},
+    // Another program empties the record, then the write fails: nothing is written past
+    // the end it was given, and the old bytes are told.
+    {"EmptiedThenEio",
+     [](FaultFiles& f, const SimDir& dir, int w) {
+       f.FailNthWrite(w, EIO, 0);
+       f.BeforeNthWrite(w, [&dir] { std::filesystem::resize_file(dir.File("CONFIG.AD1"), 0); });
+     },
+     End::NotPutBack, 21, 40, "", "; the file was 40 bytes long"},
+    // Another program writes bytes 29-30 while keldar writes: keldar's bytes go, its stay.
+    {"ChangedMeanwhile",
+     [](FaultFiles& f, const SimDir& dir, int w) {
+       f.FailNthWrite(w, EIO, 6);
+       f.BeforeNthWrite(w, [&dir] { PutAt(dir, 28, "XY"); });
+     },
+     End::NotPutBack, -1, 40, std::string(kRecord).replace(28, 2, "XY"), "", true},
+    // Another program puts a new record in place by a rename: keldar's writes go into the
+    // old file, and the new one is left alone.
+    {"ReplacedByRename",
+     [](FaultFiles& f, const SimDir& dir, int w) {
+       f.BeforeNthWrite(w, [&dir] {
+         std::filesystem::rename(dir.File("CONFIG.AD1"), dir.File("CONFIG.OLD"));
+         dir.Write("CONFIG.AD1", kOtherRecord);
+       });
+     },
+     End::Replaced},
+    {"LockHeldThroughTheWait",
+     [](FaultFiles& f, const SimDir&, int) { f.WriteLockBusyFor(FaultFiles::kEveryWrite); },
+     End::LockedOut},
+    {"LockHeldAWhile", [](FaultFiles& f, const SimDir&, int) { f.WriteLockBusyFor(10); }, End::New},
+    // A file system that keeps no locks is written without one.
+    {"LocksRefused", [](FaultFiles& f, const SimDir&, int) { f.RefuseLocks(ENOLCK); }, End::New},
+};
+
+// What a run left and told.
+struct Seen {
+  int status = 0;
+  std::string record;                            // CONFIG.AD1 afterwards
+  std::vector<MemorySurface::ToneRecord> tones;  // on the screen
+  std::string number;                            // row 22, columns 39-40, under the dialogue
+  std::string line;                              // row 23, columns 21-58, then
+  std::vector<std::string> reports;              // the end reports of a screen run
+  std::string out, err;                          // of a mode without the screen
+};
+
+class UpdateTroubleTest : public ::testing::TestWithParam<std::tuple<Plan, Mode>> {
  protected:
-  FailedWriteTest() {
+  UpdateTroubleTest() {
     dir_.WriteScenery("ALPS.SC1", 1000);
     dir_.WriteScenery("ALPS.DY1", 500);
   }
 
-  // Runs the program through the dialogue and back to the menu, noting the panel before
-  // the dialogue, the error number while it is shown, and the panel afterwards.
-  void RunDialogue(Dialogue dialogue) {
-    s_.Do([&] { before_ = PanelLines(s_); });
-    if (dialogue == Dialogue::Edit) {
-      s_.Key('e').Type("1\r2\r3\r");
+  Seen Run(Mode mode, const Plan& plan) {
+    const int writes = LoadsScenery(mode) ? 2 : 1;
+    Seen seen;
+    if (OnScreen(mode)) {
+      MemorySurface s;
+      // The faults begin with the dialogue's last key, after the panel read the record.
+      if (mode == Mode::Edit) {
+        s.Key('e').Type("1111\r2222\r33");
+      } else {
+        s.Key('l');
+      }
+      s.Do([&] { plan.faults(files_, dir_, writes); }).Key(13);
+      s.Do([&] {
+        seen.number = s.Text(22, 39, 2);
+        seen.line = s.Text(23, 21, 38);
+      });
+      s.Key(27).Key(27);
+      Platform platform(s, files_);
+      seen.status = RunKeldar(platform);
+      EXPECT_EQ(s.StepsLeft(), 0u);
+      seen.tones = s.Tones();
+      seen.reports = s.EndReports();
     } else {
-      s_.Key('l').Key(13);
+      plan.faults(files_, dir_, writes);
+      HeadlessSurface s;
+      Platform platform(s, files_);
+      const ScriptOutcome outcome =
+          mode == Mode::Set
+              ? SetMemoryValues(platform, dir_.DosPath(), {"1111", "2222", "33"}, false)
+              : LoadSceneryByName(platform, dir_.DosPath(), "alps", false);
+      seen.status = outcome.status;
+      seen.out = outcome.out;
+      seen.err = outcome.err;
     }
-    s_.Do([&] {
-      shown_ = s_.Text(22, 39, 2);
-      shown_attr_ = s_.AttrAt(22, 39);
-    });
-    s_.Do([&] { after_ = PanelLines(s_); });
-    s_.Key(27).Key(27);
-    Platform platform(s_, files_);
-    EXPECT_EQ(RunKeldar(platform), 0);
-    EXPECT_EQ(s_.StepsLeft(), 0u);
+    seen.record = dir_.Read("CONFIG.AD1");
+    return seen;
   }
 
   SimDir dir_;
   FaultFiles files_;
-  MemorySurface s_;
-  std::vector<std::string> before_, after_;
-  std::string shown_;
-  int shown_attr_ = 0;
 };
 
-TEST_P(FailedWriteTest, TheRecordIsTheOldOneAndThePanelSaysSo) {
-  const FailureCase& c = GetParam();
-  const std::string old = kRecord.substr(0, c.length);
+TEST_P(UpdateTroubleTest, EndsOldOrNewOrToldWithTheOldBytes) {
+  const auto& [plan, mode] = GetParam();
+  const std::string old = kRecord.substr(0, plan.length);
   dir_.Write("CONFIG.AD1", old);
-  files_.FailNthWrite(c.failing_write, EIO, c.moved);
-  RunDialogue(c.dialogue);
-  EXPECT_EQ(dir_.Read("CONFIG.AD1"), old);
-  EXPECT_EQ(s_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
-  EXPECT_EQ(shown_, c.shown);
-  EXPECT_EQ(shown_attr_, 0x9F);
-  EXPECT_EQ(after_, before_);
+  const Seen seen = Run(mode, plan);
+  // Without a directory named, messages name the record alone.
+  const std::string shown = "CONFIG.AD1";
+  const std::string failed_write = "a write failed: DOS error " + std::to_string(plan.error);
+  const std::string not_put_back =
+      shown + ": a write failed and the old bytes could not be put back; " +
+      (LoadsScenery(mode) && !plan.name_put_back ? kOldName + ", " : "") + kOldWords +
+      plan.length_told;
+  const std::vector<MemorySurface::ToneRecord> failed_tone = {{1600, 1}};
+  switch (plan.end) {
+    case End::Old:
+      EXPECT_EQ(seen.record, old);
+      if (OnScreen(mode)) {
+        EXPECT_EQ(seen.status, 0);
+        EXPECT_EQ(seen.tones, failed_tone);
+        EXPECT_EQ(seen.number, std::to_string(plan.error).substr(0, 2));
+        EXPECT_EQ(seen.line.find("put back"), std::string::npos) << seen.line;
+        EXPECT_TRUE(seen.reports.empty());
+      } else {
+        EXPECT_EQ(seen.status, 1);
+        EXPECT_EQ(seen.err, "keldar: " + shown + ": " + failed_write + "\n");
+      }
+      break;
+    case End::New:
+      EXPECT_EQ(seen.record, LoadsScenery(mode) ? kLoadRecord : kSetRecord);
+      EXPECT_EQ(seen.status, 0);
+      EXPECT_TRUE(seen.tones.empty());
+      EXPECT_TRUE(seen.reports.empty());
+      EXPECT_EQ(seen.err, "");
+      if (!OnScreen(mode)) {
+        EXPECT_NE(seen.out.find("OBJECTS"), std::string::npos) << seen.out;
+      }
+      break;
+    case End::NotPutBack:
+      EXPECT_NE(seen.record, old);
+      if (plan.after) {
+        EXPECT_EQ(seen.record, *plan.after);
+      }
+      EXPECT_EQ(seen.status, 1);
+      if (OnScreen(mode)) {
+        EXPECT_EQ(seen.tones, failed_tone);
+        EXPECT_EQ(seen.number, std::to_string(plan.error).substr(0, 2));
+        EXPECT_EQ(seen.line, " The old record could not be put back ");
+        EXPECT_EQ(seen.reports, std::vector<std::string>{not_put_back});
+      } else {
+        EXPECT_EQ(seen.err, "keldar: " + not_put_back + "\n");
+        EXPECT_EQ(seen.out, "");
+      }
+      break;
+    case End::Replaced:
+      EXPECT_EQ(seen.record, kOtherRecord);
+      EXPECT_EQ(dir_.Read("CONFIG.OLD"), LoadsScenery(mode) ? kLoadRecord : kSetRecord);
+      if (OnScreen(mode)) {
+        EXPECT_EQ(seen.status, 0);
+        EXPECT_EQ(seen.line, " CONFIG.AD1 replaced during the write ");
+      } else {
+        EXPECT_EQ(seen.status, 1);
+        EXPECT_EQ(seen.err, "keldar: " + shown +
+                                ": the record was replaced while keldar wrote it; the file there "
+                                "now was not written\n");
+        EXPECT_EQ(seen.out, "");
+      }
+      break;
+    case End::LockedOut:
+      EXPECT_EQ(seen.record, old);
+      EXPECT_EQ(files_.PausedNanos(), 3'000'000'000LL);
+      if (OnScreen(mode)) {
+        EXPECT_EQ(seen.status, 0);
+        EXPECT_EQ(seen.tones, (std::vector<MemorySurface::ToneRecord>{
+                                  mode == Mode::Edit ? MemorySurface::ToneRecord{60, 2}
+                                                     : MemorySurface::ToneRecord{600, 1}}));
+        EXPECT_EQ(seen.line, " CONFIG.AD1 locked by another program ");
+      } else {
+        EXPECT_EQ(seen.status, 1);
+        EXPECT_EQ(seen.err, "keldar: " + shown +
+                                ": another program held its lock for 3 seconds; nothing was "
+                                "written\n");
+      }
+      break;
+  }
 }
 
-// EIO before any byte moved is DOS error 21 (shown " 21"); a write that got some bytes in
-// is short ("-1").
-INSTANTIATE_TEST_SUITE_P(
-    EveryWrite, FailedWriteTest,
-    ::testing::Values(FailureCase{"EditStatic", Dialogue::Edit, 1, 0, 40, "21"},
-                      FailureCase{"EditStaticHalf", Dialogue::Edit, 1, 2, 40, "-1"},
-                      FailureCase{"EditDynamic", Dialogue::Edit, 2, 0, 40, "21"},
-                      FailureCase{"EditDynamicHalf", Dialogue::Edit, 2, 2, 40, "-1"},
-                      FailureCase{"EditObjects", Dialogue::Edit, 3, 3, 40, "-1"},
-                      FailureCase{"LoadName", Dialogue::Load, 1, 0, 40, "21"},
-                      FailureCase{"LoadNameHalf", Dialogue::Load, 1, 6, 40, "-1"},
-                      FailureCase{"LoadStatic", Dialogue::Load, 2, 0, 40, "21"},
-                      FailureCase{"LoadDynamicHalf", Dialogue::Load, 3, 2, 40, "-1"},
-                      FailureCase{"LoadObjects", Dialogue::Load, 4, 0, 40, "21"},
-                      // The writes lengthened a short record; it gets its length back.
-                      FailureCase{"ShortRecordEditObjects", Dialogue::Edit, 3, 0, 20, "21"},
-                      FailureCase{"ShortRecordLoadDynamic", Dialogue::Load, 3, 1, 20, "-1"},
-                      FailureCase{"TinyRecordLoadStatic", Dialogue::Load, 2, 0, 5, "21"}),
-    [](const auto& info) { return info.param.label; });
-
-// A panel line as the panel draws it: the label, the value, blanks to column 65.
-std::string Line(const std::string& label_and_value) {
-  return label_and_value + std::string(22 - label_and_value.size(), ' ');
-}
-
-using FailedUndoTest = FailedWriteTest;
-
-// The write and the first write that puts the old bytes back both fail: the record keeps
-// what the writes left, and the panel shows that.
-TEST_F(FailedUndoTest, EditLeavesStaticWritten) {
-  dir_.Write("CONFIG.AD1", kRecord);
-  files_.FailNthWrite(2, EIO, 0, 2);
-  RunDialogue(Dialogue::Edit);
-  // STATIC's four bytes covered DYNAMIC's word with zeros, which reads 65536.
-  EXPECT_EQ(after_, (std::vector<std::string>{Line("NAME    EUROPE.SC1"), Line("STATIC   1"),
-                                              Line("DYNAMIC  65536"), Line("OBJECTS  20")}));
-  EXPECT_EQ(shown_, "21");
-}
-
-TEST_F(FailedUndoTest, LoadLeavesTheNameWritten) {
-  dir_.Write("CONFIG.AD1", kRecord);
-  files_.FailNthWrite(2, EIO, 0, 2);
-  RunDialogue(Dialogue::Load);
-  EXPECT_EQ(after_, (std::vector<std::string>{Line("NAME    ALPS.SC1"), Line("STATIC   65536"),
-                                              Line("DYNAMIC  40000"), Line("OBJECTS  20")}));
-  EXPECT_EQ(shown_, "21");
-}
+INSTANTIATE_TEST_SUITE_P(EveryPlan, UpdateTroubleTest,
+                         ::testing::Combine(::testing::ValuesIn(kPlans),
+                                            ::testing::Values(Mode::Edit, Mode::Load, Mode::Set,
+                                                              Mode::LoadByName)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).label + "_" +
+                                  Label(std::get<1>(info.param));
+                         });
 
 TEST(UnreadableRecord, IsExplainedOnceTheScreenIsGivenBack) {
   SimDir dir;
@@ -144,6 +329,25 @@ TEST(UnreadableRecord, IsExplainedOnceTheScreenIsGivenBack) {
   EXPECT_EQ(RunKeldar(s), 0);
   EXPECT_EQ(s.Text(10, 27, 26), " No CONFIG.AD1 file found ");
   EXPECT_EQ(s.EndReports(), (std::vector<std::string>{"CONFIG.AD1: Is a directory"}));
+}
+
+// Another program holds the record's exclusive lock for as long as the panel waits.
+TEST(UnreadableRecord, ALockHeldThroughTheWaitIsExplained) {
+  SimDir dir;
+  dir.Write("CONFIG.AD1", kRecord);
+  const int held = open(dir.File("CONFIG.AD1").c_str(), O_RDWR | O_CLOEXEC);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+  MemorySurface s;
+  FaultFiles files;
+  Platform platform(s, files);
+  EXPECT_EQ(RunKeldar(platform), 0);
+  close(held);
+  EXPECT_EQ(files.PausedNanos(), 3'000'000'000LL);
+  EXPECT_EQ(s.EndReports(),
+            (std::vector<std::string>{"CONFIG.AD1: another program held its lock for 3 seconds"}));
 }
 
 TEST(UnreadableRecord, AMissingRecordNeedsNoWords) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "record/record_format.h"
+#include "record/record_updates.h"
 #include "record/record_values.h"
 #include "scenery/picker_test_support.h"
 #include "services/core/session_end.h"
@@ -152,6 +154,17 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
   EXPECT_EQ(screen_.Text(12, 20, 25), " Dynamics left unchanged ");
   for (int c = 20; c <= 44; ++c) EXPECT_EQ(screen_.AttrAt(12, c), 0xA0) << c;
   EXPECT_EQ(screen_.Text(11, 19, 27), TopEdge(25));
+}
+
+// The session ends while "Dynamics left unchanged" shows, between the name's write and the
+// memory words' (a signal the terminal took before the update began): the name goes too.
+TEST_F(LoadSceneryTest, ASessionEndedBetweenTheWritesTakesTheNameBack) {
+  const auto ended = [] { throw SessionEnded(SessionEnded::Reason::Signal, SIGTERM); };
+  EXPECT_THROW(
+      WriteSceneryChoice(platform_, dir_path_, "ALPS.SC1", {1000, 0, false}, values_, ended),
+      SessionEnded);
+  EXPECT_EQ(Record(), OriginalRecord());
+  EXPECT_TRUE(screen_.EndReports().empty());
 }
 
 TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {

@@ -1,15 +1,84 @@
-// A library for LD_PRELOAD in end-to-end tests: the Nth write() into a file named
-// CONFIG.AD1 (N from KELDAR_FAIL_CONFIG_WRITE) fails with EIO before any byte moves, as a
-// failing disk would. Every other write goes through.
+// A library for LD_PRELOAD in end-to-end tests: writes into a file named CONFIG.AD1
+// (write() and pwrite(), counted together from 1) fail or wait on cue, as a failing or a
+// slow disk would. Every other write goes through.
+//
+//   KELDAR_FAIL_CONFIG_WRITE  which writes fail with EIO: a comma-separated list of "N"
+//                             (the Nth, before any byte moves), "N/M" (the Nth, once its
+//                             first M bytes are in), "N+" or "N+/M" (the Nth and every
+//                             one after it)
+//   KELDAR_SLOW_CONFIG_WRITE  "N:MS": the Nth write waits MS milliseconds before it goes
+//                             on (or fails)
+//   KELDAR_CONFIG_WRITE_MARK  a file that the slowed write fills with the process id when
+//                             its wait begins, for a test to act on meanwhile
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
+
+using Write = ssize_t (*)(int, const void*, size_t);
+using WriteAt = ssize_t (*)(int, const void*, size_t, off_t);
+
+struct Failing {
+  long first;
+  bool onward;
+  long moved;
+};
+
+struct Plan {
+  std::vector<Failing> failing;
+  long slow_nth = 0;
+  long slow_ms = 0;
+  std::string mark;
+};
+
+Plan ReadPlan() {
+  Plan plan;
+  if (const char* fail = std::getenv("KELDAR_FAIL_CONFIG_WRITE")) {
+    const std::string list = fail;
+    std::size_t at = 0;
+    while (at < list.size()) {
+      std::size_t end = list.find(',', at);
+      if (end == std::string::npos) end = list.size();
+      const std::string item = list.substr(at, end - at);
+      Failing f{std::atol(item.c_str()), item.find('+') != std::string::npos, 0};
+      const std::size_t slash = item.find('/');
+      if (slash != std::string::npos) f.moved = std::atol(item.c_str() + slash + 1);
+      if (f.first > 0) plan.failing.push_back(f);
+      at = end + 1;
+    }
+  }
+  if (const char* slow = std::getenv("KELDAR_SLOW_CONFIG_WRITE")) {
+    plan.slow_nth = std::atol(slow);
+    if (const char* colon = std::strchr(slow, ':')) plan.slow_ms = std::atol(colon + 1);
+  }
+  if (const char* mark = std::getenv("KELDAR_CONFIG_WRITE_MARK")) plan.mark = mark;
+  return plan;
+}
+
+const Plan& ThePlan() {
+  static const Plan plan = ReadPlan();
+  return plan;
+}
+
+Write RealWrite() {
+  static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  return real;
+}
+
+WriteAt RealWriteAt() {
+  static const WriteAt real = reinterpret_cast<WriteAt>(dlsym(RTLD_NEXT, "pwrite"));
+  return real;
+}
 
 bool IsConfigRecord(int fd) {
   char link[64];
@@ -22,19 +91,58 @@ bool IsConfigRecord(int fd) {
   return slash != nullptr && std::strcmp(slash + 1, "CONFIG.AD1") == 0;
 }
 
+// The process id in the mark file, put there whole (written aside, then renamed).
+void Mark(const std::string& path) {
+  const std::string aside = path + ".new";
+  const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string pid = std::to_string(getpid());
+  [[maybe_unused]] const ssize_t n = RealWrite()(fd, pid.data(), pid.size());
+  close(fd);
+  rename(aside.c_str(), path.c_str());
+}
+
+void SleepMs(long ms) {
+  timespec left{ms / 1000, (ms % 1000) * 1'000'000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+// How many bytes of a write into the record may move before it fails; -1: it does not fail.
+long Planned(long nth) {
+  const Plan& plan = ThePlan();
+  if (nth == plan.slow_nth && plan.slow_ms > 0) {
+    if (!plan.mark.empty()) Mark(plan.mark);
+    SleepMs(plan.slow_ms);
+  }
+  for (const Failing& f : plan.failing) {
+    if (nth == f.first || (f.onward && nth > f.first)) return f.moved;
+  }
+  return -1;
+}
+
+long writes_seen = 0;
+
+template <typename Transfer>
+ssize_t Shimmed(int fd, size_t size, Transfer transfer) {
+  if (!IsConfigRecord(fd)) return transfer(size);
+  const long moved = Planned(++writes_seen);
+  if (moved < 0) return transfer(size);
+  if (moved > 0) transfer(std::min(size, static_cast<size_t>(moved)));
+  errno = EIO;
+  return -1;
+}
+
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
-  using Write = ssize_t (*)(int, const void*, size_t);
-  static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
-  static const long fail_at = [] {
-    const char* value = std::getenv("KELDAR_FAIL_CONFIG_WRITE");
-    return value != nullptr ? std::atol(value) : 0L;
-  }();
-  static long seen = 0;
-  if (fail_at > 0 && IsConfigRecord(fd) && ++seen == fail_at) {
-    errno = EIO;
-    return -1;
-  }
-  return real(fd, data, size);
+  return Shimmed(fd, size, [&](size_t n) { return RealWrite()(fd, data, n); });
+}
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  return Shimmed(fd, size, [&](size_t n) { return RealWriteAt()(fd, data, n, offset); });
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
+  return pwrite(fd, data, size, offset);
 }

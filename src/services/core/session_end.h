@@ -6,10 +6,11 @@
 
 namespace keldar {
 
-// Thrown out of a wait for input (or out of a successful program start on a surface that
-// cannot replace the process) when the session cannot go on. It unwinds to the entry
-// point; nothing is written while it travels, because no file is open while the program
-// waits for input.
+// Thrown out of a wait (or out of a successful program start on a surface that cannot
+// replace the process) when the session cannot go on. It unwinds to the entry point;
+// nothing is written while it travels: no file is open while the program waits for input,
+// and an update of the record that it cuts short (LOAD's notice waits between two writes)
+// is undone as it unwinds.
 class SessionEnded : public std::exception {
  public:
   enum class Reason {

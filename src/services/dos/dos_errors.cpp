@@ -6,10 +6,12 @@ namespace keldar {
 
 std::string DosErrorText(int error) {
   switch (error) {
+    case dos::kInvalidFunction: return "Invalid function";
     case dos::kFileNotFound: return "File not found";
     case dos::kPathNotFound: return "Path not found";
     case dos::kAccessDenied: return "Access denied";
     case dos::kInvalidDrive: return "Invalid drive";
+    case dos::kLockViolation: return "Lock violation";
     default: return "DOS error " + std::to_string(error);
   }
 }

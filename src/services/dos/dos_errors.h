@@ -8,6 +8,8 @@ namespace keldar {
 
 namespace dos {
 
+// A service the file (or its file system) does not offer: locks, where it keeps none.
+inline constexpr int kInvalidFunction = 1;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
@@ -18,6 +20,8 @@ inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kDriveNotReady = 21;
 inline constexpr int kGeneralFailure = 31;
+// A lock that another opening of the file holds.
+inline constexpr int kLockViolation = 33;
 // A read or write that moved fewer bytes than asked, or was asked to move none.
 inline constexpr int kShortTransfer = -1;
 

@@ -1,5 +1,6 @@
 // The DOS file-handle services over Linux file descriptors: existence, open, create,
-// close, read, write, seeks, position, size and truncation, and the host path of a name.
+// close, read, write, seeks, position, size and truncation, writes and reads at a
+// position, the length and identity of a file, and the host path of a name.
 #include "services/dos/dos_files.h"
 
 #include <fcntl.h>
@@ -17,6 +18,10 @@ namespace keldar {
 namespace {
 
 bool IsDiskFull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
 
 // The shared rule of reads and writes: all bytes moved gives 0; fewer (end of file, a full
 // disk) gives -1 with the true count; a failure before any byte moved gives its DOS number.
@@ -141,6 +146,48 @@ int DosFiles::FileTruncate(int handle, long length) {
     return dos::ErrorFromErrno(errno);
   }
   return 0;
+}
+
+FileWriteResult DosFiles::FileWriteAt(int handle, long position, std::string_view data) {
+  if (position < 1) return {0, dos::kInvalidAccess};
+  const off_t start = static_cast<off_t>(position - 1);
+  return MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
+    return host_.WriteAt(handle, data.data() + at, n, start + static_cast<off_t>(at));
+  });
+}
+
+FileReadResult DosFiles::FileReadAt(int handle, long position, std::string buffer) {
+  if (position < 1) return {std::move(buffer), 0, dos::kInvalidAccess};
+  const off_t start = static_cast<off_t>(position - 1);
+  const FileWriteResult moved = MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+    return pread(handle, buffer.data() + at, n, start + static_cast<off_t>(at));
+  });
+  return {std::move(buffer), moved.count, moved.error};
+}
+
+DosResult<long long> DosFiles::FileLength(int handle) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return DosResult<long long>::Failure(dos::ErrorFromErrno(errno));
+  return static_cast<long long>(st.st_size);
+}
+
+DosResult<FileIdentity> DosFiles::HandleIdentity(int handle) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) {
+    return DosResult<FileIdentity>::Failure(dos::ErrorFromErrno(errno));
+  }
+  return IdentityOf(st);
+}
+
+DosResult<FileIdentity> DosFiles::NameIdentity(std::string_view name) {
+  const dos::ResolvedPath resolved = ResolveName(name);
+  if (resolved.error != 0) return DosResult<FileIdentity>::Failure(resolved.error);
+  struct stat st;
+  // As an open finds the file: through a symbolic link to where it leads.
+  if (stat(resolved.host.c_str(), &st) != 0) {
+    return DosResult<FileIdentity>::Failure(dos::ErrorFromErrno(errno));
+  }
+  return IdentityOf(st);
 }
 
 DosResult<std::string> DosFiles::ResolveDosName(std::string_view name) {

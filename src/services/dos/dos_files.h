@@ -5,6 +5,7 @@
 // empty read or write; dos_errors.h). Nothing ever asks the user anything.
 //
 //   dos_files.cpp    the file handles
+//   dos_locks.cpp    the locks of a file, for one update or one read at a time
 //   dos_open.h       a host path opened as a handle, and why the last open failed
 //   dos_search.h     the directory search in progress and the found entry
 //   dos_dirs.cpp     the current drive and directory
@@ -18,6 +19,7 @@
 //   host_files.h     the host calls a test may substitute (host_files.cpp: the host's own)
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,17 @@ struct FileWriteResult {
   int error = 0;
   bool operator==(const FileWriteResult&) const = default;
 };
+
+// Which file a handle or a name leads to: one file may have many names, and a name may
+// come to lead to another file (renamed over it).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// FileLock's kinds: shared among readers, exclusive for one writer, or the lock given up.
+enum class LockKind { Shared, Exclusive, Release };
 
 struct SizeWords {
   int low = 0;
@@ -100,6 +113,27 @@ class DosFiles {
   long FileSize(int handle);
   // 0, or the DOS error number.
   int FileTruncate(int handle, long length);
+
+  // A write or a read at a position (from 1), leaving the file's position where it was:
+  // as FileWrite and FileRead otherwise. The write is one call of the host's for all of
+  // the data unless the host moves fewer bytes.
+  FileWriteResult FileWriteAt(int handle, long position, std::string_view data);
+  FileReadResult FileReadAt(int handle, long position, std::string buffer);
+  // The length the file has now, as its status tells it (not held to 32 bits: a length
+  // to compare, not a DOS size), or the DOS error.
+  DosResult<long long> FileLength(int handle);
+  // The file a handle leads to, and the one a name leads to now; or the DOS error.
+  DosResult<FileIdentity> HandleIdentity(int handle);
+  DosResult<FileIdentity> NameIdentity(std::string_view name);
+
+  // Locks the whole file for this handle's opening of it, or releases that lock. The lock
+  // keeps out the other openings of the file, in this process or another, that ask for a
+  // conflicting one; it ends with the handle's close. A conflicting lock is asked for
+  // again every kLockRetryMs until wait_ms have passed, as DOS retries a sharing conflict.
+  // 0 once the lock is had; 33 when another opening still holds one; 1 when the file
+  // system keeps no locks; else the DOS error.
+  int FileLock(int handle, LockKind kind, long wait_ms);
+  static constexpr long kLockRetryMs = 20;
 
   // A search of the entries matching the pattern's last part in its directory; 0 and the
   // first entry found, or the error (18 when none matches). One search at a time: a new

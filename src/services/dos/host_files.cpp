@@ -1,12 +1,35 @@
 // The host's own calls behind HostFiles.
 #include "services/dos/host_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 
 namespace keldar {
 
 ssize_t HostFiles::Write(int fd, const void* data, std::size_t size) {
   return write(fd, data, size);
+}
+
+ssize_t HostFiles::WriteAt(int fd, const void* data, std::size_t size, off_t offset) {
+  return pwrite(fd, data, size, offset);
+}
+
+int HostFiles::LockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, however long the file grows
+  return fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+void HostFiles::Pause(long nanoseconds) {
+  timespec left{nanoseconds / 1'000'000'000L, nanoseconds % 1'000'000'000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
 }
 
 DIR* HostFiles::OpenDirectory(const char* path) { return opendir(*path == '\0' ? "." : path); }

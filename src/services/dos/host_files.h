@@ -1,6 +1,7 @@
 // Where the DOS services reach the host's file system for what can fail on its own: the
-// writes, and the reads of a directory's entries. The host's own calls by default; a test
-// substitutes a file system that fails, waits or counts.
+// writes, the locks and the waits between their tries, and the reads of a directory's
+// entries. The host's own calls by default; a test substitutes a file system that fails,
+// waits or counts.
 #pragma once
 
 #include <dirent.h>
@@ -16,6 +17,13 @@ class HostFiles {
 
   // As write(2).
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
+  // As pwrite(2).
+  virtual ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset);
+  // As fcntl(2) F_OFD_SETLK over the whole file, with the lock type F_RDLCK, F_WRLCK or
+  // F_UNLCK: 0, or -1 and errno.
+  virtual int LockWhole(int fd, short type);
+  // Sleeps for the whole time, whatever signal comes meanwhile: between tries of a lock.
+  virtual void Pause(long nanoseconds);
   // As opendir(3); an empty path is the working directory.
   virtual DIR* OpenDirectory(const char* path);
 };

@@ -9,16 +9,13 @@
 #include <cstring>
 #include <utility>
 
+#include "services/core/ending_signals.h"
+
 namespace keldar {
 namespace {
 
 // Signals that only change the session: a resize, a stop from the terminal, a continue.
 constexpr int kSessionSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-// Signals whose default action ends the process and that can arrive from outside at any
-// moment; the real-time signals (SIGRTMIN to SIGRTMAX) join them.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
-                                  SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
-                                  SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
 // Faults: raised by the failing instruction or by abort(); the program cannot go on.
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
 
@@ -26,8 +23,7 @@ constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIG
 template <typename F>
 void ForEachPipeSignal(F f) {
   for (int signo : kSessionSignals) f(signo);
-  for (int signo : kEndingSignals) f(signo);
-  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) f(signo);
+  ForEachEndingSignal(f);
 }
 
 // What the signal handlers reach. A handler is called with the signal's number only, so

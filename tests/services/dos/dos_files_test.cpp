@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,98 @@ TEST_F(DosHandles, WritesFailOnCue) {
     EXPECT_EQ(results, c.results);
     EXPECT_EQ(dir_.Read("config.ad1"), c.written);
   }
+}
+
+// A write and a read at a position: in one host write, wherever the file's position
+// stands, which they leave where it was; the file grows past its end as for FileWrite.
+TEST_F(DosHandles, WritesAndReadsAtAPositionLeaveThePosition) {
+  const int h = Open("CONFIG.AD1", kAccessReadWrite);
+  dos_.FileSeek(h, 3L);
+  EXPECT_EQ(dos_.FileWriteAt(h, 5, "xyz"), (FileWriteResult{3, 0}));
+  EXPECT_EQ(dos_.FilePos(h), 3);
+  const FileReadResult read = dos_.FileReadAt(h, 4, std::string(5, '.'));
+  EXPECT_EQ(read.buffer, "3xyz7");
+  EXPECT_EQ(read.count, 5);
+  EXPECT_EQ(dos_.FileWriteAt(h, 40, "end"), (FileWriteResult{3, 0}));
+  EXPECT_EQ(*dos_.FileLength(h), 42);
+  const FileReadResult past = dos_.FileReadAt(h, 41, std::string(4, '.'));
+  EXPECT_EQ(past.buffer, "nd..");
+  EXPECT_EQ(past.error, -1);
+  EXPECT_EQ(dos_.FileWriteAt(h, 0, "a").error, 12);
+  EXPECT_EQ(dos_.FilePos(h), 3);
+  dos_.FileClose(h);
+  EXPECT_EQ(dos_.FileLength(h).error(), 6);
+}
+
+// A name leads to the file a handle has until another file is put in its place.
+TEST_F(DosHandles, IdentityFollowsTheFileNotTheName) {
+  const int h = Open("CONFIG.AD1", kAccessRead);
+  ASSERT_TRUE(dos_.HandleIdentity(h).ok());
+  EXPECT_EQ(*dos_.NameIdentity("config.ad1"), *dos_.HandleIdentity(h));
+  dir_.Write("NEW.AD1", "new");
+  std::filesystem::rename(dir_.path() / "NEW.AD1", dir_.path() / "config.ad1");
+  ASSERT_TRUE(dos_.NameIdentity("CONFIG.AD1").ok());
+  EXPECT_NE(*dos_.NameIdentity("CONFIG.AD1"), *dos_.HandleIdentity(h));
+  std::filesystem::remove(dir_.path() / "config.ad1");
+  EXPECT_EQ(dos_.NameIdentity("CONFIG.AD1").error(), 2);
+  dos_.FileClose(h);
+}
+
+// Two openings of one file: the second asks for its lock while the first holds one (or
+// while the file system answers so), and waits 100 ms at most, in tries 20 ms apart.
+TEST_F(DosHandles, LocksKeepOtherOpeningsOutForTheirWait) {
+  struct Case {
+    const char* label;
+    std::optional<LockKind> first;  // none: the first opening holds no lock
+    LockKind second;
+    int busy_tries;  // exclusive tries that find another program's lock
+    int refusal;     // every try fails so
+    int result;
+    long long paused;  // nanoseconds
+  };
+  const Case cases[] = {
+      {"TwoReaders", LockKind::Shared, LockKind::Shared, 0, 0, 0, 0},
+      {"WriterAfterReader", LockKind::Shared, LockKind::Exclusive, 0, 0, 33, 100'000'000},
+      {"ReaderAfterWriter", LockKind::Exclusive, LockKind::Shared, 0, 0, 33, 100'000'000},
+      {"TwoWriters", LockKind::Exclusive, LockKind::Exclusive, 0, 0, 33, 100'000'000},
+      {"ReleasedFirst", LockKind::Release, LockKind::Exclusive, 0, 0, 0, 0},
+      {"HeldForThreeTries", std::nullopt, LockKind::Exclusive, 3, 0, 0, 60'000'000},
+      {"NoLocksKept", std::nullopt, LockKind::Exclusive, 0, ENOLCK, 1, 0},
+      {"NoSuchLocks", std::nullopt, LockKind::Shared, 0, EINVAL, 1, 0},
+      {"NotSupported", std::nullopt, LockKind::Exclusive, 0, EOPNOTSUPP, 1, 0},
+      {"BadHandle", std::nullopt, LockKind::Exclusive, 0, EBADF, 6, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FaultFiles files;
+    DosFiles dos(files);
+    const DosResult<int> first = dos.FileOpen("CONFIG.AD1", kAccessReadWrite, 0);
+    const DosResult<int> second = dos.FileOpen("CONFIG.AD1", kAccessReadWrite, 0);
+    ASSERT_TRUE(first.ok() && second.ok());
+    if (c.first) {
+      if (*c.first == LockKind::Release) {
+        EXPECT_EQ(dos.FileLock(*first, LockKind::Exclusive, 0), 0);
+      }
+      EXPECT_EQ(dos.FileLock(*first, *c.first, 0), 0);
+    }
+    files.WriteLockBusyFor(c.busy_tries);
+    files.RefuseLocks(c.refusal);
+    EXPECT_EQ(dos.FileLock(*second, c.second, 100), c.result);
+    EXPECT_EQ(files.PausedNanos(), c.paused);
+    dos.FileClose(*first);
+    dos.FileClose(*second);
+  }
+}
+
+// Closing the handle ends its lock.
+TEST_F(DosHandles, ALockEndsWithItsHandle) {
+  const int first = Open("CONFIG.AD1", kAccessReadWrite);
+  const int second = Open("CONFIG.AD1", kAccessReadWrite);
+  EXPECT_EQ(dos_.FileLock(first, LockKind::Exclusive, 0), 0);
+  EXPECT_EQ(dos_.FileLock(second, LockKind::Exclusive, 0), 33);
+  dos_.FileClose(first);
+  EXPECT_EQ(dos_.FileLock(second, LockKind::Exclusive, 0), 0);
+  dos_.FileClose(second);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "record/kept_bytes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "services/dos/dos_files.h"
+
+namespace keldar {
+
+DosResult<KeptBytes> KeptBytes::Keep(DosFiles& dos, int handle,
+                                     std::initializer_list<RecordSpan> spans) {
+  KeptBytes kept;
+  const DosResult<long long> length = dos.FileLength(handle);
+  kept.length_known_ = length.ok();
+  kept.length_ = length ? *length : 0;
+  for (const RecordSpan& span : spans) {
+    const FileReadResult read = dos.FileReadAt(
+        handle, span.position, std::string(static_cast<std::size_t>(span.length), '\0'));
+    if (read.error > 0) return DosResult<KeptBytes>::Failure(read.error);
+    // A byte read beyond the length found means the length is not known.
+    if (read.count > 0 && span.position - 1 + read.count > kept.length_) kept.length_known_ = false;
+    kept.kept_.push_back(
+        {span.position, read.buffer.substr(0, static_cast<std::size_t>(read.count))});
+  }
+  return kept;
+}
+
+void KeptBytes::NoteWrite(long position, std::string_view bytes) {
+  written_.push_back({position, std::string(bytes)});
+  furthest_ =
+      std::max(furthest_, static_cast<long long>(position - 1 + static_cast<long>(bytes.size())));
+}
+
+bool KeptBytes::IsOurs(long long offset, char byte) const {
+  for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+    const long long begin = it->position - 1;
+    if (offset >= begin && offset < begin + static_cast<long long>(it->bytes.size())) {
+      return it->bytes[static_cast<std::size_t>(offset - begin)] == byte;
+    }
+  }
+  return false;
+}
+
+NotPutBack KeptBytes::PutBack(DosFiles& dos, int handle) const {
+  for (const Kept& kept : kept_) PutSpanBack(dos, handle, kept);
+  CutBack(dos, handle);
+  return StillMissing(dos, handle);
+}
+
+void KeptBytes::PutSpanBack(DosFiles& dos, int handle, const Kept& kept) const {
+  const long long begin = kept.position - 1;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    // The file's length now: nothing is written past it, so that a record another program
+    // emptied or shortened meanwhile does not grow old bytes after a hole.
+    const DosResult<long long> length = dos.FileLength(handle);
+    if (!length) continue;
+    const long long end = std::min(begin + static_cast<long long>(kept.bytes.size()), *length);
+    if (end <= begin) return;
+    const FileReadResult now = dos.FileReadAt(
+        handle, kept.position, std::string(static_cast<std::size_t>(end - begin), '\0'));
+    if (now.error > 0) continue;
+    // Each run of keldar's bytes where the old ones were goes back in one write; a byte
+    // another program wrote meanwhile stays, and so does the rest of the span.
+    bool all_back = true;
+    const auto ours = [&](std::size_t i) {
+      return now.buffer[i] != kept.bytes[i] &&
+             IsOurs(begin + static_cast<long long>(i), now.buffer[i]);
+    };
+    const std::size_t count = static_cast<std::size_t>(now.count);
+    for (std::size_t i = 0; i < count;) {
+      if (!ours(i)) {
+        ++i;
+        continue;
+      }
+      std::size_t run = i;
+      while (run < count && ours(run)) ++run;
+      const std::string_view old = std::string_view(kept.bytes).substr(i, run - i);
+      if (dos.FileWriteAt(handle, kept.position + static_cast<long>(i), old).error != 0) {
+        all_back = false;
+      }
+      i = run;
+    }
+    if (all_back) return;
+  }
+}
+
+void KeptBytes::CutBack(DosFiles& dos, int handle) const {
+  if (!length_known_ || furthest_ <= length_) return;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const DosResult<long long> length = dos.FileLength(handle);
+    if (!length) continue;
+    // Not longer than before, or longer than keldar's writes made it: nothing of keldar's
+    // to cut.
+    if (*length <= length_ || *length > furthest_) return;
+    if (dos.FileTruncate(handle, static_cast<long>(length_)) == 0) return;
+  }
+}
+
+NotPutBack KeptBytes::StillMissing(DosFiles& dos, int handle) const {
+  NotPutBack missing;
+  for (const Kept& kept : kept_) {
+    if (kept.bytes.empty()) continue;
+    const FileReadResult now =
+        dos.FileReadAt(handle, kept.position, std::string(kept.bytes.size(), '\0'));
+    if (now.error != 0 || now.buffer != kept.bytes) {
+      missing.spans.push_back({kept.position, kept.bytes});
+    }
+  }
+  if (length_known_) {
+    const DosResult<long long> length = dos.FileLength(handle);
+    if (!length || *length != length_) missing.length = length_;
+  }
+  return missing;
+}
+
+}  // namespace keldar

@@ -1,0 +1,90 @@
+#include "record/record_writer.h"
+
+#include <utility>
+
+#include "record/config_record.h"
+#include "record/update_reports.h"
+#include "services/platform.h"
+#include "services/user_path.h"
+
+namespace keldar {
+
+RecordWriter::RecordWriter(Platform& platform, std::string_view dir_path,
+                           std::initializer_list<RecordSpan> covered)
+    : platform_(platform), dir_path_(dir_path) {
+  DosFiles& dos = platform_.dos;
+  const DosResult<int> opened =
+      dos.FileOpen(ConfigFileName(dir_path_), kAccessReadWrite, kShareCompatibility);
+  if (!opened) return;
+  handle_ = *opened;
+  // The lock keeps out other keldars' updates and reads. Only a lock that another program
+  // holds stops the update: where the file system keeps none (or cannot take one), the
+  // update goes on without, as every update did before there were locks.
+  if (dos.FileLock(handle_, LockKind::Exclusive, kRecordLockWaitMs) == dos::kLockViolation) {
+    update_.locked_out = true;
+    Close();
+    return;
+  }
+  update_.opened = true;
+  // From here to the close a signal that would end the program waits: the update ends
+  // whole, or undone.
+  hold_.emplace();
+  if (const DosResult<FileIdentity> identity = dos.HandleIdentity(handle_)) identity_ = *identity;
+  DosResult<KeptBytes> kept = KeptBytes::Keep(dos, handle_, covered);
+  if (kept) {
+    kept_ = std::move(*kept);
+  } else {
+    keep_error_ = kept.error();
+  }
+}
+
+RecordWriter::~RecordWriter() {
+  if (!finished_ && wrote_ && update_.error == 0 && Ready()) {
+    const NotPutBack missing = kept_->PutBack(platform_.dos, handle_);
+    if (missing.Any()) {
+      platform_.surface.ReportAtEnd(
+          NotPutBackReport(UserPath(platform_, ConfigFileName(dir_path_)), missing));
+    }
+  }
+  Close();
+}
+
+void RecordWriter::Close() {
+  if (handle_ >= 0) platform_.dos.FileClose(handle_);
+  handle_ = -1;
+}
+
+bool RecordWriter::Write(long position, std::string_view bytes) {
+  if (!Ready() || update_.error != 0) return false;
+  if (keep_error_ != 0) {
+    update_.failed_position = position;
+    update_.error = keep_error_;
+    return false;
+  }
+  kept_->NoteWrite(position, bytes);
+  const FileWriteResult written = platform_.dos.FileWriteAt(handle_, position, bytes);
+  if (written.error == 0) {
+    wrote_ = true;
+    return true;
+  }
+  update_.failed_position = position;
+  update_.error = written.error;
+  update_.not_put_back = kept_->PutBack(platform_.dos, handle_);
+  return false;
+}
+
+RecordUpdate RecordWriter::Finish() {
+  if (Ready()) {
+    if (identity_) {
+      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(ConfigFileName(dir_path_));
+      update_.replaced = !now || *now != *identity_;
+    }
+    update_.written = update_.error == 0;
+    Close();
+  }
+  hold_.reset();
+  finished_ = true;
+  return update_;
+}
+
+}  // namespace keldar
