@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,21 +96,39 @@ bool SetImmutable(const std::filesystem::path& path, bool on) {
   return done;
 }
 
+// Writing refused as a read-only file refuses it, with error 5 for both write accesses, while
+// reading still works.
+bool RefusesWriting(DosFiles& dos) {
+  for (int access : {1, 2}) {
+    const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", access, 0);
+    if (opened.ok() || opened.error() != 5) return false;
+  }
+  return dos.FileExists("CONFIG.AD1") == -1;
+}
+
 TEST_F(DosHandles, ReadOnlyFileRefusesWriting) {
   const auto path = dir_.path() / "config.ad1";
-  const bool root = geteuid() == 0;
-  if (root) {
-    if (!SetImmutable(path, true)) GTEST_SKIP() << "no immutable flag on this file system";
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  if (geteuid() != 0) {
+    EXPECT_TRUE(RefusesWriting(dos_));
+  } else if (SetImmutable(path, true)) {
+    // The immutable flag stops even root from writing.
+    EXPECT_TRUE(RefusesWriting(dos_));
+    SetImmutable(path, false);
   } else {
-    chmod(path.c_str(), 0444);
+    // Root writes to a read-only file: the check runs as a user without privileges.
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+      _exit(dropped && RefusesWriting(dos_) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    chmod(dir_.path().c_str(), 0700);
   }
-  for (int access : {1, 2}) {
-    const DosResult<int> opened = dos_.FileOpen("CONFIG.AD1", access, 0);
-    EXPECT_FALSE(opened.ok()) << access;
-    EXPECT_EQ(opened.error(), 5) << access;
-  }
-  EXPECT_EQ(dos_.FileExists("CONFIG.AD1"), -1);
-  if (root) SetImmutable(path, false);
 }
 
 TEST_F(DosHandles, OpenedHandleBlocksAndIsClosedOnExec) {
