@@ -2,6 +2,9 @@
 // stand for (dos_start_dir.h).
 #pragma once
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +18,16 @@ namespace keldar::dos {
 // Where a DOS name leads: error 0 and the host path; 2 when only the final part is missing,
 // with the host path where that part would be (for creating it); else the error alone.
 struct ResolvedPath {
+  ResolvedPath(int error_number = 0, std::string host_path = {})  // NOLINT: {error, host}
+      : error(error_number), host(std::move(host_path)) {}
+
   int error = 0;
   std::string host;
+  // What the resolution learned of the entry found, for a caller that would ask again: its
+  // inode, when the last part was looked at and is no symbolic link; else its type as an
+  // unchanged listing holds it (DT_UNKNOWN when none does).
+  std::optional<struct stat> inode;
+  unsigned char listed_type = DT_UNKNOWN;
 };
 
 class NameResolver {
@@ -25,7 +36,9 @@ class NameResolver {
   explicit NameResolver(HeldListing& listing) : listing_(listing) {}
 
   // Resolves a DOS name (code page 437, already cut at its zero byte); a name beginning
-  // with the held start directory's rendering begins in that directory. The error is 3 for
+  // with the held start directory's rendering begins in that directory. Each part is the
+  // entry of that exact name, else the first in byte order of those that differ from it
+  // only in case. The error is 3 for
   // a missing directory on the way or a name too long for the platform, 15 for a drive
   // other than Z:, or the DOS number of another failure. An empty name stands for the
   // working directory (".").

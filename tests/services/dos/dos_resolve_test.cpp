@@ -59,14 +59,16 @@ TEST_F(DosResolve, FindsNamesWithoutRegardToCase) {
   }
 }
 
-TEST_F(DosResolve, ExactMatchWinsAndCaseTwinsAreNotGuessed) {
-  dir_.Write("Config.ad1", "a");
+TEST_F(DosResolve, ExactMatchWinsElseTheFirstInByteOrder) {
   dir_.Write("config.ad1", "b");
+  dir_.Write("Config.ad1", "a");
   EXPECT_EQ(Resolve("config.ad1").host, "config.ad1");
   EXPECT_EQ(Resolve("config.ad1").error, 0);
   EXPECT_EQ(Resolve("Config.ad1").host, "Config.ad1");
   EXPECT_EQ(Resolve("Config.ad1").error, 0);
-  EXPECT_EQ(Resolve("CONFIG.AD1").error, 2);
+  EXPECT_EQ(Resolve("CONFIG.AD1").host, "Config.ad1");
+  EXPECT_EQ(Resolve("CONFIG.AD1").error, 0);
+  EXPECT_EQ(Resolve("cONFIG.AD1").host, "Config.ad1");
 }
 
 TEST_F(DosResolve, ReportsMissingPartsAndDrives) {
@@ -142,8 +144,9 @@ TEST_F(DosResolve, ABackslashInAHostNameIsNoPartOfADosName) {
   EXPECT_EQ(r.error, 0);
 }
 
-// Names that differ only in case: the exact one first, else the one entry that matches
-// without regard to case, else none.
+// Names that differ only in case: the exact one first, else the first in byte order of the
+// entries that match without regard to case (the upper-case one, when it is there), else
+// none.
 TEST_F(DosResolve, CaseTwinsInEveryMixture) {
   struct Case {
     std::vector<std::string> entries;
@@ -155,10 +158,14 @@ TEST_F(DosResolve, CaseTwinsInEveryMixture) {
       {{"EUROPE.SC1"}, "europe.sc1", "EUROPE.SC1"},
       {{"Europe.Sc1"}, "EUROPE.SC1", "Europe.Sc1"},
       {{"Europe.Sc1"}, "europe.sc1", "Europe.Sc1"},
-      {{"Europe.Sc1", "europe.sc1"}, "EUROPE.SC1", ""},
-      {{"Europe.Sc1", "EUROPE.SC1"}, "europe.sc1", ""},
-      {{"Europe.Sc1", "eUROPE.sC1"}, "EUROPE.SC1", ""},
-      {{"europe.sc1", "EUROPE.SC1"}, "Europe.sc1", ""},
+      {{"Europe.Sc1", "europe.sc1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"Europe.Sc1", "EUROPE.SC1"}, "europe.sc1", "EUROPE.SC1"},
+      {{"Europe.Sc1", "eUROPE.sC1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"eUROPE.sC1", "Europe.Sc1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"europe.sc1", "EUROPE.SC1"}, "Europe.sc1", "EUROPE.SC1"},
+      {{"paris.SC1", "pARIS.sc1", "Paris.sc1"}, "PARIS.SC1", "Paris.sc1"},
+      {{"paris.sc1", "pARIS.SC1"}, "PARIS.SC1", "pARIS.SC1"},
+      {{"paris.sc1", "pARIS.SC1"}, "Paris.sc1", "pARIS.SC1"},
       {{"Europe.Sc1", "europe.sc1", "EUROPE.SC1"}, "europe.sc1", "europe.sc1"},
       {{"Europe.Sc1", "europe.sc1"}, "Europe.Sc1", "Europe.Sc1"},
       {{"Europe.Sc1", "Alps.Sc1"}, "ALPS.SC1", "Alps.Sc1"},
@@ -176,6 +183,20 @@ TEST_F(DosResolve, CaseTwinsInEveryMixture) {
       EXPECT_EQ(*r, c.host);
     }
   }
+}
+
+// A directory on the way is chosen by the same rule as a file.
+TEST_F(DosResolve, TwinDirectoriesOnTheWay) {
+  dir_.MakeDir("scenery");
+  dir_.MakeDir("Scenery");
+  dir_.Write("scenery/alps.sc1", "lower");
+  dir_.Write("Scenery/alps.sc1", "mixed");
+  EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).host, "Scenery/alps.sc1");
+  dir_.MakeDir("SCENERY");
+  EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).error, 2);
+  dir_.Write("SCENERY/ALPS.SC1", "upper");
+  EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).host, "SCENERY/ALPS.SC1");
+  EXPECT_EQ(Resolve(dir_.Dos("scenery\\alps.sc1")).host, "scenery/alps.sc1");
 }
 
 TEST_F(DosResolve, LongNamesAreNotCut) {

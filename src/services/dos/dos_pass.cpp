@@ -1,0 +1,191 @@
+// The read of a directory for the entries matching a set of patterns, each DOS name once.
+#include "services/dos/dos_pass.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "services/core/cp437.h"
+
+namespace keldar::dos {
+namespace {
+
+// Where the parts of a record of getdents64 lie: struct linux_dirent64.
+constexpr std::size_t kRecordLengthAt = 16;
+constexpr std::size_t kTypeAt = 18;
+constexpr std::size_t kNameAt = 19;
+
+// The code page 437 form of a host name; nothing when it has none that names it again: a
+// name with characters outside code page 437, or one of two host names that look alike in
+// it, would name nothing or the other entry.
+std::optional<std::string> ShownName(std::string_view host) {
+  std::string shown = Utf8ToCp437(host);
+  if (Cp437ToUtf8(shown) != host) return std::nullopt;
+  return shown;
+}
+
+}  // namespace
+
+EntryPass::Fields::Fields(const FieldBytes& pattern) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '?') continue;
+    const int shift = static_cast<int>(i % 8) * 8;
+    std::uint64_t& bits = i < 8 ? name_bits : ext_bits;
+    std::uint64_t& mask = i < 8 ? name_mask : ext_mask;
+    bits |= std::uint64_t{static_cast<unsigned char>(pattern[i])} << shift;
+    mask |= std::uint64_t{0xFF} << shift;
+  }
+}
+
+bool EntryPass::Fields::Match(const FieldBytes& name) const {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::memcpy(&head, name.data(), 8);
+  std::memcpy(&tail, name.data() + 8, 3);
+  if constexpr (std::endian::native == std::endian::big) {
+    head = __builtin_bswap64(head);
+    tail = __builtin_bswap64(tail);
+  }
+  return (head & name_mask) == name_bits && (tail & ext_mask) == ext_bits;
+}
+
+EntryPass::EntryPass(HeldListing& listing, std::string dir, std::vector<FieldBytes> patterns)
+    : listing_(listing), dir_path_(std::move(dir)), patterns_(std::move(patterns)) {
+  if (patterns_.size() > kMostPatterns) patterns_.resize(kMostPatterns);
+  covered_ = CoveredNames(patterns_);
+  for (const FieldBytes& pattern : patterns_) fields_.emplace_back(pattern);
+  began_ = ReadBegins();
+  dir_ = listing_.OpenDirectory(dir_path_);
+  if (dir_ == nullptr) return;
+  fd_ = dirfd(dir_);
+  const std::optional<DirectoryStamp> stamp = StampOfDirectory(fd_);
+  if (!stamp) {
+    Close();
+    return;
+  }
+  stamp_ = *stamp;
+  batches_ = std::make_unique<DirectoryBatches>(fd_);
+  opened_ = true;
+}
+
+EntryPass::~EntryPass() { Close(); }
+
+void EntryPass::Close() {
+  batches_.reset();  // no read goes on once the directory is closed
+  if (dir_ != nullptr) closedir(dir_);
+  dir_ = nullptr;
+  fd_ = -1;
+}
+
+bool EntryPass::Fill() {
+  const DirectoryBatches::Batch batch = batches_->Next();
+  batch_ = batch.records;
+  filled_ = batch.length;
+  at_ = 0;
+  if (filled_ == 0) read_failed_ = batches_->failed();
+  return filled_ != 0;
+}
+
+std::optional<PassEntry> EntryPass::NextRead() {
+  for (;;) {
+    if (at_ >= filled_ && !Fill()) return std::nullopt;
+    const char* record = batch_ + at_;
+    unsigned short length = 0;
+    std::memcpy(&length, record + kRecordLengthAt, sizeof length);
+    if (length <= kNameAt || at_ + length > filled_) {
+      // A record the kernel would never give: the rest of the batch is not read.
+      at_ = filled_;
+      continue;
+    }
+    at_ += length;
+    const char* name_bytes = record + kNameAt;
+    const std::string_view host(name_bytes, strnlen(name_bytes, length - kNameAt));
+
+    // An ASCII name is matched on what one look at its bytes makes; another by its code
+    // page 437 form.
+    HostNameScan scan = ScanHostName(host);
+    std::optional<std::string> shown;
+    if (scan.kind == HostNameScan::Kind::NotAscii) {
+      names_.Offer(host);
+      shown = ShownName(host);
+      const std::optional<FieldBytes> fields = shown ? FieldBytesOf83(*shown) : std::nullopt;
+      if (!fields) continue;
+      scan.fields = *fields;
+      scan.lower = HasLowerAscii(host);
+    } else {
+      if (scan.kind == HostNameScan::Kind::Invalid || (scan.lower && scan.upper))
+        names_.Offer(host);
+      if (scan.kind == HostNameScan::Kind::Invalid) continue;
+    }
+    unsigned matched = 0;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (fields_[i].Match(scan.fields)) matched |= 1u << i;
+    }
+    if (matched == 0) continue;
+
+    if (shown) {
+      name_ = AsciiUpper(*shown);
+    } else {
+      name_.assign(scan.Name());
+    }
+    const auto type = static_cast<unsigned char>(record[kTypeAt]);
+    if (scan.lower) {
+      waiting_.push_back({std::string(host), name_, type, matched});
+      continue;
+    }
+    covered_.Add(matched, name_, host, type);
+    return PassEntry{host, name_, type, matched};
+  }
+}
+
+void EntryPass::SettleWaiting() {
+  std::sort(waiting_.begin(), waiting_.end(), [](const Waiting& a, const Waiting& b) {
+    return a.name != b.name ? a.name < b.name : a.host < b.host;
+  });
+  std::vector<Waiting> first;
+  for (std::size_t i = 0; i < waiting_.size(); ++i) {
+    if (!first.empty() && first.back().name == waiting_[i].name) continue;
+    // The upper-case form, when it is there, is what the DOS name reaches; it came with the
+    // read, or came too late to be seen.
+    struct stat st;
+    const std::string upper = AsciiUpper(waiting_[i].host);
+    if (fstatat(fd_, upper.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+      // The twins of this name are passed over with it.
+      while (i + 1 < waiting_.size() && waiting_[i + 1].name == waiting_[i].name) ++i;
+      continue;
+    }
+    first.push_back(std::move(waiting_[i]));
+  }
+  waiting_ = std::move(first);
+  for (const Waiting& w : waiting_) covered_.Add(w.patterns, w.name, w.host, w.type);
+}
+
+std::optional<PassEntry> EntryPass::Next() {
+  if (reading_) {
+    if (fd_ >= 0) {
+      if (std::optional<PassEntry> entry = NextRead()) return entry;
+    }
+    reading_ = false;
+    if (fd_ >= 0) {
+      SettleWaiting();
+      // Read to its end, the directory is listed whole.
+      if (!read_failed_) {
+        listing_.Hold(stamp_, began_, std::move(names_), dir_path_, std::move(covered_));
+      }
+    }
+  }
+  if (next_waiting_ < waiting_.size()) {
+    const Waiting& w = waiting_[next_waiting_++];
+    return PassEntry{w.host, w.name, w.type, w.patterns};
+  }
+  Close();
+  return std::nullopt;
+}
+
+}  // namespace keldar::dos
