@@ -9,7 +9,9 @@
 //   dos_search.h     the directory search in progress and the found entry, and the search
 //                    over several patterns (dos_search.cpp)
 //   dos_pass.h       one read of a directory for the entries matching a set of patterns,
-//                    each DOS name once
+//                    each DOS name once; its entries come in batches (dos_batches.h), read
+//                    ahead on a second thread, and a filter of names (dos_name_filter.h)
+//                    tells the names without a twin in another case
 //   dos_reads.cpp    a file's size and the bytes at a position, and a readable file's size,
 //                    by name in few calls
 //   dos_dirs.cpp     the current drive and directory

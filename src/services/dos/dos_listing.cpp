@@ -18,17 +18,6 @@ namespace {
 // listing read that soon after a change is used once and then read again.
 constexpr long kStampSettlesNs = 100'000'000;
 
-// Orders names by their ASCII upper-case forms.
-int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const unsigned char y = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 bool MixesCases(std::string_view name) {
   bool upper = false;
   bool lower = false;
@@ -56,7 +45,7 @@ bool SettledBefore(const timespec& when, const timespec& began) {
 }
 
 DirectoryStamp StampOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size};
 }
 
 }  // namespace

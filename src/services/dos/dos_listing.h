@@ -55,8 +55,10 @@ class CoveredNames {
 
   // Takes an entry whose DOS name matches the patterns of the bits (bit i for pattern i).
   void Add(unsigned patterns, std::string_view name, std::string_view host, unsigned char type) {
-    if ((patterns & open_) != 0) Keep(patterns, name, host, type);
+    if (Wants(patterns)) Keep(patterns, name, host, type);
   }
+  // True when an entry of those patterns would be kept.
+  bool Wants(unsigned patterns) const { return (patterns & open_) != 0; }
   // Orders what is kept for Find; called once, after the last Add.
   void Sort();
 
@@ -88,6 +90,7 @@ struct DirectoryStamp {
   ino_t inode = 0;
   timespec modified{};
   timespec changed{};
+  off_t bytes = 0;  // its size, a hint of how many entries it holds (not compared)
 };
 // The stamp of an open directory; nothing when it cannot be asked for.
 std::optional<DirectoryStamp> StampOfDirectory(int fd);

@@ -1,6 +1,7 @@
 // DOS 8.3 names, DOS wildcard fields, and errno values as DOS error numbers.
 #include "services/dos/dos_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -102,6 +103,16 @@ bool IsValid83(std::string_view name) {
   // A leading dot is allowed only for a name that is an extension alone.
   return base.size() <= kNameWidth && !ext.empty() && ext.size() <= kExtWidth &&
          AllNameChars(base) && AllNameChars(ext);
+}
+
+int CompareFolded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

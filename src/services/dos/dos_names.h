@@ -20,6 +20,9 @@ std::string_view NameBeforeZero(std::string_view name);
 // dot and 1-3 extension characters; or an extension alone after a leading dot (".SC1").
 bool IsValid83(std::string_view name);
 
+// The order of two names by their ASCII upper-case forms: negative, zero or positive.
+int CompareFolded(std::string_view a, std::string_view b);
+
 // ASCII letters upper-cased (or lower-cased), every other byte kept.
 char UpperAscii(char c);
 std::string AsciiUpper(std::string_view text);

@@ -30,6 +30,23 @@ std::optional<std::string> ShownName(std::string_view host) {
   return shown;
 }
 
+// About as many entries as a directory of that size holds: a directory's entries take some
+// 20 to 30 bytes each of its size on the common file systems.
+std::size_t ExpectedEntries(off_t bytes) {
+  return bytes > 0 ? static_cast<std::size_t>(bytes) / 32 : 0;
+}
+
+// The DOS name of a host name the read found (one that has a code page 437 form).
+std::string DosNameOf(std::string_view host) {
+  for (char c : host) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const std::optional<std::string> shown = ShownName(host);
+      return AsciiUpper(shown ? *shown : std::string(host));
+    }
+  }
+  return AsciiUpper(host);
+}
+
 }  // namespace
 
 EntryPass::Fields::Fields(const FieldBytes& pattern) {
@@ -70,6 +87,7 @@ EntryPass::EntryPass(HeldListing& listing, std::string dir, std::vector<FieldByt
     return;
   }
   stamp_ = *stamp;
+  upper_seen_ = NameFilter(ExpectedEntries(stamp_.bytes));
   batches_ = std::make_unique<DirectoryBatches>(fd_);
   opened_ = true;
 }
@@ -136,34 +154,92 @@ std::optional<PassEntry> EntryPass::NextRead() {
     }
     const auto type = static_cast<unsigned char>(record[kTypeAt]);
     if (scan.lower) {
-      waiting_.push_back({std::string(host), name_, type, matched});
+      if (waiting_seen_ == nullptr) {
+        waiting_seen_ = std::make_unique<NameFilter>(ExpectedEntries(stamp_.bytes));
+        waiting_seen_twice_ = std::make_unique<NameFilter>(ExpectedEntries(stamp_.bytes));
+      }
+      const std::uint64_t hash = NameFilter::Hash(host);
+      if (waiting_seen_->MayHoldHash(hash)) waiting_seen_twice_->AddHash(hash);
+      waiting_seen_->AddHash(hash);
+      waiting_.Add(host, type, matched);
       continue;
     }
+    upper_seen_.Add(host);
     covered_.Add(matched, name_, host, type);
     return PassEntry{host, name_, type, matched};
   }
 }
 
-void EntryPass::SettleWaiting() {
-  std::sort(waiting_.begin(), waiting_.end(), [](const Waiting& a, const Waiting& b) {
-    return a.name != b.name ? a.name < b.name : a.host < b.host;
+void EntryPass::Waiting::Add(std::string_view host, unsigned char type, unsigned patterns) {
+  places_.push_back(bytes_.size());
+  bytes_ += static_cast<char>(type);
+  char bits[sizeof patterns];
+  std::memcpy(bits, &patterns, sizeof patterns);
+  bytes_.append(bits, sizeof bits);
+  bytes_.append(host);
+  bytes_ += '\0';
+}
+
+std::string_view EntryPass::Waiting::Host(std::size_t place) const {
+  return std::string_view(bytes_.data() + place + 1 + sizeof(unsigned));
+}
+
+unsigned char EntryPass::Waiting::Type(std::size_t place) const {
+  return static_cast<unsigned char>(bytes_[place]);
+}
+
+unsigned EntryPass::Waiting::Patterns(std::size_t place) const {
+  unsigned patterns = 0;
+  std::memcpy(&patterns, bytes_.data() + place + 1, sizeof patterns);
+  return patterns;
+}
+
+void EntryPass::Waiting::SortByName(std::vector<std::size_t>& places) const {
+  std::sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+    const std::string_view x = Host(a);
+    const std::string_view y = Host(b);
+    const int folded = CompareFolded(x, y);
+    return folded != 0 ? folded < 0 : x < y;
   });
-  std::vector<Waiting> first;
-  for (std::size_t i = 0; i < waiting_.size(); ++i) {
-    if (!first.empty() && first.back().name == waiting_[i].name) continue;
+}
+
+void EntryPass::SettleWaiting() {
+  std::vector<std::size_t>& places = waiting_.Places();
+  if (places.empty()) return;
+  // A name that waited alone and whose upper-case form was not read has no twin: it is
+  // what its DOS name reaches. The others are told apart below.
+  std::vector<std::size_t> doubtful;
+  std::size_t alone = 0;
+  for (const std::size_t place : places) {
+    const std::string_view host = waiting_.Host(place);
+    if (waiting_seen_twice_->MayHold(host) || upper_seen_.MayHold(host)) {
+      doubtful.push_back(place);
+    } else {
+      places[alone++] = place;
+    }
+  }
+  places.resize(alone);
+  // Twins, whose host names differ only in case, then lie together, the first in byte order
+  // first.
+  waiting_.SortByName(doubtful);
+  for (std::size_t i = 0; i < doubtful.size(); ++i) {
+    const std::string_view host = waiting_.Host(doubtful[i]);
+    if (i > 0 && CompareFolded(waiting_.Host(doubtful[i - 1]), host) == 0) continue;
     // The upper-case form, when it is there, is what the DOS name reaches; it came with the
     // read, or came too late to be seen.
+    const std::string upper = AsciiUpper(host);
     struct stat st;
-    const std::string upper = AsciiUpper(waiting_[i].host);
-    if (fstatat(fd_, upper.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
-      // The twins of this name are passed over with it.
-      while (i + 1 < waiting_.size() && waiting_[i + 1].name == waiting_[i].name) ++i;
+    if (upper_seen_.MayHold(upper) &&
+        (fstatat(fd_, upper.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)) {
       continue;
     }
-    first.push_back(std::move(waiting_[i]));
+    places.push_back(doubtful[i]);
   }
-  waiting_ = std::move(first);
-  for (const Waiting& w : waiting_) covered_.Add(w.patterns, w.name, w.host, w.type);
+  for (const std::size_t place : places) {
+    if (!covered_.Wants(waiting_.Patterns(place))) continue;
+    covered_.Add(waiting_.Patterns(place), DosNameOf(waiting_.Host(place)), waiting_.Host(place),
+                 waiting_.Type(place));
+  }
 }
 
 std::optional<PassEntry> EntryPass::Next() {
@@ -180,9 +256,10 @@ std::optional<PassEntry> EntryPass::Next() {
       }
     }
   }
-  if (next_waiting_ < waiting_.size()) {
-    const Waiting& w = waiting_[next_waiting_++];
-    return PassEntry{w.host, w.name, w.type, w.patterns};
+  if (next_waiting_ < waiting_.Places().size()) {
+    const std::size_t place = waiting_.Places()[next_waiting_++];
+    name_ = DosNameOf(waiting_.Host(place));
+    return PassEntry{waiting_.Host(place), name_, waiting_.Type(place), waiting_.Patterns(place)};
   }
   Close();
   return std::nullopt;

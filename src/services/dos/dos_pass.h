@@ -22,6 +22,7 @@
 
 #include "services/dos/dos_batches.h"
 #include "services/dos/dos_listing.h"
+#include "services/dos/dos_name_filter.h"
 #include "services/dos/dos_names.h"
 
 namespace keldar::dos {
@@ -63,11 +64,25 @@ class EntryPass {
     bool Match(const FieldBytes& name) const;
     std::uint64_t name_bits = 0, name_mask = 0, ext_bits = 0, ext_mask = 0;
   };
-  struct Waiting {
-    std::string host;
-    std::string name;
-    unsigned char type = 0;
-    unsigned patterns = 0;
+  // The entries held back to the end of the read, packed one after another: each its type,
+  // its pattern bits and its host name with a zero byte after it. An entry is named by its
+  // place in the store.
+  class Waiting {
+   public:
+    void Add(std::string_view host, unsigned char type, unsigned patterns);
+    // The places of the entries, in the order they came; the caller may reorder or thin
+    // them out.
+    std::vector<std::size_t>& Places() { return places_; }
+    std::string_view Host(std::size_t place) const;
+    unsigned char Type(std::size_t place) const;
+    unsigned Patterns(std::size_t place) const;
+    // Orders places so that names that differ only in ASCII case lie together, each group
+    // in byte order.
+    void SortByName(std::vector<std::size_t>& places) const;
+
+   private:
+    std::string bytes_;
+    std::vector<std::size_t> places_;
   };
 
   std::optional<PassEntry> NextRead();
@@ -97,8 +112,13 @@ class EntryPass {
   std::string name_;  // the DOS name of the entry handed out last
 
   bool reading_ = true;
-  std::vector<Waiting> waiting_;
+  Waiting waiting_;
   std::size_t next_waiting_ = 0;
+  // The upper-case names matched, and the names that waited (those seen twice apart), to
+  // tell the waiting names without a twin from the others without sorting them all.
+  NameFilter upper_seen_{0};
+  std::unique_ptr<NameFilter> waiting_seen_;
+  std::unique_ptr<NameFilter> waiting_seen_twice_;
 };
 
 }  // namespace keldar::dos
