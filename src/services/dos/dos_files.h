@@ -169,6 +169,9 @@ class DosFiles {
 
   // The host path of a DOS name, resolved as every service resolves names.
   DosResult<std::string> ResolveDosName(std::string_view name);
+  // The host path a DOS name stands for, for a message to the user, also where it leads
+  // nowhere: as far as its parts resolve, the rest as the name gives them (dos_resolve.h).
+  std::string HostPathOf(std::string_view name);
   // Why the last open of a file failed, in the host's words ("Permission denied", "Is a
   // directory"): more than the DOS error number tells, for a message to the user.
   std::string LastOpenFailure() const;

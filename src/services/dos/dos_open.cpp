@@ -56,8 +56,9 @@ DosResult<OpenedToRead> HostOpener::OpenToRead(const ResolvedPath& resolved) {
   } else if (resolved.listed_type != DT_REG) {
     known = stat(host, &st) == 0;
   }
-  if (known && IsRefusedType(st.st_mode))
+  if (known && IsRefusedType(st.st_mode)) {
     return DosResult<OpenedToRead>::Failure(Refuse(st.st_mode));
+  }
   const int opened = open(host, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (opened < 0) {
     last_errno_ = errno;

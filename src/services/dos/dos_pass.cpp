@@ -136,10 +136,11 @@ std::optional<PassEntry> EntryPass::NextRead() {
       if (!fields) continue;
       scan.fields = *fields;
       scan.lower = HasLowerAscii(host);
-    } else {
-      if (scan.kind == HostNameScan::Kind::Invalid || (scan.lower && scan.upper))
-        names_.Offer(host);
-      if (scan.kind == HostNameScan::Kind::Invalid) continue;
+    } else if (scan.kind == HostNameScan::Kind::Invalid) {
+      names_.Offer(host);
+      continue;
+    } else if (scan.lower && scan.upper) {
+      names_.Offer(host);
     }
     unsigned matched = 0;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -147,11 +148,6 @@ std::optional<PassEntry> EntryPass::NextRead() {
     }
     if (matched == 0) continue;
 
-    if (shown) {
-      name_ = AsciiUpper(*shown);
-    } else {
-      name_.assign(scan.Name());
-    }
     const auto type = static_cast<unsigned char>(record[kTypeAt]);
     if (scan.lower) {
       if (waiting_seen_ == nullptr) {
@@ -163,6 +159,11 @@ std::optional<PassEntry> EntryPass::NextRead() {
       waiting_seen_->AddHash(hash);
       waiting_.Add(host, type, matched);
       continue;
+    }
+    if (shown) {
+      name_ = AsciiUpper(*shown);
+    } else {
+      name_.assign(scan.Name());
     }
     upper_seen_.Add(host);
     covered_.Add(matched, name_, host, type);

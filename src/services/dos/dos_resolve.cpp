@@ -17,6 +17,7 @@
 
 #include "services/core/cp437.h"
 #include "services/dos/dos_errors.h"
+#include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
 #include "services/dos/dos_result.h"
 
@@ -158,4 +159,36 @@ ResolvedPath NameResolver::Resolve(std::string_view name) {
   return resolved;
 }
 
+std::string NameResolver::HostPathOf(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && (name[0] | 0x20) != 'z') return Cp437ToUtf8(name);
+  const std::size_t pos = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+  const bool absolute = pos < name.size() && IsSeparator(name[pos]);
+  const std::vector<std::string_view> parts = SplitParts(name.substr(pos));
+  std::string path;
+  std::size_t i = 0;
+  if (absolute) {
+    path = "/";
+    if (start_ && BeginsWithStartDirectory(parts, *start_)) {
+      path = start_->host;
+      i = start_->parts.size();
+    }
+  }
+  bool found = true;
+  for (; i < parts.size(); ++i) {
+    const DosResult<FoundPart> part =
+        found ? FindPart(listing_, path, parts[i]) : DosResult<FoundPart>::Failure(0);
+    found = part.ok();
+    path = Join(path, found ? part->host : Cp437ToUtf8(parts[i]));
+  }
+  return path.empty() ? "." : path;
+}
+
 }  // namespace keldar::dos
+
+namespace keldar {
+
+std::string DosFiles::HostPathOf(std::string_view name) {
+  return resolver_.HostPathOf(dos::NameBeforeZero(name));
+}
+
+}  // namespace keldar

@@ -44,6 +44,12 @@ class NameResolver {
   // working directory (".").
   ResolvedPath Resolve(std::string_view dos_name);
 
+  // The host path a DOS name stands for, to show the user: what Resolve finds as far as
+  // the name's parts lead, and its other parts after it as the name gives them (in UTF-8,
+  // "/" between them), where they lead nowhere. A name of another drive than Z: has no host
+  // path: it is given as it is, in UTF-8.
+  std::string HostPathOf(std::string_view dos_name);
+
   // The directory CurrentDir reported, held for the names that begin with its rendering;
   // nothing when its report failed.
   void HoldStartDirectory(std::optional<StartDirectory> start) { start_ = std::move(start); }

@@ -1,6 +1,6 @@
 // DOS directory searches over Linux directories: FindFirst and FindNext see the entries
 // with valid 8.3 names, in upper case, each DOS name once; the Found services read the last
-// entry found. SearchDirectory reads a directory once for several patterns.
+// entry found. SearchPatterns reads a directory once for several patterns.
 // A search takes the entry types that the directory read gives and asks for an entry's
 // inode only when a caller wants what only the inode has (its size, time or write bit), or
 // when the read leaves its type open (a symbolic link counts as what it points at).

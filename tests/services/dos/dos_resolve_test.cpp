@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -197,6 +198,41 @@ TEST_F(DosResolve, TwinDirectoriesOnTheWay) {
   dir_.Write("SCENERY/ALPS.SC1", "upper");
   EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).host, "SCENERY/ALPS.SC1");
   EXPECT_EQ(Resolve(dir_.Dos("scenery\\alps.sc1")).host, "scenery/alps.sc1");
+}
+
+// The host path of a name for a message: what the name resolves to, and where it leads
+// nowhere, as far as it resolves with the rest as the name gives it.
+TEST_F(DosResolve, HostPathsForMessages) {
+  dir_.MakeDir("Scenery");
+  dir_.Write("Scenery/fs4.exe", "x");
+  const std::string base = dir_.path().string() + "/";
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case cases[] = {
+      {dir_.Dos("SCENERY\\FS4.EXE"), base + "Scenery/fs4.exe"},
+      {dir_.Dos("SCENERY\\GONE.EXE"), base + "Scenery/GONE.EXE"},
+      {dir_.Dos("NODIR\\SUB\\FS4.EXE"), base + "NODIR/SUB/FS4.EXE"},
+      {dir_.Dos("SCENERY\\FS4.EXE\\MORE"), base + "Scenery/fs4.exe/MORE"},
+      {dir_.Dos("CAF\x82\\FS4.EXE"), base + "CAF\xc3\xa9/FS4.EXE"},
+      {std::string("SCENERY\\FS4.EXE\0junk", 22), "Scenery/fs4.exe"},
+      {"C:\\FS4.EXE", "C:\\FS4.EXE"},
+      {"Z:", "."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos_.HostPathOf(c.dos), c.host) << c.dos;
+  // Where the name resolves, it is the host path every service reaches.
+  EXPECT_EQ(dos_.HostPathOf(cases[0].dos), *dos_.ResolveDosName(cases[0].dos));
+}
+
+// A name inside the start directory shows that directory's real path, not its rendering.
+TEST_F(DosResolve, HostPathsBeginInTheStartDirectory) {
+  dir_.MakeDir("\xe2\x82\xac");  // "€" has no code page 437 form: the rendering shows "?"
+  ASSERT_EQ(chdir((dir_.path() / "\xe2\x82\xac").c_str()), 0);
+  const std::string shown = dos_.CurrentDir(kDirBufferLength);
+  ASSERT_NE(shown.find('?'), std::string::npos);
+  EXPECT_EQ(dos_.HostPathOf("Z:\\" + shown + "\\FS4.EXE"),
+            (dir_.path() / "\xe2\x82\xac").string() + "/FS4.EXE");
 }
 
 TEST_F(DosResolve, LongNamesAreNotCut) {
