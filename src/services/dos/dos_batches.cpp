@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace keldar::dos {
@@ -47,7 +48,10 @@ DirectoryBatches::Batch DirectoryBatches::Next() {
       return {};
     }
     // A batch that came full is likely not the last: the rest is read ahead.
-    if (static_cast<std::size_t>(got) + 512 > kBatchBytes) StartReadAhead();
+    if (!read_ahead_tried_ && static_cast<std::size_t>(got) + 512 > kBatchBytes) {
+      read_ahead_tried_ = true;
+      StartReadAhead();
+    }
     return {current_.get(), static_cast<std::size_t>(got)};
   }
   std::unique_lock<std::mutex> lock(mutex_);

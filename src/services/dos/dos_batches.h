@@ -50,6 +50,7 @@ class DirectoryBatches {
   Buffer current_;
   bool failed_ = false;
   bool ended_ = false;
+  bool read_ahead_tried_ = false;
 
   // Shared with the thread that reads ahead, under mutex_.
   std::mutex mutex_;
