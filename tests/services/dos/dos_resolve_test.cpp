@@ -216,7 +216,7 @@ TEST_F(DosResolve, HostPathsForMessages) {
       {dir_.Dos("NODIR\\SUB\\FS4.EXE"), base + "NODIR/SUB/FS4.EXE"},
       {dir_.Dos("SCENERY\\FS4.EXE\\MORE"), base + "Scenery/fs4.exe/MORE"},
       {dir_.Dos("CAF\x82\\FS4.EXE"), base + "CAF\xc3\xa9/FS4.EXE"},
-      {std::string("SCENERY\\FS4.EXE\0junk", 22), "Scenery/fs4.exe"},
+      {std::string("SCENERY\\FS4.EXE\0junk", 20), "Scenery/fs4.exe"},
       {"C:\\FS4.EXE", "C:\\FS4.EXE"},
       {"Z:", "."},
   };
