@@ -25,9 +25,11 @@ class SceneryPicker {
                 const PickerListLook& look)
       : platform_(platform), prefix_(prefix), mouse_(mouse), look_(look) {}
 
-  // Reads the names; the list starts at the first name, highlighted.
+  // Reads the names, with the dynamic files beside them that the details look for; the
+  // list starts at the first name, highlighted.
   void Collect(std::string_view pattern, int directory_filter) {
-    names_ = SceneryNameTable::Collect(platform_.dos, pattern, directory_filter);
+    names_ = SceneryNameTable::Collect(platform_.dos, pattern, directory_filter,
+                                       prefix_ + "*" + std::string(kDynamicExtension));
     first_ = 1;
     highlight_ = names_.Count() > 0 ? 1 : 0;
   }

@@ -1,10 +1,13 @@
 // The picker's name table.
 #include "scenery/picker_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "scenery/name_sort.h"
 #include "services/core/far_strings.h"
 #include "services/dos/dos_files.h"
 
@@ -14,6 +17,8 @@ namespace {
 
 // Word 0 of the table is unused: slot 1 starts at byte 2.
 constexpr long kSlotBase = 2;
+constexpr int kDirectoryBit = 16;
+static_assert(SceneryNameTable::kSlotLength == kSortedSlotLength);
 // Room for 500 slots at first; the table doubles whenever a name would not fit, since
 // FarSetString writes wherever it is told.
 constexpr std::size_t kFirstTableBytes = 3001 * 2;
@@ -35,23 +40,24 @@ void SceneryNameTable::MakeRoomForSlot(long slot) {
 }
 
 SceneryNameTable SceneryNameTable::Collect(DosFiles& dos, std::string_view pattern,
-                                           int directory_filter) {
+                                           int directory_filter, std::string_view also_known) {
   SceneryNameTable table;
   table.MakeRoomForSlot(1);
-  int error = dos.FindFirst(pattern, 0);
-  while (error == 0) {
-    const std::string found = dos.FoundName();
-    if (dos.FoundDirectoryBit() == directory_filter && found != ".") {
-      std::string slot = found.substr(0, kSlotLength);
-      slot.resize(kSlotLength, ' ');
-      ++table.count_;
-      table.MakeRoomForSlot(table.count_);
-      FarSetString(FarBlock(table.table_.get(), table.size_), kSlotBase, table.count_, slot);
+  std::vector<std::string> patterns{std::string(pattern)};
+  if (!also_known.empty()) patterns.emplace_back(also_known);
+  dos.SearchPatterns(patterns, 0, false, [&](const FoundFile& found) {
+    if (found.pattern != 0 || (found.attribute & kDirectoryBit) != directory_filter ||
+        found.name == ".") {
+      return;
     }
-    error = dos.FindNext();
-  }
-  SortFarRecords(FarBlock(table.table_.get(), table.size_), kSlotBase, kSlotLength, 1, kSlotLength,
-                 table.count_);
+    ++table.count_;
+    table.MakeRoomForSlot(table.count_);
+    unsigned char* slot = table.table_.get() + kSlotBase + (table.count_ - 1) * kSlotLength;
+    const std::size_t length = std::min<std::size_t>(found.name.size(), kSlotLength);
+    std::memcpy(slot, found.name.data(), length);
+    std::memset(slot + length, ' ', kSlotLength - length);
+  });
+  SortNameSlots(table.table_.get() + kSlotBase, static_cast<std::size_t>(table.count_));
   return table;
 }
 

@@ -1,4 +1,5 @@
-// The picker's name table: the names of a directory search in 12-byte slots, sorted.
+// The picker's name table: the names of a directory search in 12-byte slots, sorted
+// (name_sort.h).
 #pragma once
 
 #include <cstdlib>
@@ -15,8 +16,12 @@ class SceneryNameTable {
   static constexpr int kSlotLength = 12;
 
   // The table of every name the search for pattern finds whose directory bit (16) equals
-  // the filter, "." left out, sorted.
-  static SceneryNameTable Collect(DosFiles& dos, std::string_view pattern, int directory_filter);
+  // the filter, "." left out, sorted. The directory is read once; also_known, a pattern
+  // naming the same directory, is searched in that same read and lists nothing, so that
+  // the DOS services know its entries when they are asked for (the dynamic files of
+  // listed sceneries).
+  static SceneryNameTable Collect(DosFiles& dos, std::string_view pattern, int directory_filter,
+                                  std::string_view also_known = {});
   // N, the names in the table.
   long Count() const { return count_; }
   // The 12 characters of slot (from 1), blank-padded.

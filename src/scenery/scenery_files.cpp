@@ -1,3 +1,4 @@
+// A scenery's text and sizes, read by name in a few calls each.
 #include "scenery/scenery_files.h"
 
 #include "services/core/far_strings.h"
@@ -19,20 +20,18 @@ std::optional<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view p
                                      static_cast<std::size_t>(stem_field.length)));
   const std::string base = std::string(prefix) + stem;
 
-  const DosResult<int> scenery = dos.FileOpen(base + ".SC1", kAccessRead, kShareCompatibility);
+  const DosResult<FileHead> scenery = dos.ReadFileHead(
+      base + std::string(kStaticExtension), kTextPosition, std::string(kTextLength, ' '));
   if (!scenery) return std::nullopt;
   SceneryDetails read;
-  read.sizes.static_size = dos.FileSize(*scenery);
-  dos.FileSeek(*scenery, kTextPosition);
+  read.sizes.static_size = scenery->size;
   // Bytes the file does not have stay blank.
-  read.text = dos.FileRead(*scenery, std::string(kTextLength, ' ')).buffer;
-  dos.FileClose(*scenery);
+  read.text = scenery->read.buffer;
 
-  const DosResult<int> dynamics = dos.FileOpen(base + ".DY1", kAccessRead, kShareCompatibility);
+  const DosResult<long> dynamics = dos.ReadableFileSize(base + std::string(kDynamicExtension));
   if (dynamics) {
     read.sizes.has_dynamic = true;
-    read.sizes.dynamic_size = dos.FileSize(*dynamics);
-    dos.FileClose(*dynamics);
+    read.sizes.dynamic_size = *dynamics;
   }
   return read;
 }

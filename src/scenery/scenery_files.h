@@ -10,6 +10,9 @@ namespace keldar {
 
 class DosFiles;
 
+inline constexpr std::string_view kStaticExtension = ".SC1";
+inline constexpr std::string_view kDynamicExtension = ".DY1";
+
 struct SceneryFileSizes {
   long static_size = 0;
   long dynamic_size = 0;  // 0 when there is no dynamic file
@@ -23,8 +26,9 @@ struct SceneryDetails {
   bool operator==(const SceneryDetails&) const = default;
 };
 
-// Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".".
-// Nothing when the static file cannot be opened.
+// Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".", as an
+// opening, a size, a seek, a read and a close of each would read them (the dynamic file
+// counts when it can be opened for reading). Nothing when the static file cannot be opened.
 std::optional<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view prefix,
                                                std::string_view name);
 

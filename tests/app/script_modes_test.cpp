@@ -127,6 +127,31 @@ TEST(ScriptModes, LoadAndSetWriteWhatTheDialoguesWrite) {
        22000,
        5500,
        20},
+      {"LOAD of a name an upper-case and a lower-case file share: the upper-case one",
+       [](const SimDir& dir) {
+         dir.Write("CONFIG.AD1", kAlpsRecord);
+         dir.WriteScenery("ALPS.SC1", 1000);
+         dir.WriteScenery("alps.sc1", 50000);
+         dir.WriteScenery("alps.dy1", 3000);
+       },
+       [](MemorySurface& s) { s.Key('l').Key(13); },
+       {"--load", "alps"},
+       "",
+       1100,
+       3300,
+       20},
+      {"LOAD of a name two mixed-case files share: the first in byte order",
+       [](const SimDir& dir) {
+         dir.Write("CONFIG.AD1", kAlpsRecord);
+         dir.WriteScenery("paris.SC1", 7000);
+         dir.WriteScenery("Paris.sc1", 3000);
+       },
+       [](MemorySurface& s) { s.Key('l').Key(13); },
+       {"--load", "paris"},
+       "keldar: Dynamics left unchanged (PARIS.SC1 has no dynamic scenery file)\n",
+       3300,
+       0x2222,
+       20},
       {"EDIT of three values",
        TwoSceneries,
        [](MemorySurface& s) { s.Key('e').Type("12\r12\r12\r"); },
@@ -196,6 +221,20 @@ TEST(ScriptModes, ShowPrintsThePanelsContent) {
                           "\", \"largest_static\": 52300, \"largest_dynamic\": 777, \"name\": "
                           "\"EUROPE.SC1\", \"static\": 65536, \"dynamic\": 40000, \"objects\": "
                           "20}\n");
+}
+
+// Of names that differ only in case, the largest counts only the file the name reaches.
+TEST(ScriptModes, ShowCountsWhatTheNamesReach) {
+  SimDir dir;
+  dir.Write("CONFIG.AD1", MakeRecord("ALPS.SC1", 0x0000, 0x9C40, 0x0014));
+  dir.WriteScenery("ALPS.SC1", 1000);
+  dir.WriteScenery("alps.sc1", 50000);
+  dir.WriteScenery("Rome.dy1", 40);
+  dir.WriteScenery("rome.DY1", 90000);
+  const PipedRun text = RunKeldar(dir, {"--show"});
+  EXPECT_EQ(ExitStatus(text), 0);
+  EXPECT_NE(text.out.find("LARGEST STATIC   1000\nLARGEST DYNAMIC  40\n"), std::string::npos)
+      << text.out;
 }
 
 TEST(ScriptModes, ShowGivesAnyNameBytesSafely) {

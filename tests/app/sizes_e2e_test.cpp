@@ -1,5 +1,6 @@
-// A scenery of 5 GiB, larger than any DOS size: the panel and the picker show the largest
-// size a DOS entry holds, and every frame around them stays whole.
+// The sizes the panel and the picker show. A scenery of 5 GiB, larger than any DOS size:
+// they show the largest size a DOS entry holds, and every frame around them stays whole.
+// Two files whose names differ only in case: they show the one the DOS name reaches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +58,28 @@ TEST(HugeScenery, IsShownAtTheLargestSizeInsideWholeFrames) {
   const std::string path_frame = DoubleFrame(68, 6);
   EXPECT_EQ(panel_frame.substr(panel_frame.find('\n')), path_frame.substr(path_frame.find('\n')));
   EXPECT_EQ(details_frame, DoubleFrame(35, 3));
+}
+
+// ALPS.SC1 of 1,000 bytes beside alps.sc1 of 50,000: the DOS name ALPS.SC1 reaches the first
+// alone, so the panel's largest, the list and the load all see it and never the other.
+TEST(TwinNames, ThePanelTheListAndTheLoadSeeTheFileTheNameReaches) {
+  testing::SimDir dir;
+  dir.Write("CONFIG.AD1", MakeRecord("EUROPE.SC1", 0, 0x9C40, 0x0014));
+  dir.WriteScenery("ALPS.SC1", 1000, "The small Alps");
+  dir.WriteScenery("alps.sc1", 50000, "The large Alps");
+  MemorySurface s;
+  std::string panel, list, details;
+  s.Do([&] { panel = s.Text(10, 9, 20); });
+  s.Key('l').Do([&] {
+    list = s.Text(6, 51, 12) + "|" + s.Text(7, 51, 12);
+    details = s.Text(11, 11, 14) + "|" + s.Text(12, 11, 34);
+  });
+  s.Key(13).Key(27).Key(27);
+  EXPECT_EQ(RunKeldar(s), 0);
+  EXPECT_EQ(panel, "STATIC  1000        ");
+  EXPECT_EQ(list, "ALPS.SC1    |            ");
+  EXPECT_EQ(details, "The small Alps|STATIC SIZE  = 1000   1100        ");
+  EXPECT_EQ(testing::WordAt(dir.Read("CONFIG.AD1"), 23), 1100);
 }
 
 }  // namespace

@@ -7,7 +7,14 @@
 //   dos_files.cpp    the file handles
 //   dos_locks.cpp    the locks of a file, for one update or one read at a time
 //   dos_open.h       a host path opened as a handle, and why the last open failed
-//   dos_search.h     the directory search in progress and the found entry
+//   dos_search.h     the directory search in progress and the found entry, and the search
+//                    over several patterns (dos_search.cpp)
+//   dos_pass.h       one read of a directory for the entries matching a set of patterns,
+//                    each DOS name once; its entries come in batches (dos_batches.h), read
+//                    ahead on a second thread, and a filter of names (dos_name_filter.h)
+//                    tells the names without a twin in another case
+//   dos_reads.cpp    a file's size and the bytes at a position, and a readable file's size,
+//                    by name in few calls
 //   dos_dirs.cpp     the current drive and directory
 //   dos_resolve.h    the way from a DOS name to a host path, and the start directory
 //                    (dos_start_dir.h) that a name's leading directories may stand for
@@ -20,8 +27,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_listing.h"
@@ -87,6 +96,22 @@ struct FoundCalendar {
   bool operator==(const FoundCalendar&) const = default;
 };
 
+// An entry of a search over several patterns: the first pattern its name matches (from 0),
+// its DOS name, its attribute byte (read-only only where its inode was asked for) and size.
+struct FoundFile {
+  int pattern = 0;
+  std::string_view name;
+  int attribute = 0;
+  long size = 0;  // when the search was asked for sizes, else 0
+};
+
+// What a file's opening, size, seek, read and close give together: its size and the read
+// (as FileRead gives it).
+struct FileHead {
+  long size = 0;
+  FileReadResult read;
+};
+
 class DosFiles {
  public:
   // host: where writes and directory reads go (the host's own calls unless a test gives
@@ -135,6 +160,13 @@ class DosFiles {
   int FileLock(int handle, LockKind kind, long wait_ms);
   static constexpr long kLockRetryMs = 20;
 
+  // What FileOpen for reading, FileSize, FileSeek(position), FileRead(buffer) and
+  // FileClose give together, in the fewest calls: the size and the read, or FileOpen's
+  // error. Nothing is left open.
+  DosResult<FileHead> ReadFileHead(std::string_view name, long position, std::string buffer);
+  // What FileOpen for reading, FileSize and FileClose give together: the size, or the error.
+  DosResult<long> ReadableFileSize(std::string_view name);
+
   // A search of the entries matching the pattern's last part in its directory; 0 and the
   // first entry found, or the error (18 when none matches). One search at a time: a new
   // FindFirst ends the one before.
@@ -151,6 +183,16 @@ class DosFiles {
   FoundClock FoundTime();
   FoundCalendar FoundDate();
 
+  // One read of the directory of the first pattern (its text before the last separator or
+  // the drive) for the entries matching any of the patterns, each DOS name once, the
+  // attribute mask deciding as for FindFirst; a pattern that names its directory in other
+  // words finds nothing. Each entry goes to `found` as it is read, with its size (from its
+  // inode, one look each) when `sizes` asks for it. 0 when something was found, 18 when
+  // nothing, 3 when the directory cannot be read, or the error of its name. The search of
+  // FindFirst goes on undisturbed.
+  int SearchPatterns(const std::vector<std::string>& patterns, int attributes, bool sizes,
+                     const std::function<void(const FoundFile&)>& found);
+
   // The drive string with its first character made the current drive's letter ("Z").
   std::string CurrentDrive(std::string drive) const;
   // The working directory as DOS shows it: without the drive and the leading "\", with
@@ -161,6 +203,9 @@ class DosFiles {
 
   // The host path of a DOS name, resolved as every service resolves names.
   DosResult<std::string> ResolveDosName(std::string_view name);
+  // The host path a DOS name stands for, for a message to the user, also where it leads
+  // nowhere: as far as its parts resolve, the rest as the name gives them (dos_resolve.h).
+  std::string HostPathOf(std::string_view name);
   // Why the last open of a file failed, in the host's words ("Permission denied", "Is a
   // directory"): more than the DOS error number tells, for a message to the user.
   std::string LastOpenFailure() const;
@@ -171,6 +216,8 @@ class DosFiles {
   dos::ResolvedPath ResolveName(std::string_view name);
   // An existing file opened by its DOS name; never created or emptied.
   DosResult<int> OpenDosName(std::string_view name, int access);
+  // The host path of a search's directory, or the error a search reports for it.
+  DosResult<std::string> SearchedDirectory(std::string_view directory);
 
   HostFiles& host_;
   dos::HeldListing listing_{host_};

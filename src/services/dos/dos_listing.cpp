@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "services/dos/dos_names.h"
@@ -16,17 +17,6 @@ namespace {
 // change made just after it (file systems stamp with a clock that moves in ticks), so a
 // listing read that soon after a change is used once and then read again.
 constexpr long kStampSettlesNs = 100'000'000;
-
-// Orders names by their ASCII upper-case forms.
-int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const unsigned char y = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool MixesCases(std::string_view name) {
   bool upper = false;
@@ -55,10 +45,49 @@ bool SettledBefore(const timespec& when, const timespec& began) {
 }
 
 DirectoryStamp StampOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size};
 }
 
 }  // namespace
+
+CoveredNames::CoveredNames(std::vector<FieldBytes> patterns)
+    : patterns_(std::move(patterns)), counts_(patterns_.size(), 0) {
+  for (std::size_t i = 0; i < patterns_.size() && i < 32; ++i) open_ |= 1u << i;
+}
+
+void CoveredNames::Keep(unsigned patterns, std::string_view name, std::string_view host,
+                        unsigned char type) {
+  unsigned kept = 0;
+  for (std::size_t i = 0; i < counts_.size(); ++i) {
+    if (((patterns & open_) >> i & 1u) == 0) continue;
+    if (++counts_[i] <= kMostPerPattern) {
+      kept |= 1u << i;
+    } else {
+      open_ &= ~(1u << i);
+    }
+  }
+  if (kept != 0) entries_.push_back({std::string(name), std::string(host), type, kept});
+}
+
+void CoveredNames::Sort() {
+  std::erase_if(entries_, [&](const Entry& e) { return (e.patterns & open_) == 0; });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+}
+
+CoveredNames::Answer CoveredNames::Find(std::string_view name) const {
+  const std::optional<FieldBytes> fields = FieldBytesOf83(name);
+  if (!fields || name == "." || name == "..") return {};
+  bool covered = false;
+  for (std::size_t i = 0; i < patterns_.size() && !covered; ++i) {
+    covered = (open_ >> i & 1u) != 0 && FieldsMatch(patterns_[i], *fields);
+  }
+  if (!covered) return {};
+  const auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), name,
+                       [](const Entry& e, std::string_view key) { return e.name < key; });
+  return {true, it != entries_.end() && it->name == name ? &*it : nullptr};
+}
 
 DIR* HeldListing::OpenDirectory(const std::string& dir) { return host_.OpenDirectory(dir.c_str()); }
 
@@ -105,12 +134,31 @@ bool HeldListing::StandsFor(const DirectoryStamp& now) const {
   return held_ && settled_ && SameStamp(stamp_, now);
 }
 
-void HeldListing::Hold(const DirectoryStamp& stamp, const timespec& began, MixedCaseNames names) {
+void HeldListing::Hold(const DirectoryStamp& stamp, const timespec& began, MixedCaseNames names,
+                       std::string dir, CoveredNames covered) {
   names.Sort();
   names_ = std::move(names);
+  covered.Sort();
+  dir_ = std::move(dir);
+  covered_ = std::move(covered);
   stamp_ = stamp;
   held_ = true;
   settled_ = SettledBefore(stamp.modified, began) && SettledBefore(stamp.changed, began);
+}
+
+std::optional<CoveredNames::Answer> HeldListing::Covered(const std::string& dir,
+                                                         std::string_view name) const {
+  // The working directory is "" to the resolver and "." to a search.
+  const std::string_view asked = dir.empty() ? std::string_view(".") : std::string_view(dir);
+  if (!held_ || !settled_ || dir_.empty() || asked != dir_) return std::nullopt;
+  const CoveredNames::Answer answer = covered_.Find(name);
+  if (!answer.covered) return std::nullopt;
+  return answer;
+}
+
+bool HeldListing::StandsFor(const std::string& dir) const {
+  struct stat st;
+  return stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && StandsFor(StampOf(st));
 }
 
 std::optional<std::vector<std::string>> HeldListing::FindMixedCaseNames(const std::string& dir,

@@ -1,6 +1,8 @@
 // DOS 8.3 names, DOS wildcard fields, and errno values as DOS error numbers.
 #include "services/dos/dos_names.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -12,15 +14,19 @@ namespace {
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kExtWidth = 3;
 
-// Characters DOS accepts in a file name besides letters, digits and code page 437's upper
-// half.
-bool IsNameChar(unsigned char ch) {
-  if (ch >= 128) return true;
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
-    return true;
-  }
-  return ch != 0 && std::strchr("!#$%&'()-@^_`{}~", ch) != nullptr;
-}
+// The characters DOS accepts in a file name: letters, digits, code page 437's upper half
+// and some punctuation.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> table{};
+  for (int ch = 128; ch < 256; ++ch) table[ch] = true;
+  for (int ch = '0'; ch <= '9'; ++ch) table[ch] = true;
+  for (int ch = 'A'; ch <= 'Z'; ++ch) table[ch] = table[ch + 32] = true;
+  for (const char* p = "!#$%&'()-@^_`{}~"; *p != '\0'; ++p)
+    table[static_cast<unsigned char>(*p)] = true;
+  return table;
+}();
+
+bool IsNameChar(unsigned char ch) { return kNameChars[ch]; }
 
 bool AllNameChars(std::string_view text) {
   for (char c : text) {
@@ -99,6 +105,16 @@ bool IsValid83(std::string_view name) {
          AllNameChars(base) && AllNameChars(ext);
 }
 
+int CompareFolded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string AsciiUpper(std::string_view text) {
@@ -144,6 +160,118 @@ bool FieldsMatch(const std::string& pattern_fields, const std::string& name_fiel
     if (pattern_fields[i] != '?' && pattern_fields[i] != name_fields[i]) return false;
   }
   return true;
+}
+
+FieldBytes PatternFieldBytes(std::string_view pattern) {
+  const std::string fields = PatternFields(pattern);
+  FieldBytes bytes;
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = fields[i];
+  return bytes;
+}
+
+std::optional<FieldBytes> FieldBytesOf83(std::string_view name) {
+  FieldBytes fields;
+  fields.fill(' ');
+  if (name == "." || name == "..") {
+    for (std::size_t i = 0; i < name.size(); ++i) fields[i] = '.';
+    return fields;
+  }
+  // The name part fills fields 0-7, the extension 8-10; one dot may part them.
+  std::size_t at = 0;
+  std::size_t limit = kNameWidth;
+  bool dotted = false;
+  for (char c : name) {
+    if (c == '.' && !dotted) {
+      dotted = true;
+      at = kNameWidth;
+      limit = kNameWidth + kExtWidth;
+      continue;
+    }
+    if (at == limit || !kNameChars[static_cast<unsigned char>(c)]) return std::nullopt;
+    fields[at++] = UpperAscii(c);
+  }
+  // A name needs a character, and a dot one after it.
+  if (dotted ? at == kNameWidth : at == 0) return std::nullopt;
+  return fields;
+}
+
+bool FieldsMatch(const FieldBytes& pattern, const FieldBytes& name) {
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+HostNameScan ScanHostName(std::string_view host) {
+  HostNameScan scan;
+  if (host == "." || host == "..") {
+    scan.fields.fill(' ');
+    for (std::size_t i = 0; i < host.size(); ++i) scan.fields[i] = scan.name[i] = '.';
+    scan.length = host.size();
+    scan.kind = HostNameScan::Kind::Valid;
+    return scan;
+  }
+  // At most 8 name characters, a dot and 3 more: a longer name is no 8.3 name, unless a
+  // byte outside ASCII makes its code page 437 form shorter.
+  const std::size_t length = host.size();
+  unsigned seen = 0;
+  if (length > scan.name.size()) {
+    for (char c : host) seen |= static_cast<unsigned char>(c);
+    if ((seen & 0x80u) != 0) scan.kind = HostNameScan::Kind::NotAscii;
+    return scan;
+  }
+  // One step a byte, without a branch on its kind: its bits, its case, its upper-case form,
+  // whether it is a dot or a name character.
+  bool lower = false;
+  bool upper = false;
+  bool name_chars = true;
+  std::size_t dots = 0;
+  std::size_t dot = length;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto ch = static_cast<unsigned char>(host[i]);
+    seen |= ch;
+    const bool is_lower = static_cast<unsigned>(ch - 'a') < 26u;
+    lower |= is_lower;
+    upper |= static_cast<unsigned>(ch - 'A') < 26u;
+    scan.name[i] = static_cast<char>(ch - (is_lower ? 32 : 0));
+    const bool is_dot = ch == '.';
+    if (is_dot && dots == 0) dot = i;
+    dots += is_dot;
+    name_chars &= is_dot || kNameChars[ch];
+  }
+  if ((seen & 0x80u) != 0) {
+    scan.kind = HostNameScan::Kind::NotAscii;
+    return scan;
+  }
+  scan.length = length;
+  scan.lower = lower;
+  scan.upper = upper;
+  // A name of 1-8 characters, or one of at most 8 (none when it is an extension alone), a
+  // dot and 1-3 more.
+  const std::size_t ext = dots == 1 ? length - dot - 1 : 0;
+  const bool valid =
+      name_chars && (dots == 0 ? length >= 1 && length <= kNameWidth
+                               : dots == 1 && dot <= kNameWidth && ext >= 1 && ext <= kExtWidth);
+  if (!valid) return scan;
+  scan.fields.fill(' ');
+  std::memcpy(scan.fields.data(), scan.name.data(), dot);
+  if (dots == 1) std::memcpy(scan.fields.data() + kNameWidth, scan.name.data() + dot + 1, ext);
+  scan.kind = HostNameScan::Kind::Valid;
+  return scan;
+}
+
+bool HasLowerAscii(std::string_view text) {
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') return true;
+  }
+  return false;
+}
+
+PatternParts SplitSearchPattern(std::string_view pattern) {
+  std::size_t split = pattern.size();
+  while (split > 0 && pattern[split - 1] != '\\' && pattern[split - 1] != '/') --split;
+  if (split == 0 && pattern.size() >= 2 && pattern[1] == ':') split = 2;
+  return {pattern.substr(0, split), pattern.substr(split)};
 }
 
 }  // namespace keldar::dos

@@ -2,6 +2,8 @@
 // values as DOS error numbers.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,9 @@ std::string_view NameBeforeZero(std::string_view name);
 // dot and 1-3 extension characters; or an extension alone after a leading dot (".SC1").
 bool IsValid83(std::string_view name);
 
+// The order of two names by their ASCII upper-case forms: negative, zero or positive.
+int CompareFolded(std::string_view a, std::string_view b);
+
 // ASCII letters upper-cased (or lower-cased), every other byte kept.
 char UpperAscii(char c);
 std::string AsciiUpper(std::string_view text);
@@ -30,5 +35,42 @@ std::string PatternFields(std::string_view pattern);
 std::string NameFields(std::string_view name);
 // True when the fields of a name match the fields of a pattern ("?" matches any character).
 bool FieldsMatch(const std::string& pattern_fields, const std::string& name_fields);
+
+// The same fields held in place, for matching a directory's entries without making a string
+// of each.
+using FieldBytes = std::array<char, 11>;
+FieldBytes PatternFieldBytes(std::string_view pattern);
+// The fields of a name (code page 437) when it is a valid 8.3 name, "." or "..", made in one
+// pass over its bytes; nothing for any other name.
+std::optional<FieldBytes> FieldBytesOf83(std::string_view name);
+bool FieldsMatch(const FieldBytes& pattern, const FieldBytes& name);
+
+// True when the text holds a lower-case ASCII letter: a host name without one is the
+// upper-case form of its DOS name.
+bool HasLowerAscii(std::string_view text);
+
+// What one look at the bytes of a host name tells a search. For an ASCII name that is a
+// valid 8.3 name (or "." or ".."): its fields and its DOS name (the name upper-cased), and
+// which cases of letters it holds. A name with other bytes is only marked as such: its code
+// page 437 form decides.
+struct HostNameScan {
+  enum class Kind { Invalid, Valid, NotAscii };
+  Kind kind = Kind::Invalid;
+  FieldBytes fields{};
+  std::array<char, 12> name{};  // the first `length` bytes
+  std::size_t length = 0;
+  bool lower = false;
+  bool upper = false;
+  std::string_view Name() const { return {name.data(), length}; }
+};
+HostNameScan ScanHostName(std::string_view host);
+
+// A search pattern cut where FindFirst cuts it: the directory (everything up to the last
+// separator, or the drive) and the wildcard pattern after it.
+struct PatternParts {
+  std::string_view directory;
+  std::string_view wildcard;
+};
+PatternParts SplitSearchPattern(std::string_view pattern);
 
 }  // namespace keldar::dos

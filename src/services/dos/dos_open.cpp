@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_names.h"
@@ -42,6 +43,43 @@ DosResult<int> HostOpener::Open(const std::string& host, int flags) {
   const int status = fcntl(opened, F_GETFL);
   if (status >= 0 && !S_ISCHR(st.st_mode)) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
   return opened;
+}
+
+DosResult<OpenedToRead> HostOpener::OpenToRead(const ResolvedPath& resolved) {
+  const char* host = resolved.host.c_str();
+  struct stat st;
+  // An entry an unchanged listing holds as a regular file is that same file still; any
+  // other is looked at before it is opened, so that no pipe is ever opened.
+  bool known = resolved.inode.has_value();
+  if (known) {
+    st = *resolved.inode;
+  } else if (resolved.listed_type != DT_REG) {
+    known = stat(host, &st) == 0;
+  }
+  if (known && IsRefusedType(st.st_mode)) {
+    return DosResult<OpenedToRead>::Failure(Refuse(st.st_mode));
+  }
+  const int opened = open(host, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (opened < 0) {
+    last_errno_ = errno;
+    return DosResult<OpenedToRead>::Failure(ErrorFromErrno(errno));
+  }
+  if (!known && fstat(opened, &st) != 0) {
+    last_errno_ = errno;
+    close(opened);
+    return DosResult<OpenedToRead>::Failure(ErrorFromErrno(last_errno_));
+  }
+  if (!known && IsRefusedType(st.st_mode)) {
+    close(opened);
+    return DosResult<OpenedToRead>::Failure(Refuse(st.st_mode));
+  }
+  OpenedToRead file{opened, 0, S_ISREG(st.st_mode)};
+  // The size is a signed 32-bit number: larger files report the largest one. A device
+  // tells its own by its end, as FileSize finds it.
+  const off_t end = file.regular ? st.st_size : lseek(opened, 0, SEEK_END);
+  if (!file.regular) lseek(opened, 0, SEEK_SET);
+  file.size = end < 0 ? 0 : end > INT32_MAX ? INT32_MAX : static_cast<long>(end);
+  return file;
 }
 
 }  // namespace keldar::dos

@@ -1,5 +1,6 @@
 // DOS directory searches over Linux directories: FindFirst and FindNext see the entries
-// with valid 8.3 names, in upper case; the Found services read the last entry found.
+// with valid 8.3 names, in upper case, each DOS name once; the Found services read the last
+// entry found. SearchPatterns reads a directory once for several patterns.
 // A search takes the entry types that the directory read gives and asks for an entry's
 // inode only when a caller wants what only the inode has (its size, time or write bit), or
 // when the read leaves its type open (a symbolic link counts as what it points at).
@@ -8,14 +9,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <bit>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "services/core/cp437.h"
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
@@ -33,30 +35,52 @@ constexpr int kArchive = 32;
 // The largest size a DOS entry holds: a signed 32-bit number.
 constexpr off_t kLargestSize = INT32_MAX;
 
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// The code page 437 form of a host name; nothing when it has none that names it again: a
-// name with characters outside code page 437, or one of two host names that look alike in
-// it, would name nothing or the other entry.
-std::optional<std::string> ShownName(std::string_view host) {
-  if (IsAscii(host)) return std::string(host);
-  std::string shown = Utf8ToCp437(host);
-  if (Cp437ToUtf8(shown) != host) return std::nullopt;
-  return shown;
-}
-
 }  // namespace
 
-void DirectorySearch::Close() {
-  if (dir_ != nullptr) closedir(dir_);
-  dir_ = nullptr;
-  names_ = {};
+EntryAttributes AttributesOf(const PassEntry& entry, int fd, int mask, bool with_inode) {
+  EntryAttributes found;
+  unsigned char type = entry.type;
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    // A symbolic link counts as what it points at.
+    found.inode.emplace();
+    if (fstatat(fd, entry.host.data(), &*found.inode, 0) != 0) {
+      found.inode.reset();
+      return found;
+    }
+    type = S_ISREG(found.inode->st_mode)   ? DT_REG
+           : S_ISDIR(found.inode->st_mode) ? DT_DIR
+                                           : DT_UNKNOWN;
+  }
+  // Only files and directories are DOS entries; a pipe, a socket or a device is not.
+  if (type == DT_DIR) {
+    found.attribute = kDirectory;
+  } else if (type == DT_REG) {
+    found.attribute = kArchive;
+  } else {
+    return found;
+  }
+  const bool dot_entry = entry.host == "." || entry.host == "..";
+  if (!dot_entry && entry.host.front() == '.') found.attribute |= kHidden;
+  if ((found.attribute & (kHidden | kSystem | kDirectory) & ~mask) != 0) return found;
+  found.found = true;
+  if (with_inode && !found.inode) {
+    found.inode.emplace();
+    if (fstatat(fd, entry.host.data(), &*found.inode, 0) != 0) found.inode.reset();
+  }
+  return found;
 }
+
+int WithReadOnlyBit(int attribute, const struct stat* inode) {
+  if (inode != nullptr && (inode->st_mode & S_IWUSR) == 0) attribute |= kReadOnly;
+  return attribute;
+}
+
+std::uint32_t EntrySize(const struct stat* inode) {
+  if (inode == nullptr || S_ISDIR(inode->st_mode)) return 0;
+  return static_cast<std::uint32_t>(inode->st_size > kLargestSize ? kLargestSize : inode->st_size);
+}
+
+void DirectorySearch::Close() { pass_.reset(); }
 
 void DirectorySearch::End() {
   Close();
@@ -65,17 +89,12 @@ void DirectorySearch::End() {
 
 int DirectorySearch::Begin(const std::string& dir, std::string_view pattern, int attributes) {
   End();
-  began_ = ReadBegins();
-  dir_ = listing_.OpenDirectory(dir);
-  const std::optional<DirectoryStamp> stamp =
-      dir_ != nullptr ? StampOfDirectory(dirfd(dir_)) : std::nullopt;
-  if (!stamp) {
+  pass_ = std::make_unique<EntryPass>(listing_, dir, std::vector{PatternFieldBytes(pattern)});
+  if (!pass_->Opened()) {
     Close();
     return kPathNotFound;
   }
-  stamp_ = *stamp;
   host_ = std::make_shared<const std::string>(dir);
-  fields_ = PatternFields(pattern);
   attributes_ = attributes;
   return Next();
 }
@@ -83,50 +102,20 @@ int DirectorySearch::Begin(const std::string& dir, std::string_view pattern, int
 // The next entry of the open search that matches its pattern and attribute mask, made the
 // found entry only when there is one.
 int DirectorySearch::Next() {
-  if (dir_ == nullptr) return kNoMoreFiles;
-  for (;;) {
-    errno = 0;
-    const dirent* d = readdir(dir_);
-    if (d == nullptr) break;
-    const std::string_view host(d->d_name);
-    names_.Offer(host);
-    const bool dot_entry = host == "." || host == "..";
-    const std::optional<std::string> shown = ShownName(host);
-    if (!shown) continue;
-    if (!dot_entry && !IsValid83(*shown)) continue;
-    std::string name = AsciiUpper(*shown);
-    if (!FieldsMatch(fields_, NameFields(name))) continue;
-
-    unsigned char type = d->d_type;
-    struct stat inode;
-    const bool inode_known = type == DT_LNK || type == DT_UNKNOWN;
-    if (inode_known) {
-      if (fstatat(dirfd(dir_), d->d_name, &inode, 0) != 0) continue;  // dangling, or gone
-      type = S_ISREG(inode.st_mode) ? DT_REG : S_ISDIR(inode.st_mode) ? DT_DIR : DT_UNKNOWN;
-    }
-    // Only files and directories are DOS entries; a pipe, a socket or a device is not.
-    int attribute = 0;
-    if (type == DT_DIR) {
-      attribute = kDirectory;
-    } else if (type == DT_REG) {
-      attribute = kArchive;
-    } else {
-      continue;
-    }
-    if (!dot_entry && host.front() == '.') attribute |= kHidden;
-    if ((attribute & (kHidden | kSystem | kDirectory) & ~attributes_) != 0) continue;
-    found_.name = std::move(name);
-    found_.attribute = attribute;
+  if (pass_ == nullptr) return kNoMoreFiles;
+  while (const std::optional<PassEntry> entry = pass_->Next()) {
+    const EntryAttributes found = AttributesOf(*entry, pass_->Fd(), attributes_, false);
+    if (!found.found) continue;
+    found_.name.assign(entry->name);
+    found_.attribute = found.attribute;
     found_.dir = host_;
     found_.search = number_;
-    found_.host_name.assign(host);
-    found_.inode_asked = inode_known;
-    found_.inode_known = inode_known;
-    if (inode_known) found_.inode = inode;
+    found_.host_name.assign(entry->host);
+    found_.inode_asked = found.inode.has_value();
+    found_.inode_known = found.inode.has_value();
+    if (found.inode) found_.inode = *found.inode;
     return 0;
   }
-  // Read to its end, the directory is listed whole.
-  if (errno == 0) listing_.Hold(stamp_, began_, std::move(names_));
   Close();
   return kNoMoreFiles;
 }
@@ -134,8 +123,8 @@ int DirectorySearch::Next() {
 const struct stat* DirectorySearch::FoundInode() {
   if (!found_.inode_asked && found_.dir != nullptr) {
     found_.inode_asked = true;
-    if (dir_ != nullptr && number_ == found_.search) {
-      found_.inode_known = fstatat(dirfd(dir_), found_.host_name.c_str(), &found_.inode, 0) == 0;
+    if (pass_ != nullptr && pass_->Fd() >= 0 && number_ == found_.search) {
+      found_.inode_known = fstatat(pass_->Fd(), found_.host_name.c_str(), &found_.inode, 0) == 0;
     } else {
       const std::string path = *found_.dir + "/" + found_.host_name;
       found_.inode_known = stat(path.c_str(), &found_.inode) == 0;
@@ -169,32 +158,64 @@ PackedTime PackedTimeOf(const struct stat* inode) {
   return PackTime(inode != nullptr ? inode->st_mtime : 0);
 }
 
-std::uint32_t SizeOf(const struct stat* inode) {
-  if (inode == nullptr || S_ISDIR(inode->st_mode)) return 0;
-  return static_cast<std::uint32_t>(inode->st_size > dos::kLargestSize ? dos::kLargestSize
-                                                                       : inode->st_size);
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
+
+DosResult<std::string> DosFiles::SearchedDirectory(std::string_view directory) {
+  const dos::ResolvedPath resolved = resolver_.Resolve(directory);
+  if (resolved.error != 0) {
+    return DosResult<std::string>::Failure(resolved.error == dos::kFileNotFound ? dos::kPathNotFound
+                                                                                : resolved.error);
+  }
+  return resolved.host;
+}
 
 int DosFiles::FindFirst(std::string_view pattern, int attributes) {
   search_.End();
   const std::string_view text = dos::NameBeforeZero(pattern);
   if (text.empty()) return dos::kPathNotFound;
-  // The directory is everything up to the last separator (or the drive); the rest is the
-  // wildcard pattern.
-  std::size_t split = text.size();
-  while (split > 0 && !IsSeparator(text[split - 1])) --split;
-  if (split == 0 && text.size() >= 2 && text[1] == ':') split = 2;
-  const std::string_view last = text.substr(split);
-  const dos::ResolvedPath resolved = resolver_.Resolve(text.substr(0, split));
-  if (resolved.error != 0) {
-    return resolved.error == dos::kFileNotFound ? dos::kPathNotFound : resolved.error;
+  const dos::PatternParts parts = dos::SplitSearchPattern(text);
+  const DosResult<std::string> dir = SearchedDirectory(parts.directory);
+  if (!dir) return dir.error();
+  if (parts.wildcard.empty()) return dos::kPathNotFound;
+  return search_.Begin(*dir, parts.wildcard, attributes);
+}
+
+int DosFiles::SearchPatterns(const std::vector<std::string>& patterns, int attributes, bool sizes,
+                             const std::function<void(const FoundFile&)>& found) {
+  if (patterns.empty() || patterns.size() > dos::EntryPass::kMostPatterns) {
+    return dos::kPathNotFound;
   }
-  if (last.empty()) return dos::kPathNotFound;
-  return search_.Begin(resolved.host, last, attributes);
+  const dos::PatternParts first = dos::SplitSearchPattern(dos::NameBeforeZero(patterns.front()));
+  const std::string_view directory = first.directory;
+  if (first.wildcard.empty()) return dos::kPathNotFound;
+  // A pattern of another directory, or without a last part, keeps a place that no name fills.
+  constexpr dos::FieldBytes kNoName{'\0', '\0', '\0', '\0', '\0', '\0',
+                                    '\0', '\0', '\0', '\0', '\0'};
+  std::vector<dos::FieldBytes> fields;
+  for (const std::string& pattern : patterns) {
+    const dos::PatternParts parts = dos::SplitSearchPattern(dos::NameBeforeZero(pattern));
+    const bool here = parts.directory == directory && !parts.wildcard.empty();
+    fields.push_back(here ? dos::PatternFieldBytes(parts.wildcard) : kNoName);
+  }
+  const DosResult<std::string> dir = SearchedDirectory(directory);
+  if (!dir) return dir.error();
+  dos::EntryPass pass(listing_, *dir, std::move(fields));
+  if (!pass.Opened()) return dos::kPathNotFound;
+  int count = 0;
+  while (const std::optional<dos::PassEntry> entry = pass.Next()) {
+    const dos::EntryAttributes attributes_of =
+        dos::AttributesOf(*entry, pass.Fd(), attributes, sizes);
+    if (!attributes_of.found) continue;
+    const struct stat* inode = attributes_of.inode ? &*attributes_of.inode : nullptr;
+    FoundFile file;
+    file.pattern = std::countr_zero(entry->patterns);
+    file.name = entry->name.substr(0, 12);
+    file.attribute = dos::WithReadOnlyBit(attributes_of.attribute, inode);
+    file.size = sizes ? static_cast<long>(dos::EntrySize(inode)) : 0;
+    found(file);
+    ++count;
+  }
+  return count > 0 ? 0 : dos::kNoMoreFiles;
 }
 
 int DosFiles::FindNext() { return search_.Next(); }
@@ -202,18 +223,16 @@ int DosFiles::FindNext() { return search_.Next(); }
 std::string DosFiles::FoundName() const { return search_.found().name.substr(0, 12); }
 
 int DosFiles::FoundAttr() {
-  int bits = search_.found().attribute;
-  const struct stat* inode = search_.FoundInode();
-  if (inode != nullptr && (inode->st_mode & S_IWUSR) == 0) bits |= dos::kReadOnly;
+  const int bits = dos::WithReadOnlyBit(search_.found().attribute, search_.FoundInode());
   return static_cast<signed char>(static_cast<unsigned char>(bits));
 }
 
 int DosFiles::FoundDirectoryBit() const { return search_.found().attribute & dos::kDirectory; }
 
-long DosFiles::FoundSize() { return static_cast<long>(SizeOf(search_.FoundInode())); }
+long DosFiles::FoundSize() { return static_cast<long>(dos::EntrySize(search_.FoundInode())); }
 
 SizeWords DosFiles::FoundSizeWords() {
-  const std::uint32_t size = SizeOf(search_.FoundInode());
+  const std::uint32_t size = dos::EntrySize(search_.FoundInode());
   return {static_cast<int>(size & 0xFFFF), static_cast<int>(size >> 16)};
 }
 

@@ -1,18 +1,19 @@
 // The one directory search in progress and the last entry it found. The directory stays
-// open between the first entry and the next and is read as the search goes, so a large
-// directory costs only what is read of it; a search that reads its directory to the end
-// hands the directory's listing on to the held one.
+// open between the first entry and the next and is read as the search goes (an EntryPass),
+// so a large directory costs only what is read of it; a search that reads its directory to
+// the end hands the directory's listing on to the held one. Each DOS name is found once.
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <time.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "services/dos/dos_listing.h"
+#include "services/dos/dos_pass.h"
 
 namespace keldar::dos {
 
@@ -27,6 +28,22 @@ struct FoundEntry {
   bool inode_known = false;
   struct stat inode {};
 };
+
+// What a search makes of an entry its pass found: whether it is a DOS entry the mask lets
+// through, its attribute (every bit but read-only) and its inode where it was looked at.
+struct EntryAttributes {
+  bool found = false;
+  int attribute = 0;
+  std::optional<struct stat> inode;
+};
+// The attributes of an entry of the open directory fd; not found when it is no DOS entry (a
+// pipe, a socket, a device, a dangling link, an entry gone) or the mask leaves it out.
+// with_inode asks for the inode of every entry; else only where the type needs it.
+EntryAttributes AttributesOf(const PassEntry& entry, int fd, int mask, bool with_inode);
+// The read-only bit of an inode (the owner's write bit missing) added to an attribute.
+int WithReadOnlyBit(int attribute, const struct stat* inode);
+// The size a DOS entry holds: 0 for a directory or an unknown inode, at most 2,147,483,647.
+std::uint32_t EntrySize(const struct stat* inode);
 
 class DirectorySearch {
  public:
@@ -55,14 +72,10 @@ class DirectorySearch {
   void Close();
 
   HeldListing& listing_;
-  DIR* dir_ = nullptr;
+  std::unique_ptr<EntryPass> pass_;
   std::shared_ptr<const std::string> host_;  // the directory's host path
   long number_ = 0;                          // tells this search from the ones before it
-  std::string fields_;
   int attributes_ = 0;
-  DirectoryStamp stamp_;
-  timespec began_{};
-  MixedCaseNames names_;
   FoundEntry found_;
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace keldar::dos {
 namespace {
@@ -76,6 +79,95 @@ TEST(DosNames, WildcardMatching) {
   for (const Case& c : cases) {
     EXPECT_EQ(FieldsMatch(PatternFields(c.pattern), NameFields(c.name)), c.match)
         << c.pattern << " vs " << c.name;
+  }
+}
+
+// The fields made in one look at a name's bytes are those of the names and fields above, for
+// every name of a wide set: valid or not, every case, dots anywhere, every kind of byte.
+TEST(DosNames, OneLookAtANameGivesWhatTheStringsGive) {
+  std::vector<std::string> names{"EUROPE.SC1",
+                                 "europe.sc1",
+                                 "Europe.Sc1",
+                                 "A",
+                                 "a.b",
+                                 ".SC1",
+                                 ".sc1",
+                                 ".",
+                                 "..",
+                                 "...",
+                                 "A.",
+                                 ".A.B",
+                                 "12345678.123",
+                                 "123456789.SC1",
+                                 "12345678.1234",
+                                 "A.SC12",
+                                 "A.B.C",
+                                 "A B.SC1",
+                                 "A?.SC1",
+                                 "A*.SC1",
+                                 "A+B",
+                                 "x\x01.SC1",
+                                 "a-b_c~1.$$$",
+                                 "",
+                                 "ABCDEFGH",
+                                 "ABCDEFGHI",
+                                 "abcdefgh.ijk",
+                                 "AB.C",
+                                 "{}.()"};
+  // Every one- and two-byte ASCII name besides, and some of three.
+  for (int a = 1; a < 128; ++a) {
+    names.emplace_back(1, static_cast<char>(a));
+    for (const int b : {'.', 'A', 'z', '1', ' ', '~', '\x7f'}) {
+      names.push_back({static_cast<char>(a), static_cast<char>(b)});
+      names.push_back({'N', static_cast<char>(b), static_cast<char>(a)});
+    }
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(::testing::PrintToString(name));
+    const HostNameScan scan = ScanHostName(name);
+    const bool dot_entry = name == "." || name == "..";
+    const bool valid = dot_entry || IsValid83(name);
+    ASSERT_EQ(scan.kind == HostNameScan::Kind::Valid, valid);
+    const std::optional<FieldBytes> fields = FieldBytesOf83(name);
+    ASSERT_EQ(fields.has_value(), valid);
+    EXPECT_EQ(scan.lower, HasLowerAscii(name));
+    if (!valid) continue;
+    EXPECT_EQ(std::string(scan.fields.begin(), scan.fields.end()), NameFields(name));
+    EXPECT_EQ(std::string(fields->begin(), fields->end()), NameFields(name));
+    EXPECT_EQ(scan.Name(), AsciiUpper(name));
+    for (const char* pattern : {"*.SC1", "*.*", "*", "A?.SC1", "????????.???", ".", "E*.S*"}) {
+      EXPECT_EQ(FieldsMatch(PatternFieldBytes(pattern), *fields),
+                FieldsMatch(PatternFields(pattern), NameFields(name)))
+          << pattern;
+    }
+  }
+  // Bytes outside ASCII leave the name to its code page 437 form.
+  for (const char* name :
+       {"caf\xc3\xa9.sc1", "\xff", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.sc1"}) {
+    EXPECT_EQ(ScanHostName(name).kind, HostNameScan::Kind::NotAscii) << name;
+  }
+  EXPECT_EQ(ScanHostName("averyverylongname.txt").kind, HostNameScan::Kind::Invalid);
+}
+
+TEST(DosNames, SearchPatternsPartWhereFindFirstParts) {
+  struct Case {
+    const char* pattern;
+    const char* directory;
+    const char* wildcard;
+  };
+  const Case cases[] = {
+      {"Z:\\TMP\\*.SC1", "Z:\\TMP\\", "*.SC1"},
+      {"Z:*.SC1", "Z:", "*.SC1"},
+      {"*.SC1", "", "*.SC1"},
+      {"A/B\\C", "A/B\\", "C"},
+      {"Z:\\TMP\\", "Z:\\TMP\\", ""},
+      {"Z:", "Z:", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const PatternParts parts = SplitSearchPattern(c.pattern);
+    EXPECT_EQ(parts.directory, c.directory) << c.pattern;
+    EXPECT_EQ(parts.wildcard, c.wildcard) << c.pattern;
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -59,14 +60,16 @@ TEST_F(DosResolve, FindsNamesWithoutRegardToCase) {
   }
 }
 
-TEST_F(DosResolve, ExactMatchWinsAndCaseTwinsAreNotGuessed) {
-  dir_.Write("Config.ad1", "a");
+TEST_F(DosResolve, ExactMatchWinsElseTheFirstInByteOrder) {
   dir_.Write("config.ad1", "b");
+  dir_.Write("Config.ad1", "a");
   EXPECT_EQ(Resolve("config.ad1").host, "config.ad1");
   EXPECT_EQ(Resolve("config.ad1").error, 0);
   EXPECT_EQ(Resolve("Config.ad1").host, "Config.ad1");
   EXPECT_EQ(Resolve("Config.ad1").error, 0);
-  EXPECT_EQ(Resolve("CONFIG.AD1").error, 2);
+  EXPECT_EQ(Resolve("CONFIG.AD1").host, "Config.ad1");
+  EXPECT_EQ(Resolve("CONFIG.AD1").error, 0);
+  EXPECT_EQ(Resolve("cONFIG.AD1").host, "Config.ad1");
 }
 
 TEST_F(DosResolve, ReportsMissingPartsAndDrives) {
@@ -142,8 +145,9 @@ TEST_F(DosResolve, ABackslashInAHostNameIsNoPartOfADosName) {
   EXPECT_EQ(r.error, 0);
 }
 
-// Names that differ only in case: the exact one first, else the one entry that matches
-// without regard to case, else none.
+// Names that differ only in case: the exact one first, else the first in byte order of the
+// entries that match without regard to case (the upper-case one, when it is there), else
+// none.
 TEST_F(DosResolve, CaseTwinsInEveryMixture) {
   struct Case {
     std::vector<std::string> entries;
@@ -155,10 +159,14 @@ TEST_F(DosResolve, CaseTwinsInEveryMixture) {
       {{"EUROPE.SC1"}, "europe.sc1", "EUROPE.SC1"},
       {{"Europe.Sc1"}, "EUROPE.SC1", "Europe.Sc1"},
       {{"Europe.Sc1"}, "europe.sc1", "Europe.Sc1"},
-      {{"Europe.Sc1", "europe.sc1"}, "EUROPE.SC1", ""},
-      {{"Europe.Sc1", "EUROPE.SC1"}, "europe.sc1", ""},
-      {{"Europe.Sc1", "eUROPE.sC1"}, "EUROPE.SC1", ""},
-      {{"europe.sc1", "EUROPE.SC1"}, "Europe.sc1", ""},
+      {{"Europe.Sc1", "europe.sc1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"Europe.Sc1", "EUROPE.SC1"}, "europe.sc1", "EUROPE.SC1"},
+      {{"Europe.Sc1", "eUROPE.sC1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"eUROPE.sC1", "Europe.Sc1"}, "EUROPE.SC1", "Europe.Sc1"},
+      {{"europe.sc1", "EUROPE.SC1"}, "Europe.sc1", "EUROPE.SC1"},
+      {{"paris.SC1", "pARIS.sc1", "Paris.sc1"}, "PARIS.SC1", "Paris.sc1"},
+      {{"paris.sc1", "pARIS.SC1"}, "PARIS.SC1", "pARIS.SC1"},
+      {{"paris.sc1", "pARIS.SC1"}, "Paris.sc1", "pARIS.SC1"},
       {{"Europe.Sc1", "europe.sc1", "EUROPE.SC1"}, "europe.sc1", "europe.sc1"},
       {{"Europe.Sc1", "europe.sc1"}, "Europe.Sc1", "Europe.Sc1"},
       {{"Europe.Sc1", "Alps.Sc1"}, "ALPS.SC1", "Alps.Sc1"},
@@ -176,6 +184,55 @@ TEST_F(DosResolve, CaseTwinsInEveryMixture) {
       EXPECT_EQ(*r, c.host);
     }
   }
+}
+
+// A directory on the way is chosen by the same rule as a file.
+TEST_F(DosResolve, TwinDirectoriesOnTheWay) {
+  dir_.MakeDir("scenery");
+  dir_.MakeDir("Scenery");
+  dir_.Write("scenery/alps.sc1", "lower");
+  dir_.Write("Scenery/alps.sc1", "mixed");
+  EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).host, "Scenery/alps.sc1");
+  dir_.MakeDir("SCENERY");
+  EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).error, 2);
+  dir_.Write("SCENERY/ALPS.SC1", "upper");
+  EXPECT_EQ(Resolve(dir_.Dos("SCENERY\\ALPS.SC1")).host, "SCENERY/ALPS.SC1");
+  EXPECT_EQ(Resolve(dir_.Dos("scenery\\alps.sc1")).host, "scenery/alps.sc1");
+}
+
+// The host path of a name for a message: what the name resolves to, and where it leads
+// nowhere, as far as it resolves with the rest as the name gives it.
+TEST_F(DosResolve, HostPathsForMessages) {
+  dir_.MakeDir("Scenery");
+  dir_.Write("Scenery/fs4.exe", "x");
+  const std::string base = dir_.path().string() + "/";
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case cases[] = {
+      {dir_.Dos("SCENERY\\FS4.EXE"), base + "Scenery/fs4.exe"},
+      {dir_.Dos("SCENERY\\GONE.EXE"), base + "Scenery/GONE.EXE"},
+      {dir_.Dos("NODIR\\SUB\\FS4.EXE"), base + "NODIR/SUB/FS4.EXE"},
+      {dir_.Dos("SCENERY\\FS4.EXE\\MORE"), base + "Scenery/fs4.exe/MORE"},
+      {dir_.Dos("CAF\x82\\FS4.EXE"), base + "CAF\xc3\xa9/FS4.EXE"},
+      {std::string("SCENERY\\FS4.EXE\0junk", 20), "Scenery/fs4.exe"},
+      {"C:\\FS4.EXE", "C:\\FS4.EXE"},
+      {"Z:", "."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos_.HostPathOf(c.dos), c.host) << c.dos;
+  // Where the name resolves, it is the host path every service reaches.
+  EXPECT_EQ(dos_.HostPathOf(cases[0].dos), *dos_.ResolveDosName(cases[0].dos));
+}
+
+// A name inside the start directory shows that directory's real path, not its rendering.
+TEST_F(DosResolve, HostPathsBeginInTheStartDirectory) {
+  dir_.MakeDir("\xe2\x82\xac");  // "€" has no code page 437 form: the rendering shows "?"
+  ASSERT_EQ(chdir((dir_.path() / "\xe2\x82\xac").c_str()), 0);
+  const std::string shown = dos_.CurrentDir(kDirBufferLength);
+  ASSERT_NE(shown.find('?'), std::string::npos);
+  EXPECT_EQ(dos_.HostPathOf("Z:\\" + shown + "\\FS4.EXE"),
+            (dir_.path() / "\xe2\x82\xac").string() + "/FS4.EXE");
 }
 
 TEST_F(DosResolve, LongNamesAreNotCut) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "services/dos/dos_files.h"
 #include "support/temp_dir.h"
@@ -70,6 +71,155 @@ TEST_F(DosSearch, FoundNamesResolveBack) {
   ASSERT_EQ(opened.error(), 0);
   EXPECT_EQ(dos_.FileSize(*opened), 5);
   dos_.FileClose(*opened);
+}
+
+// Host names that differ only in case share one DOS name, which the search lists once: as the
+// entry that name reaches, the upper-case one if it is there, else the first in byte order;
+// the others are not seen. What it reaches decides what is listed, even where that is no
+// file.
+TEST_F(DosSearch, EachDosNameOnceAsTheEntryItReaches) {
+  enum class Kind { File, Directory, DanglingLink };
+  struct Entry {
+    std::string name;
+    Kind kind = Kind::File;
+  };
+  struct Case {
+    const char* label;
+    std::vector<Entry> entries;
+    int mask;
+    std::map<std::string, std::string> found;  // DOS name: what it reaches (the file's bytes)
+  };
+  const Case cases[] = {
+      {"upper and lower", {{"ALPS.SC1"}, {"alps.sc1"}}, 0, {{"ALPS.SC1", "ALPS.SC1"}}},
+      {"lower first", {{"alps.sc1"}, {"ALPS.SC1"}}, 0, {{"ALPS.SC1", "ALPS.SC1"}}},
+      {"no upper", {{"paris.SC1"}, {"Paris.sc1"}}, 0, {{"PARIS.SC1", "Paris.sc1"}}},
+      {"three mixed",
+       {{"pARIS.sc1"}, {"paris.sc1"}, {"PaRiS.Sc1"}},
+       0,
+       {{"PARIS.SC1", "PaRiS.Sc1"}}},
+      {"lower alone", {{"rome.sc1"}}, 0, {{"ROME.SC1", "rome.sc1"}}},
+      {"beside other names",
+       {{"ALPS.SC1"}, {"alps.sc1"}, {"rome.sc1"}, {"Rome.DY1"}, {"ROME.dy1"}},
+       0,
+       {{"ALPS.SC1", "ALPS.SC1"}, {"ROME.SC1", "rome.sc1"}, {"ROME.DY1", "ROME.dy1"}}},
+      {"upper is a directory", {{"ALPS.SC1", Kind::Directory}, {"alps.sc1"}}, 0, {}},
+      {"upper is a directory, searched for",
+       {{"ALPS.SC1", Kind::Directory}, {"alps.sc1"}},
+       16,
+       {{"ALPS.SC1", "<dir>"}}},
+      {"first is a directory", {{"alps.sc1"}, {"Alps.sc1", Kind::Directory}}, 0, {}},
+      {"upper is a dangling link", {{"ALPS.SC1", Kind::DanglingLink}, {"alps.sc1"}}, 0, {}},
+      {"hidden twins", {{".sc1"}, {".SC1"}}, 2, {{".SC1", ".SC1"}}},
+      {"code page 437 letters",
+       {{"Caf\xc3\xa9.sc1"}, {"caf\xc3\xa9.SC1"}},
+       0,
+       {{"CAF\x82.SC1", "Caf\xc3\xa9.sc1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    keldar::testing::TempDir dir;
+    for (const Entry& e : c.entries) {
+      switch (e.kind) {
+        case Kind::File: dir.Write(e.name, e.name); break;
+        case Kind::Directory: dir.MakeDir(e.name); break;
+        case Kind::DanglingLink:
+          std::filesystem::create_symlink("gone", dir.path() / e.name);
+          break;
+      }
+    }
+    std::map<std::string, std::string> found;
+    int error = dos_.FindFirst("*.*", c.mask);
+    for (; error == 0; error = dos_.FindNext()) {
+      const std::string name = dos_.FoundName();
+      if (name == "." || name == "..") continue;
+      EXPECT_EQ(found.count(name), 0u) << name << " found twice";
+      const DosResult<int> opened = dos_.FileOpen(name, kAccessRead, kShareCompatibility);
+      std::string reached = "<dir>";
+      if (opened) {
+        reached = dos_.FileRead(*opened, std::string(20, ' ')).buffer;
+        reached.erase(reached.find_last_not_of(' ') + 1);
+        dos_.FileClose(*opened);
+      }
+      found[name] = reached;
+    }
+    EXPECT_EQ(error, 18);
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+// The search over several patterns finds, for each pattern, what FindFirst and FindNext find
+// for it alone, with the same attributes and sizes, once each.
+TEST_F(DosSearch, SeveralPatternsFindWhatEachFindsAlone) {
+  for (const char* name :
+       {"europe.sc1", "ALPS.SC1", "alps.sc1", "Rome.sc1", "rome.SC1", "ALPS.DY1", "caf\xc3\xa9.dy1",
+        "toolongname.sc1", "a b.sc1", ".sc1", "config.ad1", "fs4.exe", "x.sc12"}) {
+    dir_.Write(name, name);
+  }
+  dir_.Write("big.dy1", std::string(70000, 'x'));
+  chmod((dir_.path() / "ALPS.SC1").c_str(), 0444);
+  dir_.MakeDir("world.sc1");
+  std::filesystem::create_symlink("big.dy1", dir_.path() / "link.sc1");
+  std::filesystem::create_symlink("gone", dir_.path() / "dead.dy1");
+  ASSERT_EQ(mkfifo((dir_.path() / "pipe.dy1").c_str(), 0644), 0);
+
+  const std::vector<std::string> patterns{dir_.Dos("*.SC1"), dir_.Dos("*.DY1"), dir_.Dos("A*.*")};
+  for (const int mask : {0, 2, 16, 18}) {
+    for (const bool sizes : {false, true}) {
+      SCOPED_TRACE("mask " + std::to_string(mask) + (sizes ? " with sizes" : ""));
+      std::vector<std::set<std::string>> found(patterns.size());
+      const int error = dos_.SearchPatterns(patterns, mask, sizes, [&](const FoundFile& file) {
+        const std::string entry = std::string(file.name) + ":" + std::to_string(file.attribute) +
+                                  ":" + std::to_string(file.size);
+        EXPECT_TRUE(found[static_cast<std::size_t>(file.pattern)].insert(entry).second) << entry;
+      });
+      EXPECT_EQ(error, 0);
+      for (std::size_t p = 0; p < patterns.size(); ++p) {
+        std::set<std::string> alone;
+        for (int e = dos_.FindFirst(patterns[p], mask); e == 0; e = dos_.FindNext()) {
+          // A name goes to the first pattern it matches.
+          bool earlier = false;
+          for (std::size_t q = 0; q < p; ++q) {
+            for (const std::string& f : found[q]) earlier |= f.starts_with(dos_.FoundName() + ":");
+          }
+          if (earlier) continue;
+          // Without sizes only the attribute bits the read gives are known.
+          const int attribute = sizes ? dos_.FoundAttr() : dos_.FoundAttr() & ~1;
+          alone.insert(dos_.FoundName() + ":" + std::to_string(attribute) + ":" +
+                       std::to_string(sizes ? dos_.FoundSize() : 0));
+        }
+        EXPECT_EQ(found[p], alone) << patterns[p];
+      }
+    }
+  }
+}
+
+TEST_F(DosSearch, SeveralPatternsInOneDirectoryOnly) {
+  dir_.MakeDir("sub");
+  dir_.Write("sub/inner.sc1", "x");
+  dir_.Write("top.sc1", "x");
+  dir_.Write("top.dy1", "x");
+  Names names;
+  const auto collect = [&](const FoundFile& file) {
+    names.insert(std::to_string(file.pattern) + std::string(file.name));
+  };
+  // A pattern that names another directory, or the same one in other words, finds nothing.
+  EXPECT_EQ(
+      dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("SUB\\*.SC1"), "*.DY1", dir_.Dos("*.DY1")},
+                          0, false, collect),
+      0);
+  EXPECT_EQ(names, (Names{"0TOP.SC1", "3TOP.DY1"}));
+  names.clear();
+  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("*.EXE")}, 0, false, collect), 18);
+  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("NODIR\\*.SC1")}, 0, false, collect), 3);
+  EXPECT_EQ(dos_.SearchPatterns({"Y:*.SC1"}, 0, false, collect), 15);
+  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos()}, 0, false, collect), 3);
+  EXPECT_EQ(dos_.SearchPatterns({}, 0, false, collect), 3);
+  EXPECT_TRUE(names.empty());
+  // The search of FindFirst goes on undisturbed.
+  ASSERT_EQ(dos_.FindFirst(dir_.Dos("*.SC1"), 0), 0);
+  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("SUB\\*.SC1")}, 0, false, collect), 0);
+  EXPECT_EQ(dos_.FoundName(), "TOP.SC1");
+  EXPECT_EQ(dos_.FindNext(), 18);
 }
 
 TEST_F(DosSearch, WildcardsAsDosHasThem) {

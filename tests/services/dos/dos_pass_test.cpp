@@ -1,0 +1,96 @@
+// A directory longer than one batch of entries, read ahead on a second thread: every DOS
+// name comes once, twins on either side of a batch's end are told apart as in a small
+// directory, and a search given up half-way ends at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+#include "services/dos/dos_files.h"
+#include "support/fault_files.h"
+#include "support/temp_dir.h"
+
+namespace keldar {
+namespace {
+
+// Enough 12-character names for many batches.
+constexpr int kNames = 4000;
+
+std::string Numbered(const char* format, int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, i);
+  return name;
+}
+
+class DosPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Every name in upper case; every third one with a lower-case twin, every fifth with a
+    // mixed one; and names that come in lower case only, once or twice.
+    for (int i = 0; i < kNames; ++i) {
+      dir_.Write(Numbered("N%07d.SC1", i), "upper");
+      if (i % 3 == 0) dir_.Write(Numbered("n%07d.sc1", i), "lower twin");
+      if (i % 5 == 0) dir_.Write(Numbered("N%07d.Sc1", i), "mixed twin");
+      if (i % 7 == 0) dir_.Write(Numbered("l%07d.sc1", i), "lower alone");
+      if (i % 11 == 0) {
+        dir_.Write(Numbered("m%07d.dy1", i), "second");
+        dir_.Write(Numbered("M%07d.dy1", i), "first");
+      }
+    }
+  }
+
+  keldar::testing::TempDir dir_;
+  FaultFiles files_;
+  DosFiles dos_{files_};
+};
+
+TEST_F(DosPass, EveryNameOnceAcrossBatches) {
+  std::map<std::string, int> found;  // DOS name: the pattern that found it
+  const int error =
+      dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("*.DY1")}, 0, true, [&](const FoundFile& f) {
+        EXPECT_TRUE(found.emplace(std::string(f.name), f.pattern).second) << f.name;
+      });
+  EXPECT_EQ(error, 0);
+  std::map<std::string, int> expected;
+  for (int i = 0; i < kNames; ++i) {
+    expected[Numbered("N%07d.SC1", i)] = 0;
+    if (i % 7 == 0) expected[Numbered("L%07d.SC1", i)] = 0;
+    if (i % 11 == 0) expected[Numbered("M%07d.DY1", i)] = 1;
+  }
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(files_.DirectoryReads(), 1);
+
+  // The old search sees the same, and each name reaches the file that was listed.
+  std::set<std::string> searched;
+  for (int e = dos_.FindFirst(dir_.Dos("*.*"), 0); e == 0; e = dos_.FindNext()) {
+    EXPECT_TRUE(searched.insert(dos_.FoundName()).second) << dos_.FoundName();
+  }
+  EXPECT_EQ(searched.size(), expected.size());
+  for (const char* name : {"N0000003.SC1", "N0000005.SC1", "L0000014.SC1", "M0000022.DY1"}) {
+    const DosResult<FileHead> head = dos_.ReadFileHead(dir_.Dos(name), 1, std::string(11, ' '));
+    ASSERT_TRUE(head) << name;
+    EXPECT_EQ(head->read.buffer, std::string(name).starts_with("N")   ? "upper      "
+                                 : std::string(name).starts_with("L") ? "lower alone"
+                                                                      : "first      ")
+        << name;
+  }
+}
+
+TEST_F(DosPass, ASearchGivenUpEndsAtOnce) {
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(dos_.FindFirst(dir_.Dos("*.SC1"), 0), 0);
+    ASSERT_EQ(dos_.FindNext(), 0);
+  }
+  // A new search ends the one before, reading ahead or not.
+  const auto began = std::chrono::steady_clock::now();
+  int count = 0;
+  for (int e = dos_.FindFirst(dir_.Dos("N000000?.SC1"), 0); e == 0; e = dos_.FindNext()) ++count;
+  EXPECT_EQ(count, 10);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace keldar
