@@ -57,26 +57,6 @@ std::string Where(std::size_t index) {
 
 bool IsLineDrawing(char32_t ch) { return ch >= 0x2500 && ch <= 0x259F; }
 
-// The parameters of every SGR sequence in the bytes.
-std::set<int> SgrParameters(const std::string& bytes) {
-  std::set<int> params;
-  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-       at = bytes.find("\x1b[", at + 2)) {
-    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-    if (end == std::string::npos || bytes[end] != 'm') continue;
-    int n = 0;
-    for (std::size_t i = at + 2; i <= end; ++i) {
-      if (bytes[i] == ';' || bytes[i] == 'm') {
-        params.insert(n);
-        n = 0;
-      } else {
-        n = n * 10 + (bytes[i] - '0');
-      }
-    }
-  }
-  return params;
-}
-
 std::set<unsigned char> HighBytes(const std::string& bytes) {
   std::set<unsigned char> high;
   for (unsigned char b : bytes) {

@@ -7,9 +7,32 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <set>
+#include <string>
+
 #include "support/pty_terminal.h"
 
 namespace keldar::testing {
+
+// The parameters of every SGR sequence in the bytes.
+inline std::set<int> SgrParameters(const std::string& bytes) {
+  std::set<int> params;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 2)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    int n = 0;
+    for (std::size_t i = at + 2; i <= end; ++i) {
+      if (bytes[i] == ';' || bytes[i] == 'm') {
+        params.insert(n);
+        n = 0;
+      } else {
+        n = n * 10 + (bytes[i] - '0');
+      }
+    }
+  }
+  return params;
+}
 
 // The modes a fresh pseudo-terminal starts with, which an ended program must leave.
 inline termios FreshModes() {

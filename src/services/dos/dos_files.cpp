@@ -13,38 +13,13 @@
 #include <utility>
 
 #include "services/dos/dos_names.h"
+#include "services/dos/dos_transfer.h"
 
 namespace keldar {
 namespace {
 
-bool IsDiskFull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
-
 FileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-// The shared rule of reads and writes: all bytes moved gives 0; fewer (end of file, a full
-// disk) gives -1 with the true count; a failure before any byte moved gives its DOS number.
-template <typename Transfer>
-FileWriteResult MoveBytes(std::size_t length, Transfer transfer) {
-  if (length == 0) return {0, dos::kShortTransfer};
-  std::size_t done = 0;
-  int failure = 0;
-  while (done < length) {
-    const ssize_t moved = transfer(done, length - done);
-    if (moved > 0) {
-      done += static_cast<std::size_t>(moved);
-    } else if (moved == 0) {
-      break;
-    } else if (errno != EINTR) {
-      failure = errno;
-      break;
-    }
-  }
-  if (failure != 0 && done == 0 && !IsDiskFull(failure)) {
-    return {0, dos::ErrorFromErrno(failure)};
-  }
-  return {static_cast<int>(done), done == length ? 0 : dos::kShortTransfer};
 }
 
 }  // namespace
@@ -93,14 +68,14 @@ DosResult<int> DosFiles::FileCreate(std::string_view name, int attribute) {
 void DosFiles::FileClose(int handle) { close(handle); }
 
 FileReadResult DosFiles::FileRead(int handle, std::string buffer) {
-  const FileWriteResult moved = MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+  const FileWriteResult moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
     return read(handle, buffer.data() + at, n);
   });
   return {std::move(buffer), moved.count, moved.error};
 }
 
 FileWriteResult DosFiles::FileWrite(int handle, std::string_view data) {
-  return MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
+  return dos::MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
     return host_.Write(handle, data.data() + at, n);
   });
 }
@@ -151,7 +126,7 @@ int DosFiles::FileTruncate(int handle, long length) {
 FileWriteResult DosFiles::FileWriteAt(int handle, long position, std::string_view data) {
   if (position < 1) return {0, dos::kInvalidAccess};
   const off_t start = static_cast<off_t>(position - 1);
-  return MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
+  return dos::MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
     return host_.WriteAt(handle, data.data() + at, n, start + static_cast<off_t>(at));
   });
 }
@@ -159,7 +134,7 @@ FileWriteResult DosFiles::FileWriteAt(int handle, long position, std::string_vie
 FileReadResult DosFiles::FileReadAt(int handle, long position, std::string buffer) {
   if (position < 1) return {std::move(buffer), 0, dos::kInvalidAccess};
   const off_t start = static_cast<off_t>(position - 1);
-  const FileWriteResult moved = MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+  const FileWriteResult moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
     return pread(handle, buffer.data() + at, n, start + static_cast<off_t>(at));
   });
   return {std::move(buffer), moved.count, moved.error};

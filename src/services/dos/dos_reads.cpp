@@ -11,38 +11,22 @@
 
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
+#include "services/dos/dos_transfer.h"
 
 namespace keldar {
 namespace {
-
-bool IsDiskFull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
 
 // FileRead's rule over a read at `offset` of the whole buffer: all bytes read gives 0, fewer
 // -1 with the true count, a failure before any byte its DOS number. A regular file is read
 // at the offset; anything else is moved to it first and read, as a seek and a read would.
 FileReadResult ReadAt(int fd, bool regular, off_t offset, std::string buffer) {
-  const std::size_t length = buffer.size();
-  if (length == 0) return {std::move(buffer), 0, dos::kShortTransfer};
+  if (buffer.empty()) return {std::move(buffer), 0, dos::kShortTransfer};
   if (!regular) lseek(fd, offset, SEEK_SET);
-  std::size_t done = 0;
-  int failure = 0;
-  while (done < length) {
-    const ssize_t moved =
-        regular ? pread(fd, buffer.data() + done, length - done, offset + static_cast<off_t>(done))
-                : read(fd, buffer.data() + done, length - done);
-    if (moved > 0) {
-      done += static_cast<std::size_t>(moved);
-    } else if (moved == 0) {
-      break;
-    } else if (errno != EINTR) {
-      failure = errno;
-      break;
-    }
-  }
-  if (failure != 0 && done == 0 && !IsDiskFull(failure)) {
-    return {std::move(buffer), 0, dos::ErrorFromErrno(failure)};
-  }
-  return {std::move(buffer), static_cast<int>(done), done == length ? 0 : dos::kShortTransfer};
+  const FileWriteResult moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+    return regular ? pread(fd, buffer.data() + at, n, offset + static_cast<off_t>(at))
+                   : read(fd, buffer.data() + at, n);
+  });
+  return {std::move(buffer), moved.count, moved.error};
 }
 
 }  // namespace

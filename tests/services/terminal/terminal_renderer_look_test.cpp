@@ -11,6 +11,7 @@
 
 #include "services/core/cp437.h"
 #include "services/terminal/terminal_renderer.h"
+#include "support/terminal_checks.h"
 
 namespace keldar {
 namespace {
@@ -36,26 +37,6 @@ void Put(CellGrid& grid, int row, int col, const std::string& text, std::uint8_t
   for (std::size_t i = 0; i < text.size(); ++i) {
     grid.At(row, col + int(i)) = {static_cast<std::uint8_t>(text[i]), attr};
   }
-}
-
-// The parameters of every SGR sequence in the bytes.
-std::set<int> SgrParameters(const std::string& bytes) {
-  std::set<int> params;
-  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
-       at = bytes.find("\x1b[", at + 2)) {
-    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-    if (end == std::string::npos || bytes[end] != 'm') continue;
-    int n = 0;
-    for (std::size_t i = at + 2; i <= end; ++i) {
-      if (bytes[i] == ';' || bytes[i] == 'm') {
-        params.insert(n);
-        n = 0;
-      } else {
-        n = n * 10 + (bytes[i] - '0');
-      }
-    }
-  }
-  return params;
 }
 
 // A terminal that reads the bytes: the character, and the monochrome attributes, of a cell.
@@ -173,7 +154,8 @@ TEST_F(LookTest, MonochromeChangesOnlyWhatChangedAndStartsAgainToTurnOff) {
   std::string all = Render(renderer);
   renderer.ForceRepaint();
   all += renderer.Render(grid, true, cursor);
-  for (int p : SgrParameters(all)) EXPECT_TRUE(p == 0 || p == 1 || p == 4 || p == 5 || p == 7) << p;
+  for (int p : testing::SgrParameters(all))
+    EXPECT_TRUE(p == 0 || p == 1 || p == 4 || p == 5 || p == 7) << p;
 }
 
 TEST_F(LookTest, LineGlyphsSwitchToTheAlternateSetAndBack) {
