@@ -17,7 +17,8 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 TerminalRenderer::TerminalRenderer(int rows)
     : rows_(rows), shown_(std::size_t(rows) * CellGrid::kColumns) {}
 
-TerminalRenderer::Style TerminalRenderer::StyleOf(unsigned char attr, bool blink_mode) {
+// Inline: it is made for every cell sent.
+inline TerminalRenderer::Style TerminalRenderer::StyleOf(unsigned char attr, bool blink_mode) {
   Style s;
   const int fg = attr & 15;
   s.fg = (fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7];
@@ -40,6 +41,29 @@ void TerminalRenderer::Forget() {
 void TerminalRenderer::ForceRepaint() { Forget(); }
 
 namespace {
+
+// The UTF-8 bytes of u added to out, with no string made for them: the renderer adds one
+// glyph for each cell it sends.
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+    return;
+  }
+  char bytes[4];
+  std::size_t n = 0;
+  if (u < 0x800) {
+    bytes[n++] = static_cast<char>(0xC0 | (u >> 6));
+  } else if (u < 0x10000) {
+    bytes[n++] = static_cast<char>(0xE0 | (u >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+  } else {
+    bytes[n++] = static_cast<char>(0xF0 | (u >> 18));
+    bytes[n++] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+  }
+  bytes[n++] = static_cast<char>(0x80 | (u & 0x3F));
+  out.append(bytes, n);
+}
 
 // A cursor control of count cells (the count left out when it is 1).
 std::string CursorControl(int count, char final) {
@@ -106,9 +130,12 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
   for (int c = col; c < end; ++c) {
     const Shown& cell = shown_[CellGrid::IndexOf(row, c)];
     if (!cell.valid) return std::nullopt;
-    rewrite.bytes += Sgr(rewrite.pen, cell.style);
-    rewrite.pen = {true, cell.style};
-    rewrite.bytes += Utf8Of(Cp437ToUnicode(cell.ch));
+    // A cell of this row left of the one being reached: looked at in this render already,
+    // so its attribute has its style in this render's blink mode.
+    const Style style = StyleOf(cell.attr, last_blink_);
+    rewrite.bytes += Sgr(rewrite.pen, style);
+    rewrite.pen = {true, style};
+    AppendUtf8(rewrite.bytes, Cp437ToUnicode(cell.ch));
     if (rewrite.bytes.size() > limit) return std::nullopt;
   }
   return rewrite;
@@ -169,6 +196,9 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
 std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
   std::string out;
   if (clear_pending_) {
+    // Every cell goes out: room for each glyph (three bytes at most) and some colour
+    // changes, made once.
+    out.reserve(static_cast<std::size_t>(grid.CellCount()) * 4);
     out += "\x1b[0m\x1b[H\x1b[2J";
     clear_pending_ = false;
     term_row_ = 1;
@@ -182,21 +212,38 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     cursor_visible_ = 0;
   }
 
+  // In one blink mode each attribute byte has a style of its own: a cell whose glyph and
+  // attribute are as last sent is unchanged, without its style made again. After a change
+  // of mode the styles are compared.
+  const bool was_blink = last_blink_;
+  const bool same_mode = blink == was_blink;
+  last_blink_ = blink;
   const int rows = std::min(rows_, grid.Rows());
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= CellGrid::kColumns; ++c) {
-      const Cell& cell = grid.At(r, c);
-      Shown& shown = shown_[CellGrid::IndexOf(r, c)];
-      const Style style = StyleOf(cell.attr, blink);
-      if (shown.valid && shown.ch == cell.ch && shown.style == style) continue;
-      out += MoveTo(r, c, &style);
-      out += SetStyle(style);
-      out += Utf8Of(Cp437ToUnicode(cell.ch));
-      shown = {cell.ch, style, true};
-      // After the last column the terminal's cursor waits to wrap (or has moved on, on a
-      // wider terminal): its place is not certain.
-      if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;
+  // Plain pointers, so that the walk over unchanged cells keeps them in registers.
+  const Cell* const cells = grid.Cells().data();
+  Shown* const shown_cells = shown_.data();
+  const long count = long{rows} * CellGrid::kColumns;
+  for (long i = 0; i < count; ++i) {
+    const Cell& cell = cells[i];
+    Shown& shown = shown_cells[i];
+    if (shown.valid && shown.ch == cell.ch && shown.attr == cell.attr && same_mode) continue;
+    const int r = static_cast<int>(i / CellGrid::kColumns) + 1;
+    const int c = static_cast<int>(i % CellGrid::kColumns) + 1;
+    const Style style = StyleOf(cell.attr, blink);
+    if (shown.valid && shown.ch == cell.ch && StyleOf(shown.attr, was_blink) == style) {
+      shown.attr = cell.attr;
+      continue;
     }
+    // A cell that follows the last one sent in its colours needs only its glyph.
+    if (r != term_row_ || c != term_col_) out += MoveTo(r, c, &style);
+    if (!pen_.known || !(pen_.style == style)) out += SetStyle(style);
+    AppendUtf8(out, Cp437ToUnicode(cell.ch));
+    shown.ch = cell.ch;
+    shown.attr = cell.attr;
+    shown.valid = true;
+    // After the last column the terminal's cursor waits to wrap (or has moved on, on a
+    // wider terminal): its place is not certain.
+    if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;
   }
 
   const int shape = static_cast<int>(cursor.shape);

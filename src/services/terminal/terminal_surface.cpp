@@ -74,7 +74,6 @@ TerminalOpening TerminalSurface::Open() {
   TtyEntering entering = s->tty_.Enter();
   if (!entering.entered) return {nullptr, std::move(entering.error)};
   s->out_ += entering.bytes;
-  s->StartTones();
   return {std::move(s), ""};
 }
 
@@ -89,7 +88,13 @@ TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> sign
 
 TerminalSurface::~TerminalSurface() { Restore(); }
 
-void TerminalSurface::StartTones() {
+// Called whenever the screen is out; the first time, what the first screen need not wait
+// for is done: the signals held back since Open are caught, and the tone player is opened
+// (the sound device itself opens in the background).
+void TerminalSurface::CompleteStart() {
+  if (start_completed_) return;
+  start_completed_ = true;
+  signals_->CatchHeld();
   // The sound back end may start threads of its own; they leave the signals to this one.
   const PipeSignalsBlocked blocked;
   player_ = TonePlayer::Open(output_.Fd());
@@ -154,6 +159,7 @@ void TerminalSurface::DeliverAll(const std::vector<InputEvent>& events) {
 
 void TerminalSurface::AwaitInput(Nanos deadline) {
   RenderAndFlush();
+  CompleteStart();
   std::vector<InputEvent> events;
   // Input already there is read even when the deadline has passed.
   bool looked = false;
@@ -254,6 +260,7 @@ void TerminalSurface::Suspend() {
 
 void TerminalSurface::DoSleepUntil(Nanos when) {
   RenderAndFlush();
+  CompleteStart();
   while (Now() < when) {
     pollfd p{signals_->Fd(), POLLIN, 0};
     if (PollUntil(&p, 1, when) < 0) return;
@@ -267,6 +274,7 @@ void TerminalSurface::DoSleepUntil(Nanos when) {
 
 void TerminalSurface::DoTone(double hertz, double ticks) {
   RenderAndFlush();
+  CompleteStart();
   if (player_ != nullptr) {
     player_->Play(hertz, ticks);
   } else {

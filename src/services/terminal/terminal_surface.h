@@ -61,7 +61,7 @@ class TerminalSurface : public Surface {
  private:
   TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals);
 
-  void StartTones();
+  void CompleteStart();
   void Render();
   void RenderAndFlush();
   void Flush();
@@ -77,6 +77,9 @@ class TerminalSurface : public Surface {
   TerminalTty tty_;
   TerminalRenderer renderer_;
   InputDecoder decoder_;
+  // What the first screen did not wait for is done once it was out (CompleteStart): the
+  // player is null until then.
+  bool start_completed_ = false;
   std::unique_ptr<TonePlayer> player_;
   // Bytes for the terminal; the first sent_ of them are written already.
   std::string out_;
