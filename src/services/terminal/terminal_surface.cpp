@@ -125,12 +125,17 @@ void TerminalSurface::GiveBack() {
 // reading keeps none of them from acting: an ending one leaves the wait at once.
 void TerminalSurface::Flush() {
   while (sent_ < out_.size()) {
+    // Until the start is complete the signals are held back: a terminal without room for
+    // the first screen has them caught before it is waited for.
+    const Nanos deadline = start_completed_ ? kNoDeadline : Now();
     const Written written =
-        WriteOut(output_.Fd(), std::string_view(out_).substr(sent_), signals_->Fd(), kNoDeadline);
+        WriteOut(output_.Fd(), std::string_view(out_).substr(sent_), signals_->Fd(), deadline);
     sent_ = out_.size() - written.rest.size();
     if (written.end == WriteEnd::Woken) {
       TakeSignals();
       ActOnSignals();
+    } else if (written.end == WriteEnd::TimedOut) {
+      CompleteStart();
     } else if (written.end != WriteEnd::Done) {
       break;  // the terminal went away; reading will find out
     }
