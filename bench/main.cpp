@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "figures.h"
@@ -25,8 +26,10 @@ int main(int argc, char** argv) {
     first = 3;
   }
   const int given = argc - first;
-  Programs programs{given > 0 ? argv[first] : KELDAR_BINARY,
-                    given > 1 ? argv[first + 1] : KELDAR_SAMPLE_DIR,
+  // Absolute: the programs start in directories of their own.
+  const auto absolute = [](const char* path) { return std::filesystem::absolute(path).string(); };
+  Programs programs{absolute(given > 0 ? argv[first] : KELDAR_BINARY),
+                    absolute(given > 1 ? argv[first + 1] : KELDAR_SAMPLE_DIR),
                     "/usr/bin/dialog",
                     "/usr/bin/whiptail",
                     KELDAR_REPLAY,

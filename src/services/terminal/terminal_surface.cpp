@@ -50,7 +50,9 @@ std::string SizeNeeded(int rows) {
 }  // namespace
 
 TerminalOpening TerminalSurface::Open() {
-  if (!isatty(kInFd) || !isatty(kOutFd)) {
+  // Reading the output's size is the test that it is a terminal as well.
+  winsize ws{};
+  if (!isatty(kInFd) || ioctl(kOutFd, TIOCGWINSZ, &ws) != 0) {
     return {nullptr, "standard input and output must be a terminal"};
   }
   // Every screen is drawn by placing the cursor, which a dumb terminal cannot do. An unset
@@ -59,14 +61,13 @@ TerminalOpening TerminalSurface::Open() {
   if (term != nullptr && std::string(term) == "dumb") {
     return {nullptr, "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can"};
   }
-  const std::optional<TermSize> size = TerminalSize();
-  if (!size) return {nullptr, "cannot read the terminal's size"};
-  if (size->cols < CellGrid::kColumns || size->rows < kMinRows) {
-    return {nullptr, "the terminal is " + std::to_string(size->cols) + " x " +
-                         std::to_string(size->rows) + "; keldar needs at least " +
+  const TermSize size{ws.ws_row, ws.ws_col};
+  if (size.cols < CellGrid::kColumns || size.rows < kMinRows) {
+    return {nullptr, "the terminal is " + std::to_string(size.cols) + " x " +
+                         std::to_string(size.rows) + "; keldar needs at least " +
                          SizeNeeded(kMinRows)};
   }
-  const int grid_rows = size->rows >= 50 ? 50 : size->rows >= 43 ? 43 : 25;
+  const int grid_rows = size.rows >= 50 ? 50 : size.rows >= 43 ? 43 : 25;
 
   SignalsInstalling installing = TerminalSignals::Install();
   if (installing.signals == nullptr) return {nullptr, std::move(installing.error)};
@@ -148,7 +149,12 @@ void TerminalSurface::Render() {
   // Nothing drawn since the last render: the terminal shows the grid already.
   if (too_small_ || !(TakeDrawn() || renderer_.RepaintPending())) return;
   const Surface& shown = *this;
-  out_ += renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
+  std::string screen = renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
+  // The bytes still to send go in front, within the room the renderer made: one buffer
+  // for the terminal, not a second copy of a whole screen.
+  screen.insert(0, std::string_view(out_).substr(sent_));
+  out_ = std::move(screen);
+  sent_ = 0;
 }
 
 void TerminalSurface::RenderAndFlush() {
