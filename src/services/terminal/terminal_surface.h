@@ -68,7 +68,7 @@ class TerminalSurface : public Surface {
                   const TerminalCharset& charset, Palette palette);
 
   void AskForMouse();
-  void StartTones();
+  void CompleteStart();
   void Render();
   void RenderAndFlush();
   void Flush();
@@ -84,6 +84,9 @@ class TerminalSurface : public Surface {
   TerminalTty tty_;
   TerminalRenderer renderer_;
   InputDecoder decoder_;
+  // What the first screen did not wait for is done once it was out (CompleteStart): the
+  // player is null until then.
+  bool start_completed_ = false;
   std::unique_ptr<TonePlayer> player_;
   // Bytes for the terminal; the first sent_ of them are written already.
   std::string out_;
