@@ -1,7 +1,8 @@
 // What keldar does before its first screen, watched through a preloaded library: nothing
 // that only a tone needs (the sound library, the console's tone generator) comes before
-// the screen, whether a tone sounds at once or not at all; after the screen both are
-// looked for.
+// the screen, whether a tone sounds at once or not at all, and of the locale only the
+// character set and the messages' language; after the screen the rest of the locale is
+// taken and the tones' outputs are looked for.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -20,6 +21,8 @@ namespace {
 
 const std::string kKeldar = KELDAR_BINARY;
 const std::string kShim = KELDAR_TEST_HELPERS_DIR "/startup_order_shim.so";
+const std::string kExpectedOrder =
+    "locale LC_CTYPE\nlocale LC_MESSAGES\nscreen\nlocale LC_ALL\nconsole tone\nsound library\n";
 
 class StartupOrder : public ::testing::Test {
  protected:
@@ -55,7 +58,7 @@ TEST_F(StartupOrder, TheSoundIsLookedForOnlyOnceTheMenuIsOut) {
   // The player opens in the background once the screen is out.
   ASSERT_TRUE(term->WaitUntil([&] { return Log().find("sound library") != std::string::npos; }))
       << Log();
-  EXPECT_EQ(Log(), "screen\nconsole tone\nsound library\n");
+  EXPECT_EQ(Log(), kExpectedOrder);
   term->Send("\x1b");
   ASSERT_TRUE(term->WaitForText("RUN Flight Simulator")) << term->ScreenText();
   term->Send("\x1b");
@@ -74,7 +77,7 @@ TEST_F(StartupOrder, AToneAtOnceStillComesAfterTheScreen) {
   ASSERT_TRUE(term->WaitExit(status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(term->ScreenHas("No CONFIG.AD1 file found")) << term->ScreenText();
-  EXPECT_EQ(Log(), "screen\nconsole tone\nsound library\n");
+  EXPECT_EQ(Log(), kExpectedOrder);
 }
 
 }  // namespace

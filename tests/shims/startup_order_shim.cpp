@@ -1,16 +1,20 @@
 // A library for LD_PRELOAD in end-to-end tests: notes in the file named by
 // KELDAR_STARTUP_LOG, one line each and in order, the first write to a terminal ("screen",
 // with " after libasound" when libasound was loaded by then), the first dlopen of
-// libasound ("sound library"; ALSA's own loads of its modules follow) and each console tone
-// request ("console tone"). Every call goes on to the system unchanged.
+// libasound ("sound library"; ALSA's own loads of its modules follow), the first of the
+// terminfo library ("terminfo library"), each console tone request ("console tone") and
+// each locale category taken from the environment ("locale LC_CTYPE", "locale LC_ALL").
+// Every call goes on to the system unchanged.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/kd.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -52,12 +56,30 @@ extern "C" void* dlopen(const char* file, int mode) noexcept {
   using Open = void* (*)(const char*, int);
   static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
   static bool alsa_seen = false;
-  if (!alsa_seen && file != nullptr && std::strstr(file, "libasound") != nullptr &&
-      (mode & RTLD_NOLOAD) == 0) {
+  static bool tinfo_seen = false;
+  const bool loads = file != nullptr && (mode & RTLD_NOLOAD) == 0;
+  if (!alsa_seen && loads && std::strstr(file, "libasound") != nullptr) {
     alsa_seen = true;
     Note("sound library\n");
   }
+  if (!tinfo_seen && loads && std::strstr(file, "libtinfo") != nullptr) {
+    tinfo_seen = true;
+    Note("terminfo library\n");
+  }
   return real(file, mode);
+}
+
+extern "C" char* setlocale(int category, const char* locale) noexcept {
+  using SetLocale = char* (*)(int, const char*);
+  static const SetLocale real = reinterpret_cast<SetLocale>(dlsym(RTLD_NEXT, "setlocale"));
+  if (locale != nullptr && locale[0] == '\0') {
+    const char* name = category == LC_ALL        ? "LC_ALL"
+                       : category == LC_CTYPE    ? "LC_CTYPE"
+                       : category == LC_MESSAGES ? "LC_MESSAGES"
+                                                 : "another category";
+    Note(("locale " + std::string(name) + "\n").c_str());
+  }
+  return real(category, locale);
 }
 
 extern "C" int ioctl(int fd, unsigned long request, ...) {

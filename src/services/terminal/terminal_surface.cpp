@@ -54,7 +54,7 @@ std::string SizeNeeded(int rows) {
 
 }  // namespace
 
-TerminalOpening TerminalSurface::Open() {
+TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) {
   // Reading the output's size is the test that it is a terminal as well.
   winsize ws{};
   if (!isatty(kInFd) || ioctl(kOutFd, TIOCGWINSZ, &ws) != 0) {
@@ -82,6 +82,7 @@ TerminalOpening TerminalSurface::Open() {
   std::unique_ptr<TerminalSurface> s(
       new TerminalSurface(grid_rows, std::move(installing.signals),
                           TerminalCharset::For(nl_langinfo(CODESET), caps), palette));
+  s->after_first_screen_ = std::move(after_first_screen);
   s->tty_.SetMouse(caps.mouse);
   TtyEntering entering = s->tty_.Enter();
   if (!entering.entered) return {nullptr, std::move(entering.error)};
@@ -118,12 +119,14 @@ void TerminalSurface::AskForMouse() {
 TerminalSurface::~TerminalSurface() { Restore(); }
 
 // Called whenever the screen is out; the first time, what the first screen need not wait
-// for is done: the signals held back since Open are caught, and the tone player is opened
-// (the sound device itself opens in the background).
+// for is done: the signals held back since Open are caught, what the opener asked for is
+// done, and the tone player is opened (the sound device itself opens in the background,
+// on a thread started after all that).
 void TerminalSurface::CompleteStart() {
   if (start_completed_) return;
   start_completed_ = true;
   signals_->CatchHeld();
+  if (after_first_screen_) after_first_screen_();
   // The sound back end may start threads of its own; they leave the signals to this one.
   const PipeSignalsBlocked blocked;
   player_ = TonePlayer::Open(output_.Fd());
