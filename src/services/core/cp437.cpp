@@ -51,7 +51,8 @@ char32_t Cp437ToUnicode(unsigned char ch) {
 }
 
 int UnicodeToCp437(char32_t u) {
-  if (u == 0) return 0;
+  // ASCII is at its own place (the table below says so too, once made).
+  if (u < 0x80) return static_cast<int>(u);
   const auto& table = ReverseTable();
   auto it = table.find(u);
   return it == table.end() ? -1 : it->second;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -53,18 +54,18 @@ TerminalCaps CapsOf(const TerminfoEntry& entry) {
 std::optional<std::string> ReadDescriptionFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string bytes(kTerminfoReadLimit, '\0');
+  // Room for the most the library reads, not filled first: a description is a few pages.
+  const std::unique_ptr<char[]> buffer(new char[kTerminfoReadLimit]);
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+  while (got < kTerminfoReadLimit) {
+    const ssize_t n = read(fd, buffer.get() + got, kTerminfoReadLimit - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   close(fd);
   if (got == 0) return std::nullopt;
-  bytes.resize(got);
-  return bytes;
+  return std::string(buffer.get(), got);
 }
 
 }  // namespace
@@ -76,9 +77,9 @@ std::optional<TerminalCaps> ReadTerminfoDirectly(const std::string& term,
       term.find_first_of("/:") != std::string::npos) {
     return std::nullopt;
   }
-  const std::optional<std::vector<std::string>> directories = TerminfoDirectories(env);
-  if (!directories) return std::nullopt;
-  for (const std::string& directory : *directories) {
+  const std::optional<std::vector<std::string>> places = TerminfoPlaces(env);
+  if (!places) return std::nullopt;
+  for (const std::string& directory : *places) {
     const std::string path = TerminfoFile(directory, term);
     if (path.size() + 1 > PATH_MAX) return std::nullopt;
     const std::optional<std::string> bytes = ReadDescriptionFile(path);

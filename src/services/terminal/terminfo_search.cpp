@@ -1,6 +1,5 @@
 #include "services/terminal/terminfo_search.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,11 +35,15 @@ TerminfoEnvironment TerminfoEnvironmentOfProcess() {
   env.terminfo = Variable("TERMINFO");
   env.home = Variable("HOME");
   env.terminfo_dirs = Variable("TERMINFO_DIRS");
-  env.elevated = getuid() != geteuid() || getgid() != getegid();
+  uid_t real_uid = 0, effective_uid = 0, saved_uid = 0;
+  gid_t real_gid = 0, effective_gid = 0, saved_gid = 0;
+  env.elevated = getresuid(&real_uid, &effective_uid, &saved_uid) != 0 ||
+                 getresgid(&real_gid, &effective_gid, &saved_gid) != 0 ||
+                 real_uid != effective_uid || real_gid != effective_gid;
   return env;
 }
 
-std::optional<std::vector<std::string>> TerminfoDirectories(const TerminfoEnvironment& env) {
+std::optional<std::vector<std::string>> TerminfoPlaces(const TerminfoEnvironment& env) {
   // The library joins every source into one list separated by colons (an empty source is
   // left out), then splits it again: a colon inside TERMINFO separates as well.
   std::string joined;
@@ -73,19 +76,7 @@ std::optional<std::vector<std::string>> TerminfoDirectories(const TerminfoEnviro
     begin = end + 1;
   }
 
-  std::vector<std::string> directories;
-  std::vector<struct stat> found;
-  for (std::string& name : names) {
-    struct stat st {};
-    if (stat(name.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
-    bool same = false;
-    for (const struct stat& other : found)
-      same |= other.st_dev == st.st_dev && other.st_ino == st.st_ino;
-    if (same) continue;
-    found.push_back(st);
-    directories.push_back(std::move(name));
-  }
-  return directories;
+  return names;
 }
 
 std::string TerminfoFile(const std::string& directory, const std::string& name) {

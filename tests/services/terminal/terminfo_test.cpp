@@ -5,8 +5,10 @@
 // the library, ReadTerminalCaps still gives the library's answer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/terminal/terminal_caps.h"
@@ -67,6 +70,24 @@ void Compile(const keldar::testing::TempDir& dir, const std::string& db,
   ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
 }
 
+// The places of this process's search that exist, each directory once: the library's list.
+std::vector<std::string> ExistingPlaces() {
+  std::vector<std::string> existing;
+  std::vector<std::pair<dev_t, ino_t>> seen;
+  const std::optional<std::vector<std::string>> places =
+      TerminfoPlaces(TerminfoEnvironmentOfProcess());
+  if (!places) return existing;
+  for (const std::string& place : *places) {
+    struct stat st {};
+    if (stat(place.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    seen.push_back(id);
+    existing.push_back(place);
+  }
+  return existing;
+}
+
 // The direct reading answers, and as the library does.
 void ExpectSameAsLibrary(const std::string& term) {
   SCOPED_TRACE(term);
@@ -81,11 +102,10 @@ void ExpectSameAsLibrary(const std::string& term) {
 TEST(TerminfoDirectly, EveryInstalledDescriptionReadsAsTheLibraryReadsIt) {
   keldar::testing::TempDir home;
   UseEnvironment(std::nullopt, home.path().string(), std::nullopt);
-  const std::optional<std::vector<std::string>> directories =
-      TerminfoDirectories(TerminfoEnvironmentOfProcess());
-  ASSERT_TRUE(directories.has_value());
+  const std::vector<std::string> directories = ExistingPlaces();
   std::set<std::string> names;
-  for (const std::string& directory : *directories) {
+  for (const std::string& directory : directories) {
+    if (!fs::is_directory(directory)) continue;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(directory)) {
       if (e.is_regular_file()) names.insert(e.path().filename().string());
     }
@@ -105,7 +125,8 @@ TEST(TerminfoDirectly, EveryInstalledDescriptionReadsAsTheLibraryReadsIt) {
   }
 }
 
-// The library's own list of the places it searches, as infocmp prints it.
+// The library's own list of the places it searches, as infocmp prints it: the same places
+// in the same order, once those that do not exist and those met before are dropped.
 TEST(TerminfoDirectly, SearchesTheLibrarysDirectoriesInItsOrder) {
   keldar::testing::TempDir dir;
   dir.MakeDir("a");
@@ -134,10 +155,7 @@ TEST(TerminfoDirectly, SearchesTheLibrarysDirectoriesInItsOrder) {
       pclose(p);
     }
     std::string ours;
-    const std::optional<std::vector<std::string>> directories =
-        TerminfoDirectories(TerminfoEnvironmentOfProcess());
-    ASSERT_TRUE(directories.has_value());
-    for (const std::string& d : *directories) ours += d + "\n";
+    for (const std::string& d : ExistingPlaces()) ours += d + "\n";
     EXPECT_EQ(ours, listed) << c.terminfo.value_or("-") << " " << c.home.value_or("-") << " "
                             << c.dirs.value_or("-");
   }
@@ -165,6 +183,10 @@ TEST(TerminfoDirectly, TakesTheDescriptionTheLibraryFindsFirst) {
   ExpectSameAsLibrary("xterm");
   UseEnvironment(std::nullopt, std::nullopt, ":" + two);
   ExpectSameAsLibrary("xterm");
+  // A file where a directory is looked for holds nothing.
+  dir.Write("plain-file", "keldar-where");
+  UseEnvironment((dir.path() / "plain-file").string(), std::nullopt, two);
+  ExpectSameAsLibrary("keldar-where");
   // TERMINFO is split at colons as well.
   UseEnvironment(two + ":" + one, std::nullopt, std::nullopt);
   ExpectSameAsLibrary("keldar-where");
@@ -202,9 +224,9 @@ TEST(TerminfoDirectly, LeavesToTheLibraryWhatItWouldNotSimplyTake) {
   }
   for (const char* held : {"hex:1a01", "b64:GgE"}) {
     const TerminfoEnvironment quick{held, std::nullopt, std::nullopt, false};
-    EXPECT_FALSE(TerminfoDirectories(quick)) << held;
+    EXPECT_FALSE(TerminfoPlaces(quick)) << held;
     const TerminfoEnvironment in_list{std::nullopt, std::nullopt, std::string("/x:") + held, false};
-    EXPECT_FALSE(TerminfoDirectories(in_list)) << held;
+    EXPECT_FALSE(TerminfoPlaces(in_list)) << held;
   }
 }
 
@@ -217,8 +239,8 @@ TEST(TerminfoDirectly, AnElevatedProcessSearchesOnlyTheLibrarysDirectories) {
   const TerminfoEnvironment plain{mine, std::nullopt, mine, false};
   const TerminfoEnvironment elevated{mine, std::nullopt, mine, true};
   const TerminfoEnvironment none{std::nullopt, std::nullopt, std::nullopt, false};
-  EXPECT_EQ(TerminfoDirectories(plain)->front(), mine);
-  EXPECT_EQ(*TerminfoDirectories(elevated), *TerminfoDirectories(none));
+  EXPECT_EQ(TerminfoPlaces(plain)->front(), mine);
+  EXPECT_EQ(*TerminfoPlaces(elevated), *TerminfoPlaces(none));
 }
 
 // Descriptions made byte by byte as term(5) lays them out. Those not taken are garbled as
