@@ -271,7 +271,13 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     // A cell that follows the last one sent in its colours needs only its glyph.
     if (r != term_row_ || c != term_col_) out += MoveTo(r, c, &style);
     if (!pen_.known || !(pen_.style == style)) out += SetStyle(style);
-    out += charset_.Bytes(cell.ch);
+    // Most glyphs are one byte: added without a copy of a string.
+    const std::string& glyph = charset_.Bytes(cell.ch);
+    if (glyph.size() == 1) {
+      out.push_back(glyph.front());
+    } else {
+      out.append(glyph);
+    }
     shown.ch = cell.ch;
     shown.attr = cell.attr;
     shown.valid = true;
