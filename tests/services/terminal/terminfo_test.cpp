@@ -181,8 +181,6 @@ TEST(TerminfoDirectly, TakesTheDescriptionTheLibraryFindsFirst) {
   UseEnvironment(std::nullopt, std::nullopt, "/nonexistent:" + two + ":" + one);
   ExpectSameAsLibrary("keldar-where");
   ExpectSameAsLibrary("xterm");
-  UseEnvironment(std::nullopt, std::nullopt, ":" + two);
-  ExpectSameAsLibrary("xterm");
   // A file where a directory is looked for holds nothing.
   dir.Write("plain-file", "keldar-where");
   UseEnvironment((dir.path() / "plain-file").string(), std::nullopt, two);
@@ -190,6 +188,8 @@ TEST(TerminfoDirectly, TakesTheDescriptionTheLibraryFindsFirst) {
   // TERMINFO is split at colons as well.
   UseEnvironment(two + ":" + one, std::nullopt, std::nullopt);
   ExpectSameAsLibrary("keldar-where");
+  // (An empty part, which stands for the library's own directory, is in the list test
+  // above: the library loses what it makes for one when its next list is made.)
 }
 
 // A garbled description, one the library refuses, a name it would not look up, a variable
