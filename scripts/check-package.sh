@@ -46,15 +46,12 @@ if [ "$found" != "$expected" ]; then
   exit 1
 fi
 
-# libasound and libtinfo are loaded at run time, so no shared library scan names them:
-# the package must.
+# libasound is loaded at run time, so no shared library scan names it: the package must.
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for library in libasound2 libtinfo6; do
-  if ! grep -qw "$library" <<<"$recommends"; then
-    echo "the package does not recommend $library (Recommends: $recommends)" >&2
-    exit 1
-  fi
-done
+if ! grep -qw libasound2 <<<"$recommends"; then
+  echo "the package does not recommend libasound2 (Recommends: $recommends)" >&2
+  exit 1
+fi
 
 # lintian warns when run as root; that notice is no finding.
 lintian --fail-on error,warning "$scratch/keldar_${version}_$(dpkg --print-architecture).changes" \

@@ -1,8 +1,8 @@
 // A library for LD_PRELOAD in end-to-end tests: notes in the file named by
 // KELDAR_STARTUP_LOG, one line each and in order, the first write to a terminal ("screen",
 // with " after libasound" when libasound was loaded by then), the first dlopen of
-// libasound ("sound library"; ALSA's own loads of its modules follow), the first of the
-// terminfo library ("terminfo library"), each console tone request ("console tone") and
+// libasound ("sound library"; ALSA's own loads of its modules follow), each console tone
+// request ("console tone") and
 // each locale category taken from the environment ("locale LC_CTYPE", "locale LC_ALL").
 // Every call goes on to the system unchanged.
 #include <dlfcn.h>
@@ -56,15 +56,10 @@ extern "C" void* dlopen(const char* file, int mode) noexcept {
   using Open = void* (*)(const char*, int);
   static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
   static bool alsa_seen = false;
-  static bool tinfo_seen = false;
   const bool loads = file != nullptr && (mode & RTLD_NOLOAD) == 0;
   if (!alsa_seen && loads && std::strstr(file, "libasound") != nullptr) {
     alsa_seen = true;
     Note("sound library\n");
-  }
-  if (!tinfo_seen && loads && std::strstr(file, "libtinfo") != nullptr) {
-    tinfo_seen = true;
-    Note("terminfo library\n");
   }
   return real(file, mode);
 }

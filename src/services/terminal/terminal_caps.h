@@ -1,14 +1,9 @@
 // What the terminal's terminfo description says of the few things the renderer and the
 // input side adapt to: its colours, its line-drawing (alternate) character set and whether
-// it reports the mouse. Read once when the surface opens: from the description's file
-// itself, found and read as the terminfo library finds and reads it (terminfo_search.h,
-// terminfo_entry.h), and by the library where it would do something else.
+// it reports the mouse. Read once, with the terminfo library, when the surface opens.
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "services/terminal/terminfo_search.h"
 
 namespace keldar {
 
@@ -30,13 +25,6 @@ struct TerminalCaps {
 
 // The description of the terminal of that name (empty: none is named) on the terminal fd.
 TerminalCaps ReadTerminalCaps(const std::string& term, int fd);
-
-// Its two ways. Directly, in that environment: nothing where the library would not simply
-// take the first file found (it would look further, or refuse the terminal), so that the
-// library must say. By the library.
-std::optional<TerminalCaps> ReadTerminfoDirectly(const std::string& term,
-                                                 const TerminfoEnvironment& env);
-TerminalCaps ReadTerminfoByLibrary(const std::string& term, int fd);
 
 // Whether cells are drawn in colours: where the terminal shows eight or more, or has no
 // description (today's terminals all show colours, and an unknown name is most often a

@@ -6,7 +6,6 @@
 //   terminal_renderer.h  only the changed cells, in terminal colours or monochrome
 //   terminal_charset.h   each glyph in the locale's character set, line drawing, ASCII
 //   terminal_caps.h      what terminfo says: colours, line drawing, mouse
-//                        (terminfo_search.h, terminfo_entry.h, terminfo_library.h)
 //   terminal_query.h     asking the terminal whether it answers as xterm does
 //   terminal_output.h    writes that never block, on the terminal opened once more
 //   terminal_tty.h       raw mode, mouse reporting, handing the terminal back
