@@ -1,19 +1,13 @@
 // keldar started afresh among many sceneries: its start-up beside find, sort and tail doing
-// the same survey, then opening the picker beside find listing the names, each pair timed
-// in the same round so that both see the same machine.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// the same survey, then opening the picker beside find listing the names and beside the
+// floor's one pass over the directory, all timed in the same round so that they see the
+// same machine.
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
+#include "commands.h"
 #include "figures.h"
 #include "process_stats.h"
-
-extern char** environ;
 
 namespace keldar::bench {
 
@@ -21,29 +15,6 @@ namespace {
 
 constexpr double kTimeoutMs = 60000;
 constexpr double kQuietMs = 200;
-
-// Milliseconds the program (found on PATH) took in cwd, its output thrown away; negative on
-// failure.
-double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const double began = NowMs();
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  const double took = NowMs() - began;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
-}
 
 struct Round {
   double startup_ms = -1, open_ms = -1;
@@ -79,29 +50,34 @@ PickerOpenRuns MeasurePickerOpen(const Programs& programs, const SceneryDir& sce
   const std::string survey = "find . -maxdepth 1 -name '*.SC1' -printf '%s\\n' | sort -n | tail -1";
   PickerOpenRuns result;
   result.runs = runs;
-  std::vector<double> startup, surveyed, opened, found;
+  std::vector<double> startup, surveyed, opened, found, listed;
   // The first round only warms the directory cache and is not counted.
   for (int run = 0; run <= runs; ++run) {
     // keldar is gone before the others run, so that nothing of it competes with them.
     const Round round = TimeKeldar(programs, dir, first);
     const double survey_ms = TimeCommand({"sh", "-c", survey}, dir);
     const double find_ms = TimeCommand({"find", ".", "-maxdepth", "1", "-iname", "*.sc1"}, dir);
+    const double list_ms = TimeCommand({programs.list_names}, dir);
     if (round.startup_ms < 0) result.failure = "the menu never showed";
     if (round.startup_ms >= 0 && round.open_ms < 0) result.failure = first.name + " never listed";
     if (round.open_ms >= 0 && round.peak_kb < 0) result.failure = "/proc could not be read";
     if (survey_ms < 0 || find_ms < 0) result.failure = "find failed";
+    if (list_ms < 0) result.failure = "the floor's pass failed";
     if (!result.failure.empty()) return result;
     if (run == 0) continue;
     startup.push_back(round.startup_ms);
     surveyed.push_back(survey_ms);
     opened.push_back(round.open_ms);
     found.push_back(find_ms);
+    listed.push_back(list_ms);
     result.peak_kb = std::max(result.peak_kb, round.peak_kb);
   }
   result.startup_ms = Median(startup);
   result.survey_ms = Median(surveyed);
   result.open_ms = Median(opened);
   result.find_ms = Median(found);
+  result.list_ms = Median(listed);
+  result.open_to_list = MedianOfRatios(opened, listed);
   return result;
 }
 

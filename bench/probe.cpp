@@ -39,9 +39,9 @@ void ThrowIfInterrupted() {
 double WaitFor(PtyTerminal& term, const std::function<bool()>& ready, double timeout_ms) {
   const double end = NowMs() + timeout_ms;
   std::size_t seen = static_cast<std::size_t>(-1);
+  term.AwaitOutput(PtyTerminal::Millis(0));
   for (;;) {
     ThrowIfInterrupted();
-    term.Pump(PtyTerminal::Millis(0));
     if (term.Output().size() != seen) {
       // The screen is as it is from the moment the bytes were taken in, not from when
       // the predicate is done reading it.
@@ -50,7 +50,9 @@ double WaitFor(PtyTerminal& term, const std::function<bool()>& ready, double tim
       if (ready()) return taken;
     }
     if (NowMs() >= end) return -1;
-    term.Pump(PtyTerminal::Millis(1));
+    // Asleep until output comes: a bench that spins would keep a program it just started
+    // off its own CPU.
+    term.AwaitOutput(PtyTerminal::Millis(10));
   }
 }
 
@@ -97,6 +99,12 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t mid = values.size() / 2;
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double MedianOfRatios(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(a[i] / b[i]);
+  return Median(ratios);
 }
 
 }  // namespace keldar::bench

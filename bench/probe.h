@@ -1,5 +1,5 @@
 // Measuring a program in a pseudo-terminal: a monotonic clock, waits that look at the
-// screen as soon as output arrives, and screen snapshots compared cell by cell.
+// screen as soon as output arrives, screen snapshots compared cell by cell, and medians.
 #pragma once
 
 #include <functional>
@@ -21,8 +21,8 @@ struct Interrupted {};
 void CatchInterrupts();
 void ThrowIfInterrupted();
 
-// Pumps in steps of about a millisecond until ready() holds; the predicate is looked at
-// again only when new output came. Returns the time it first held, or a negative value
+// Reads the output as it comes until ready() holds, asleep while none comes; the predicate
+// is looked at again only when new output came. Returns the time it first held, or a negative value
 // when the timeout passed first.
 double WaitFor(PtyTerminal& term, const std::function<bool()>& ready, double timeout_ms);
 
@@ -42,5 +42,8 @@ Snapshot Snap(const PtyTerminal& term, int rows, int cols);
 int ChangedCells(const Snapshot& before, const Snapshot& after);
 
 double Median(std::vector<double> values);
+// The median of the ratios a[i] / b[i] of pairs measured together, so that a machine busy
+// during some pairs weighs on both sides of those pairs only; 0 without pairs.
+double MedianOfRatios(const std::vector<double>& a, const std::vector<double>& b);
 
 }  // namespace keldar::bench

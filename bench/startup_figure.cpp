@@ -1,5 +1,8 @@
-// Start-up to the first whole screen: keldar's menu against dialog's yes/no prompt, run
-// alternately so that both see the same machine.
+// Start-up to the first whole screen: keldar's menu beside the replay of keldar's own bytes
+// for it (the floor) and dialog's yes/no prompt. The three take turns, each round in
+// another order, and each is judged by the median of the rounds' ratios, so that a machine
+// busy during some rounds weighs on both sides of those rounds only.
+#include <functional>
 #include <vector>
 
 #include "figures.h"
@@ -9,19 +12,41 @@ namespace keldar::bench {
 
 namespace {
 
-constexpr int kRuns = 20;
+constexpr int kWarmUps = 3;
+constexpr int kRounds = 41;
 constexpr double kTimeoutMs = 5000;
+// Longer than any pause of keldar's while it draws: quiet this long, the screen is done.
+constexpr double kQuietMs = 300;
+constexpr double kMaxToReplay = 1.15;
+constexpr double kMaxToDialog = 1.0;
 
-// Milliseconds from the fork to the whole first screen; negative when it never came.
-double TimeToScreen(std::unique_ptr<PtyTerminal> (*start)(const Programs&, const std::string&),
-                    bool (*shown)(const PtyTerminal&), const Programs& programs,
-                    const std::string& cwd) {
-  const double forked = NowMs();
-  const auto term = start(programs, cwd);
+struct Contender {
+  const char* name;
+  std::function<std::unique_ptr<PtyTerminal>()> start;
+  bool (*shown)(const PtyTerminal&);
+  std::vector<double> ms;
+};
+
+// Milliseconds from making the terminal (the fork among it) to the whole first screen;
+// negative when it never came.
+double TimeToScreen(const Contender& contender) {
+  const double began = NowMs();
+  const auto term = contender.start();
   if (!term->Started()) return -1;
   const double done = WaitFor(
-      *term, [&] { return shown(*term); }, kTimeoutMs);
-  return done < 0 ? -1 : done - forked;
+      *term, [&] { return contender.shown(*term); }, kTimeoutMs);
+  return done < 0 ? -1 : done - began;
+}
+
+// Everything keldar sends until it waits for the first key; empty when the menu never came.
+std::string FirstScreenBytes(const Programs& programs, const std::string& cwd) {
+  const auto term = StartKeldar(programs, cwd);
+  if (!term->Started() || WaitFor(
+                              *term, [&] { return KeldarMenuShown(*term); }, kTimeoutMs) < 0) {
+    return "";
+  }
+  WaitIdle(*term, kQuietMs, kTimeoutMs);
+  return term->Output();
 }
 
 }  // namespace
@@ -29,24 +54,48 @@ double TimeToScreen(std::unique_ptr<PtyTerminal> (*start)(const Programs&, const
 void StartupFigure(const Programs& programs, Report& report) {
   Scratch dir("sample");
   dir.CopyFrom(programs.sample);
-  std::vector<double> keldar, dialog;
-  for (int run = 0; run < kRuns; ++run) {
-    const double k = TimeToScreen(StartKeldar, KeldarMenuShown, programs, dir.Path());
-    const double d = TimeToScreen(StartDialog, DialogPromptShown, programs, dir.Path());
-    if (k < 0 || d < 0) {
-      report.Fail(Format("start-up to menu: %s never showed its whole first screen",
-                         k < 0 ? "keldar" : "dialog"));
-      return;
-    }
-    keldar.push_back(k);
-    dialog.push_back(d);
+  const std::string first_screen = FirstScreenBytes(programs, dir.Path());
+  if (first_screen.empty()) {
+    report.Fail("start-up to menu: keldar never showed its whole first screen");
+    return;
   }
-  const double km = Median(keldar), dm = Median(dialog);
-  const double ratio = km / dm;
-  report.Check(ratio <= 1.0,
-               Format("start-up to menu (median of %d): keldar %.1f ms, dialog %.1f ms, "
-                      "ratio %.2f (bound <= 1)",
-                      kRuns, km, dm, ratio));
+  const Scratch recorded("replay");
+  const std::string recording = WriteRecording({first_screen}, recorded);
+  std::vector<Contender> contenders = {
+      {"keldar", [&] { return StartKeldar(programs, dir.Path()); }, KeldarMenuShown, {}},
+      {"the replay",
+       [&] { return StartReplay(programs, recording, dir.Path()); },
+       KeldarMenuShown,
+       {}},
+      {"dialog", [&] { return StartDialog(programs, dir.Path()); }, DialogPromptShown, {}},
+  };
+  const std::size_t n = contenders.size();
+  for (int round = 0; round < kWarmUps + kRounds; ++round) {
+    for (std::size_t turn = 0; turn < n; ++turn) {
+      Contender& contender = contenders[(static_cast<std::size_t>(round) + turn) % n];
+      const double ms = TimeToScreen(contender);
+      if (ms < 0) {
+        report.Fail(
+            Format("start-up to menu: %s never showed its whole first screen", contender.name));
+        return;
+      }
+      if (round >= kWarmUps) contender.ms.push_back(ms);
+    }
+  }
+  const Contender& keldar = contenders[0];
+  const Contender& replay = contenders[1];
+  const Contender& dialog = contenders[2];
+  const double to_replay = MedianOfRatios(keldar.ms, replay.ms);
+  report.Check(to_replay <= kMaxToReplay,
+               Format("start-up to menu (%d rounds): keldar %.2f ms, floor: its %zu bytes "
+                      "replayed %.2f ms; median ratio of the rounds %.2f (bound <= %.2f)",
+                      kRounds, Median(keldar.ms), first_screen.size(), Median(replay.ms), to_replay,
+                      kMaxToReplay));
+  const double to_dialog = MedianOfRatios(keldar.ms, dialog.ms);
+  report.Check(to_dialog <= kMaxToDialog,
+               Format("start-up to menu (%d rounds): keldar %.2f ms, dialog %.2f ms; median "
+                      "ratio of the rounds %.2f (bound <= %.0f)",
+                      kRounds, Median(keldar.ms), Median(dialog.ms), to_dialog, kMaxToDialog));
 }
 
 }  // namespace keldar::bench

@@ -46,6 +46,13 @@ if [ "$found" != "$expected" ]; then
   exit 1
 fi
 
+# libasound is loaded at run time, so no shared library scan names it: the package must.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+if ! grep -qw libasound2 <<<"$recommends"; then
+  echo "the package does not recommend libasound2 (Recommends: $recommends)" >&2
+  exit 1
+fi
+
 # lintian warns when run as root; that notice is no finding.
 lintian --fail-on error,warning "$scratch/keldar_${version}_$(dpkg --print-architecture).changes" \
   2> >(grep -v 'running with root privileges' >&2) || {

@@ -24,7 +24,9 @@ namespace {
 // The full-screen program on the terminal it was started from, on the directory the user
 // named so.
 int RunOnTerminal(const keldar::GivenDirectory& given_dir) {
-  keldar::TerminalOpening opening = keldar::TerminalSurface::Open();
+  // The rest of the locale (see main), once the first screen is out.
+  keldar::TerminalOpening opening =
+      keldar::TerminalSurface::Open([] { std::setlocale(LC_ALL, ""); });
   std::unique_ptr<keldar::TerminalSurface> terminal = std::move(opening.surface);
   if (!terminal) {
     std::fprintf(stderr, "keldar: %s\n", opening.error.c_str());
@@ -64,6 +66,13 @@ void KeepStandardStreamsTaken() {
 
 int main(int argc, char** argv) {
   KeepStandardStreamsTaken();
-  std::setlocale(LC_ALL, "");  // the terminal's character set and the file names' are the locale's
-  return keldar::RunCommandLine(keldar::ParseCommandLine({argv + 1, argv + argc}), RunOnTerminal);
+  // Of the locale keldar uses the character set (the terminal's and the file names') and
+  // the language of the system's error messages. Loading each category costs its files:
+  // the screen takes only these two before its first screen and the rest once it is out;
+  // the modes without a screen take the whole locale at once.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  const keldar::CommandLine line = keldar::ParseCommandLine({argv + 1, argv + argc});
+  if (line.mode != keldar::CommandLine::Mode::Screen) std::setlocale(LC_ALL, "");
+  return keldar::RunCommandLine(line, RunOnTerminal);
 }

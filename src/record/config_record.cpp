@@ -10,11 +10,15 @@ namespace keldar {
 
 namespace {
 
-// Reads bytes at a position into a buffer of blanks: bytes the file does not have stay
-// blanks.
-std::string ReadField(DosFiles& dos, int handle, long position, int length) {
-  dos.FileSeek(handle, position);
-  return dos.FileRead(handle, std::string(static_cast<std::size_t>(length), ' ')).buffer;
+// The record's fields lie in its first bytes: read in one go into a buffer of blanks, so
+// that bytes the file does not have stay blanks, and each field taken from there.
+constexpr long kFieldsEnd = kObjectsPosition + 2;
+static_assert(kNamePosition < kStaticPosition && kStaticPosition < kDynamicPosition &&
+              kDynamicPosition < kObjectsPosition);
+
+std::string Field(const std::string& fields, long position, int length) {
+  return fields.substr(static_cast<std::size_t>(position - kNamePosition),
+                       static_cast<std::size_t>(length));
 }
 
 }  // namespace
@@ -38,12 +42,16 @@ DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view di
     platform.speaker.SoundTone(kRecordUnreadableTone);
     return DosResult<RecordFields>::Failure(dos::kLockViolation);
   }
-  RecordFields fields;
-  fields.name = ReadField(dos, handle, kNamePosition, kNameLength);
-  fields.static_memory = ReadMemoryWord(ReadField(dos, handle, kStaticPosition, 2));
-  fields.dynamic_memory = ReadMemoryWord(ReadField(dos, handle, kDynamicPosition, 2));
-  fields.objects_active = ReadMemoryWord(ReadField(dos, handle, kObjectsPosition, 2));
+  const std::string bytes =
+      dos.FileReadAt(handle, kNamePosition,
+                     std::string(static_cast<std::size_t>(kFieldsEnd - kNamePosition), ' '))
+          .buffer;
   dos.FileClose(handle);
+  RecordFields fields;
+  fields.name = Field(bytes, kNamePosition, kNameLength);
+  fields.static_memory = ReadMemoryWord(Field(bytes, kStaticPosition, 2));
+  fields.dynamic_memory = ReadMemoryWord(Field(bytes, kDynamicPosition, 2));
+  fields.objects_active = ReadMemoryWord(Field(bytes, kObjectsPosition, 2));
   return fields;
 }
 

@@ -1,6 +1,7 @@
 // The read and write rules of the record's 16-bit memory words, and the name field.
 #include "record/record_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -26,7 +27,7 @@ std::string MemoryBytes(float value) {
   // end instead of wrapping, so the add-on never sees a size the user did not mean.
   // Clamping before rounding keeps huge values and NaN away from the integer conversion.
   double v = std::isnan(value) ? 0.0 : static_cast<double>(value);
-  v = std::fmin(std::fmax(v, 0.0), static_cast<double>(kLargestWordValue) + 1);
+  v = std::clamp(v, 0.0, static_cast<double>(kLargestWordValue) + 1);
   long whole = RoundHalfEven(v);
   if (whole < kSmallestWordValue) whole = kSmallestWordValue;
   if (whole > kLargestWordValue) whole = kLargestWordValue;

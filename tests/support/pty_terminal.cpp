@@ -162,21 +162,24 @@ void PtyTerminal::Feed(const char* data, std::size_t size) {
   vterm_input_write(vt_, shown.data(), shown.size());
 }
 
+void PtyTerminal::ReadAvailable() {
+  if (master_ < 0) return;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      Feed(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;  // EAGAIN: nothing more now; EIO: the child's side is closed
+  }
+}
+
 void PtyTerminal::Pump(Millis time) {
   const auto end = Clock::now() + time;
   for (;;) {
-    if (master_ >= 0) {
-      char buf[8192];
-      for (;;) {
-        const ssize_t n = read(master_, buf, sizeof buf);
-        if (n > 0) {
-          Feed(buf, static_cast<std::size_t>(n));
-          continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        break;  // EAGAIN: nothing more now; EIO: the child's side is closed
-      }
-    }
+    ReadAvailable();
     Reap(false);
     const auto left = std::chrono::duration_cast<Millis>(end - Clock::now()).count();
     if (left <= 0) return;
@@ -188,6 +191,21 @@ void PtyTerminal::Pump(Millis time) {
       poll(&p, 1, static_cast<int>(std::min<long>(left, 10)));
     }
   }
+}
+
+bool PtyTerminal::AwaitOutput(Millis timeout) {
+  const std::size_t before = output_.size();
+  ReadAvailable();
+  Reap(false);
+  if (output_.size() != before || master_ < 0) return output_.size() != before;
+  if (exited_) {
+    // A closed child side keeps the master readable (EIO): sleep instead of spinning.
+    usleep(static_cast<useconds_t>(std::min<long>(timeout.count(), 10) * 1000));
+    return false;
+  }
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(timeout.count())) > 0) ReadAvailable();
+  return output_.size() != before;
 }
 
 bool PtyTerminal::WaitUntil(const std::function<bool()>& ready, Millis timeout) {

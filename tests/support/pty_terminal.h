@@ -49,6 +49,10 @@ class PtyTerminal {
 
   // Reads what the program sent (and answers the terminal's replies) for about this long.
   void Pump(Millis time);
+  // Reads what the program sent, waiting for it at most this long, and returns as soon as
+  // something came; true when something did. The wait sleeps in poll(), so that a program
+  // started on this process's CPU runs at once.
+  bool AwaitOutput(Millis timeout);
   // Pumps until the predicate holds or the timeout passes; returns the predicate's value.
   bool WaitUntil(const std::function<bool()>& ready, Millis timeout = Millis(3000));
   bool WaitForText(const std::string& text, Millis timeout = Millis(3000));
@@ -93,6 +97,7 @@ class PtyTerminal {
  private:
   friend struct PtyCallbacks;
   void Feed(const char* data, std::size_t size);
+  void ReadAvailable();
   bool Reap(bool wait);
 
   pid_t pid_ = -1;

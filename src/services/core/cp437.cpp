@@ -51,30 +51,33 @@ char32_t Cp437ToUnicode(unsigned char ch) {
 }
 
 int UnicodeToCp437(char32_t u) {
-  if (u == 0) return 0;
+  // ASCII is at its own place (the table below says so too, once made).
+  if (u < 0x80) return static_cast<int>(u);
   const auto& table = ReverseTable();
   auto it = table.find(u);
   return it == table.end() ? -1 : it->second;
 }
 
 std::string Utf8Of(char32_t u) {
-  std::string out;
+  // Made in place and copied once: the terminal's glyph table makes 256 of them at start-up.
+  char bytes[4];
+  std::size_t n = 0;
   if (u < 0x80) {
-    out += static_cast<char>(u);
+    bytes[n++] = static_cast<char>(u);
   } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
+    bytes[n++] = static_cast<char>(0xC0 | (u >> 6));
+    bytes[n++] = static_cast<char>(0x80 | (u & 0x3F));
   } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
+    bytes[n++] = static_cast<char>(0xE0 | (u >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (u & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
+    bytes[n++] = static_cast<char>(0xF0 | (u >> 18));
+    bytes[n++] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (u & 0x3F));
   }
-  return out;
+  return std::string(bytes, n);
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "services/core/cp437.h"
@@ -9,7 +10,15 @@
 namespace keldar {
 
 std::string LocaleTextToCp437(std::string_view text) {
-  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") return Utf8ToCp437(text);
+  const std::string_view codeset = nl_langinfo(CODESET);
+  if (codeset == "ANSI_X3.4-1968") return Utf8ToCp437(text);
+  // In UTF-8 each ASCII byte is its own character and code page 437 has it at the same
+  // place: most text needs no conversion, and none of the first one's set-up.
+  if (codeset == "UTF-8" && std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   std::mbstate_t state{};

@@ -20,8 +20,8 @@ class ConsoleTone final : public TonePlayer {
 
   void Play(double hertz, double ticks) override {
     const auto duration = ToneDuration(ticks);
-    const long millis = std::lround(ToneSeconds(ticks) * 1000);
-    const long divisor = hertz > 0 ? std::lround(kTimerHertz / hertz) : 0;
+    const long long millis = RoundToWhole(ToneSeconds(ticks) * 1000);
+    const long long divisor = hertz > 0 ? RoundToWhole(kTimerHertz / hertz) : 0;
     // The kernel stops the tone itself after the given time, so a tone cannot be left
     // sounding; waiting here keeps tones from overlapping.
     if (millis > 0 && divisor >= 1 && divisor <= 0xFFFF) {

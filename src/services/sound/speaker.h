@@ -1,7 +1,8 @@
 // The PC speaker's warning tones and the terminal bell, on a surface. The terminal surface
 // plays tones through tone_player.h, which chooses among its back ends: a square wave
-// (square_wave.h) through ALSA (alsa_tone.h), the Linux console's tone (console_tone.h),
-// or the terminal bell (bell_tone.h).
+// (square_wave.h) through ALSA (alsa_tone.h, over libasound loaded when it opens:
+// alsa_library.h), the Linux console's tone (console_tone.h), or the terminal bell
+// (bell_tone.h).
 #pragma once
 
 namespace keldar {

@@ -17,6 +17,11 @@ inline constexpr std::int16_t kToneAmplitude = 6000;
 // Samples over which a tone fades in and out, so its edges do not click.
 inline constexpr long kToneFadeSamples = 24;
 
+// x rounded to the nearest whole number, halves away from zero, as std::llround rounds it,
+// but computed here: keldar links no libm, whose loading would cost every start-up for a
+// few tones. NaN gives 0; magnitudes from 2^62 on give 2^62 with x's sign.
+long long RoundToWhole(double x);
+
 // Length of a tone in seconds: 0 for negative or invalid tick counts, at most kMaxToneSeconds.
 double ToneSeconds(double ticks);
 std::chrono::nanoseconds ToneDuration(double ticks);

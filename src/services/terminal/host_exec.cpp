@@ -77,7 +77,7 @@ HostCommandLine HostCommand(const std::string& host_path, const std::string& use
     command.args.push_back(AbsolutePath(host_path));
     return command;
   }
-  for (const std::string& name : kDosEmulators) {
+  for (const std::string name : kDosEmulators) {
     std::optional<std::string> found = FindOnPath(name, path_list);
     if (!found) continue;
     command.via = HostCommandLine::Via::Emulator;

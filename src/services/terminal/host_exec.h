@@ -9,8 +9,8 @@
 
 namespace keldar {
 
-// The DOS emulators tried, in order.
-inline const std::vector<std::string> kDosEmulators = {"dosbox", "dosbox-x"};
+// The DOS emulators tried, in order. Constant, so that nothing is built for it at start-up.
+inline constexpr const char* kDosEmulators[] = {"dosbox", "dosbox-x"};
 
 // The variable that holds the user's command for DOS programs.
 inline constexpr const char* kEmulatorVariable = "KELDAR_EMULATOR";

@@ -20,7 +20,8 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
       palette_(palette),
       shown_(std::size_t(rows) * CellGrid::kColumns) {}
 
-TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
+// Inline: it is made for every cell sent.
+inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
   Style s;
   const int attr = cell.attr;
   s.blink = blink_mode && (attr & 0x80) != 0;
@@ -161,8 +162,11 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
   for (int c = col; c < end; ++c) {
     const Shown& cell = shown_[CellGrid::IndexOf(row, c)];
     if (!cell.valid) return std::nullopt;
-    rewrite.bytes += Sgr(rewrite.pen, cell.style);
-    rewrite.pen = {true, cell.style};
+    // A cell of this row left of the one being reached: looked at in this render already,
+    // so its attribute has its style in this render's blink mode.
+    const Style style = StyleOf(Cell{cell.ch, cell.attr}, last_blink_);
+    rewrite.bytes += Sgr(rewrite.pen, style);
+    rewrite.pen = {true, style};
     rewrite.bytes += charset_.Bytes(cell.ch);
     if (rewrite.bytes.size() > limit) return std::nullopt;
   }
@@ -224,7 +228,11 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
 std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
   std::string out;
   if (clear_pending_) {
-    out += "\x1b[0m\x1b[H\x1b[2J" + charset_.Reset();
+    // Every cell goes out: room for each glyph (three bytes at most) and some colour
+    // changes, made once.
+    out.reserve(static_cast<std::size_t>(grid.CellCount()) * 4);
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += charset_.Reset();
     clear_pending_ = false;
     term_row_ = 1;
     term_col_ = 1;
@@ -237,21 +245,45 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     cursor_visible_ = 0;
   }
 
+  // In one blink mode each attribute byte has a style of its own: a cell whose glyph and
+  // attribute are as last sent is unchanged, without its style made again. After a change
+  // of mode the styles are compared.
+  const bool was_blink = last_blink_;
+  const bool same_mode = blink == was_blink;
+  last_blink_ = blink;
   const int rows = std::min(rows_, grid.Rows());
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= CellGrid::kColumns; ++c) {
-      const Cell& cell = grid.At(r, c);
-      Shown& shown = shown_[CellGrid::IndexOf(r, c)];
-      const Style style = StyleOf(cell, blink);
-      if (shown.valid && shown.ch == cell.ch && shown.style == style) continue;
-      out += MoveTo(r, c, &style);
-      out += SetStyle(style);
-      out += charset_.Bytes(cell.ch);
-      shown = {cell.ch, style, true};
-      // After the last column the terminal's cursor waits to wrap (or has moved on, on a
-      // wider terminal): its place is not certain.
-      if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;
+  // Plain pointers, so that the walk over unchanged cells keeps them in registers.
+  const Cell* const cells = grid.Cells().data();
+  Shown* const shown_cells = shown_.data();
+  const long count = long{rows} * CellGrid::kColumns;
+  for (long i = 0; i < count; ++i) {
+    const Cell cell = cells[i];
+    Shown& shown = shown_cells[i];
+    if (shown.valid && shown.ch == cell.ch && shown.attr == cell.attr && same_mode) continue;
+    const int r = static_cast<int>(i / CellGrid::kColumns) + 1;
+    const int c = static_cast<int>(i % CellGrid::kColumns) + 1;
+    const Style style = StyleOf(cell, blink);
+    if (shown.valid && shown.ch == cell.ch &&
+        StyleOf(Cell{shown.ch, shown.attr}, was_blink) == style) {
+      shown.attr = cell.attr;
+      continue;
     }
+    // A cell that follows the last one sent in its colours needs only its glyph.
+    if (r != term_row_ || c != term_col_) out += MoveTo(r, c, &style);
+    if (!pen_.known || !(pen_.style == style)) out += SetStyle(style);
+    // Most glyphs are one byte: added without a copy of a string.
+    const std::string& glyph = charset_.Bytes(cell.ch);
+    if (glyph.size() == 1) {
+      out.push_back(glyph.front());
+    } else {
+      out.append(glyph);
+    }
+    shown.ch = cell.ch;
+    shown.attr = cell.attr;
+    shown.valid = true;
+    // After the last column the terminal's cursor waits to wrap (or has moved on, on a
+    // wider terminal): its place is not certain.
+    if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;
   }
 
   const int shape = static_cast<int>(cursor.shape);

@@ -57,9 +57,11 @@ class TerminalRenderer {
     bool alternate = false;
     bool operator==(const Style&) const = default;
   };
+  // A cell as the terminal shows it: its glyph, and the attribute byte whose style (in the
+  // blink mode of the last render) it has. Three bytes: the table is made at start-up.
   struct Shown {
     unsigned char ch = 0;
-    Style style;
+    unsigned char attr = 0;
     bool valid = false;
   };
   // The terminal's pen: its style, when known. Whether the alternate character set is on
@@ -96,6 +98,7 @@ class TerminalRenderer {
   Palette palette_;
   std::vector<Shown> shown_;
   bool clear_pending_ = true;
+  bool last_blink_ = false;  // the blink mode of the last render
   // The terminal's state as the bytes sent so far left it; row 0 means not known.
   int term_row_ = 0;
   int term_col_ = 0;

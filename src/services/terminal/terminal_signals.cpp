@@ -26,6 +26,13 @@ void ForEachPipeSignal(F f) {
   ForEachEndingSignal(f);
 }
 
+sigset_t PipeSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachPipeSignal([&](int signo) { sigaddset(&set, signo); });
+  return set;
+}
+
 // What the signal handlers reach. A handler is called with the signal's number only, so
 // what it needs must lie where it can find it without an argument: these are the one
 // program-wide state of keldar, plain values written before the handlers can see them.
@@ -81,9 +88,7 @@ bool EndsProgram(int signo) {
 }
 
 PipeSignalsBlocked::PipeSignalsBlocked() {
-  sigset_t block;
-  sigemptyset(&block);
-  ForEachPipeSignal([&](int signo) { sigaddset(&block, signo); });
+  const sigset_t block = PipeSignalSet();
   pthread_sigmask(SIG_BLOCK, &block, &saved_);
 }
 
@@ -113,40 +118,44 @@ SignalsInstalling TerminalSignals::Install() {
     return {nullptr, std::string("cannot create a pipe: ") + std::strerror(errno)};
   }
   std::unique_ptr<TerminalSignals> s(new TerminalSignals(fds[0], fds[1]));
-  if (std::optional<std::string> error = s->Catch()) return {nullptr, std::move(*error)};
+  s->Hold();
   return {std::move(s), ""};
 }
 
-std::optional<std::string> TerminalSignals::Catch() {
+// The faults are caught at once: they cannot wait. The pipe's signals are held back by one
+// change of the mask, until CatchHeld.
+void TerminalSignals::Hold() {
   pipe_write_fd = write_fd_;
   installed_ = true;
-  std::optional<std::string> error;
-  ForEachPipeSignal([&](int signo) {
-    if (error) return;
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigfillset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    Saved saved{signo, {}};
-    if (sigaction(signo, &sa, &saved.action) != 0) {
-      error = std::string("cannot catch a signal: ") + std::strerror(errno);
-      return;
-    }
-    saved_.push_back(saved);
-  });
-  if (error) {
-    Uninstall();
-    return error;
-  }
-  for (int signo : kFaults) {
-    struct sigaction sa {};
-    sa.sa_handler = OnCrash;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    Saved saved{signo, {}};
-    if (sigaction(signo, &sa, &saved.action) == 0) saved_.push_back(saved);
-  }
-  return std::nullopt;
+  const sigset_t held = PipeSignalSet();
+  pthread_sigmask(SIG_BLOCK, &held, &mask_before_);
+  holding_ = true;
+  saved_.reserve(std::size(kSessionSignals) + std::size(kEndingSignals) +
+                 static_cast<std::size_t>(SIGRTMAX - SIGRTMIN + 1) + std::size(kFaults));
+  struct sigaction to_crash {};
+  to_crash.sa_handler = OnCrash;
+  sigemptyset(&to_crash.sa_mask);
+  to_crash.sa_flags = SA_RESETHAND;
+  for (int signo : kFaults) Catch(signo, to_crash);
+}
+
+// One pass: the action is built once, the room for what the signals had before was made
+// at Hold, and each signal costs its one sigaction.
+void TerminalSignals::CatchHeld() {
+  if (!holding_) return;
+  struct sigaction to_pipe {};
+  to_pipe.sa_handler = OnSignal;
+  sigfillset(&to_pipe.sa_mask);
+  to_pipe.sa_flags = SA_RESTART;
+  ForEachPipeSignal([&](int signo) { Catch(signo, to_pipe); });
+  // What came meanwhile reaches the handlers now, and so the pipe.
+  pthread_sigmask(SIG_SETMASK, &mask_before_, nullptr);
+  holding_ = false;
+}
+
+void TerminalSignals::Catch(int signo, const struct sigaction& action) {
+  Saved& saved = saved_.emplace_back(Saved{signo, {}});
+  if (sigaction(signo, &action, &saved.action) != 0) saved_.pop_back();
 }
 
 TerminalSignals::~TerminalSignals() {
@@ -161,6 +170,9 @@ void TerminalSignals::Uninstall() {
     sigaction(it->signo, &it->action, nullptr);
   }
   saved_.clear();
+  // A signal still held back now takes the course it would have taken without this set.
+  if (holding_) pthread_sigmask(SIG_SETMASK, &mask_before_, nullptr);
+  holding_ = false;
   DisarmCrashRestore();
   pipe_write_fd = -1;
   installed_ = false;

@@ -6,7 +6,6 @@
 #include <termios.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +25,17 @@ class TerminalSignals {
   // Catches every signal whose default action ends the process and SIGWINCH, SIGTSTP and
   // SIGCONT: the asynchronous ones write their number into the pipe, nothing else; the
   // faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) restore the terminal
-  // as armed and die of the signal at once, since the program cannot go on. One set may
-  // be installed at a time; no set, and the cause, when that fails.
+  // as armed and die of the signal at once, since the program cannot go on. The faults are
+  // caught at once; the others are held back (blocked in this thread) until CatchHeld, so
+  // that catching them one by one need not come before the first screen: one that comes
+  // meanwhile waits, and reaches the pipe then. One set may be installed at a time; no
+  // set, and the cause, when that fails.
   static SignalsInstalling Install();
+  // Catches the signals held back since Install (idempotent); those that came meanwhile
+  // are in the pipe when it returns. It puts back the mask found at Install, so it is not
+  // called inside a SignalHold (an update of a file), whose signals it would let go: the
+  // surface calls it from its own waits, which no update spans.
+  void CatchHeld();
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
@@ -37,19 +44,24 @@ class TerminalSignals {
   int Fd() const { return read_fd_; }
   // The signals caught since the last call, in arrival order.
   std::vector<int> Take();
-  // Puts back the dispositions found at Install (idempotent).
+  // Puts back the dispositions and the signal mask found at Install (idempotent). A signal
+  // still held back then takes its course.
   void Uninstall();
   // Stops the process as SIGTSTP would have without the handler; returns once continued.
   void StopProcess();
 
  private:
   TerminalSignals(int read_fd, int write_fd);
-  // Catches the signals; the cause when that fails.
-  std::optional<std::string> Catch();
+  void Hold();
+  // Sets the action, keeping what it replaces; a signal that cannot be caught (none of
+  // these can fail) keeps its disposition.
+  void Catch(int signo, const struct sigaction& action);
 
   int read_fd_;
   int write_fd_;
   bool installed_ = false;
+  bool holding_ = false;
+  sigset_t mask_before_{};
   struct Saved {
     int signo;
     struct sigaction action;

@@ -54,8 +54,10 @@ std::string SizeNeeded(int rows) {
 
 }  // namespace
 
-TerminalOpening TerminalSurface::Open() {
-  if (!isatty(kInFd) || !isatty(kOutFd)) {
+TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) {
+  // Reading the output's size is the test that it is a terminal as well.
+  winsize ws{};
+  if (!isatty(kInFd) || ioctl(kOutFd, TIOCGWINSZ, &ws) != 0) {
     return {nullptr, "standard input and output must be a terminal"};
   }
   // Every screen is drawn by placing the cursor, which a dumb terminal cannot do. An unset
@@ -64,14 +66,13 @@ TerminalOpening TerminalSurface::Open() {
   if (term != nullptr && std::string(term) == "dumb") {
     return {nullptr, "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can"};
   }
-  const std::optional<TermSize> size = TerminalSize();
-  if (!size) return {nullptr, "cannot read the terminal's size"};
-  if (size->cols < CellGrid::kColumns || size->rows < kMinRows) {
-    return {nullptr, "the terminal is " + std::to_string(size->cols) + " x " +
-                         std::to_string(size->rows) + "; keldar needs at least " +
+  const TermSize size{ws.ws_row, ws.ws_col};
+  if (size.cols < CellGrid::kColumns || size.rows < kMinRows) {
+    return {nullptr, "the terminal is " + std::to_string(size.cols) + " x " +
+                         std::to_string(size.rows) + "; keldar needs at least " +
                          SizeNeeded(kMinRows)};
   }
-  const int grid_rows = size->rows >= 50 ? 50 : size->rows >= 43 ? 43 : 25;
+  const int grid_rows = size.rows >= 50 ? 50 : size.rows >= 43 ? 43 : 25;
   const TerminalCaps caps = ReadTerminalCaps(term == nullptr ? "" : term, kOutFd);
   const Palette palette =
       ShowsColours(caps, std::getenv("NO_COLOR")) ? Palette::Colours : Palette::Monochrome;
@@ -81,12 +82,12 @@ TerminalOpening TerminalSurface::Open() {
   std::unique_ptr<TerminalSurface> s(
       new TerminalSurface(grid_rows, std::move(installing.signals),
                           TerminalCharset::For(nl_langinfo(CODESET), caps), palette));
+  s->after_first_screen_ = std::move(after_first_screen);
   s->tty_.SetMouse(caps.mouse);
   TtyEntering entering = s->tty_.Enter();
   if (!entering.entered) return {nullptr, std::move(entering.error)};
   s->out_ += entering.bytes;
   if (!caps.mouse) s->AskForMouse();
-  s->StartTones();
   return {std::move(s), ""};
 }
 
@@ -117,7 +118,15 @@ void TerminalSurface::AskForMouse() {
 
 TerminalSurface::~TerminalSurface() { Restore(); }
 
-void TerminalSurface::StartTones() {
+// Called whenever the screen is out; the first time, what the first screen need not wait
+// for is done: the signals held back since Open are caught, what the opener asked for is
+// done, and the tone player is opened (the sound device itself opens in the background,
+// on a thread started after all that).
+void TerminalSurface::CompleteStart() {
+  if (start_completed_) return;
+  start_completed_ = true;
+  signals_->CatchHeld();
+  if (after_first_screen_) after_first_screen_();
   // The sound back end may start threads of its own; they leave the signals to this one.
   const PipeSignalsBlocked blocked;
   player_ = TonePlayer::Open(output_.Fd());
@@ -148,12 +157,17 @@ void TerminalSurface::GiveBack() {
 // reading keeps none of them from acting: an ending one leaves the wait at once.
 void TerminalSurface::Flush() {
   while (sent_ < out_.size()) {
+    // Until the start is complete the signals are held back: a terminal without room for
+    // the first screen has them caught before it is waited for.
+    const Nanos deadline = start_completed_ ? kNoDeadline : Now();
     const Written written =
-        WriteOut(output_.Fd(), std::string_view(out_).substr(sent_), signals_->Fd(), kNoDeadline);
+        WriteOut(output_.Fd(), std::string_view(out_).substr(sent_), signals_->Fd(), deadline);
     sent_ = out_.size() - written.rest.size();
     if (written.end == WriteEnd::Woken) {
       TakeSignals();
       ActOnSignals();
+    } else if (written.end == WriteEnd::TimedOut) {
+      CompleteStart();
     } else if (written.end != WriteEnd::Done) {
       break;  // the terminal went away; reading will find out
     }
@@ -166,7 +180,12 @@ void TerminalSurface::Render() {
   // Nothing drawn since the last render: the terminal shows the grid already.
   if (too_small_ || !(TakeDrawn() || renderer_.RepaintPending())) return;
   const Surface& shown = *this;
-  out_ += renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
+  std::string screen = renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
+  // The bytes still to send go in front, within the room the renderer made: one buffer
+  // for the terminal, not a second copy of a whole screen.
+  screen.insert(0, std::string_view(out_).substr(sent_));
+  out_ = std::move(screen);
+  sent_ = 0;
 }
 
 void TerminalSurface::RenderAndFlush() {
@@ -182,6 +201,7 @@ void TerminalSurface::DeliverAll(const std::vector<InputEvent>& events) {
 
 void TerminalSurface::AwaitInput(Nanos deadline) {
   RenderAndFlush();
+  CompleteStart();
   std::vector<InputEvent> events;
   // Input already there is read even when the deadline has passed.
   bool looked = false;
@@ -282,6 +302,7 @@ void TerminalSurface::Suspend() {
 
 void TerminalSurface::DoSleepUntil(Nanos when) {
   RenderAndFlush();
+  CompleteStart();
   while (Now() < when) {
     pollfd p{signals_->Fd(), POLLIN, 0};
     if (PollUntil(&p, 1, when) < 0) return;
@@ -295,6 +316,7 @@ void TerminalSurface::DoSleepUntil(Nanos when) {
 
 void TerminalSurface::DoTone(double hertz, double ticks) {
   RenderAndFlush();
+  CompleteStart();
   if (player_ != nullptr) {
     player_->Play(hertz, ticks);
   } else {

@@ -16,6 +16,7 @@
 //   host_exec.h          replacing the process by a DOS emulator or the program
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,8 +44,9 @@ class TerminalSurface : public Surface {
   // and as the terminal's description says (colours unless NO_COLOR, the mouse where it
   // has one). No surface, and the cause, when they are not a terminal, the terminal cannot
   // place the cursor (TERM=dumb) or it is smaller than 80 x 25; nothing has been sent to
-  // the terminal then.
-  static TerminalOpening Open();
+  // the terminal then. after_first_screen (when given) runs once, as soon as the first
+  // screen is out: what the start need not do before it.
+  static TerminalOpening Open(std::function<void()> after_first_screen = {});
   ~TerminalSurface() override;
 
   // Sends what is pending and gives the terminal back (idempotent), in about a second at
@@ -68,7 +70,7 @@ class TerminalSurface : public Surface {
                   const TerminalCharset& charset, Palette palette);
 
   void AskForMouse();
-  void StartTones();
+  void CompleteStart();
   void Render();
   void RenderAndFlush();
   void Flush();
@@ -84,6 +86,10 @@ class TerminalSurface : public Surface {
   TerminalTty tty_;
   TerminalRenderer renderer_;
   InputDecoder decoder_;
+  // What the first screen did not wait for is done once it was out (CompleteStart): the
+  // player is null until then.
+  bool start_completed_ = false;
+  std::function<void()> after_first_screen_;
   std::unique_ptr<TonePlayer> player_;
   // Bytes for the terminal; the first sent_ of them are written already.
   std::string out_;

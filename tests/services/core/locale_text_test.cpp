@@ -55,6 +55,7 @@ const std::vector<DecodeCase> kUtf8Names = {
     {"M\xfcnchen", "M?nchen"},  // Latin-1's ü is no UTF-8 either
     {"cut\xc3", "cut?"},        // the start of a character only
     {"a/b\\c", "a/b\\c"},
+    {"ctl\x01\x1f\x7f~", "ctl\x01\x1f\x7f~"},  // every ASCII byte at its own place
 };
 
 TEST(LocaleText, TheCLocaleReadsUtf8) {

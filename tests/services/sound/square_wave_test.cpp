@@ -168,6 +168,35 @@ TEST(SquareWave, OverlongTonesAreCutToTheLongestTone) {
   EXPECT_EQ(static_cast<long>(SquareWave(440, 1e9, 8000).size()), longest);
 }
 
+// The tones round without libm; they must round exactly as std::llround does.
+TEST(RoundToWhole, RoundsAsLlroundDoes) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.4,
+                          0.5,
+                          1.5,
+                          2.5,
+                          -0.5,
+                          -2.5,
+                          -2.4999,
+                          0.49999999999999994,
+                          1e9 * 0.054925439,
+                          6000 * (24.0 / 25.0),
+                          -6000 * (1.0 / 25.0),
+                          4503599627370495.5,
+                          9007199254740993.0,
+                          -9007199254740993.0,
+                          0x1p61 + 0.5};
+  for (double x : cases) EXPECT_EQ(RoundToWhole(x), std::llround(x)) << x;
+}
+
+TEST(RoundToWhole, NaNIsZeroAndHugeValuesStopAtTheLimit) {
+  EXPECT_EQ(RoundToWhole(kNaN), 0);
+  EXPECT_EQ(RoundToWhole(1e300), 1LL << 62);
+  EXPECT_EQ(RoundToWhole(kInfinity), 1LL << 62);
+  EXPECT_EQ(RoundToWhole(-kInfinity), -(1LL << 62));
+}
+
 TEST(ToneDuration, CountsTicksAtTheBiosClockRate) {
   EXPECT_EQ(ToneDuration(1).count(), 54925439);  // nanoseconds
   EXPECT_EQ(ToneDuration(2).count(), 109850877);

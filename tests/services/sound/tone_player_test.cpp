@@ -2,7 +2,6 @@
 // every tone lasts its time, and that ALSA gets the square wave and prints nothing.
 #include "services/sound/tone_player.h"
 
-#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,9 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "services/sound/alsa_library.h"
 #include "services/sound/alsa_tone.h"
 #include "services/sound/bell_tone.h"
 #include "services/sound/console_tone.h"
@@ -66,9 +67,12 @@ void ExpectLasts(Clock::duration took, double ticks) {
 }
 
 bool DeviceOpens(const char* device) {
+  const std::optional<AlsaLibrary> alsa = LoadAlsaLibrary();
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-  snd_pcm_close(pcm);
+  if (!alsa || alsa->pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    return false;
+  }
+  alsa->pcm_close(pcm);
   return true;
 }
 

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,14 +45,48 @@ class TerminalOutputTest : public ::testing::Test {
   int slave = -1;
 };
 
+dev_t DeviceOf(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 ? st.st_rdev : 0;
+}
+
+// The pair is not this process's controlling terminal: /dev/tty, where it opens at all,
+// is another terminal, which must not be taken for this one.
 TEST_F(TerminalOutputTest, OpensTheTerminalAgainAndLeavesTheSharedDescriptorAlone) {
   TerminalOutput output(slave);
   EXPECT_NE(output.Fd(), slave);
   EXPECT_TRUE(isatty(output.Fd()));
+  EXPECT_EQ(DeviceOf(output.Fd()), DeviceOf(slave));
   EXPECT_TRUE(NonBlocking(output.Fd()));
   EXPECT_FALSE(NonBlocking(slave));
   EXPECT_EQ(output.FlagsToRestore(), -1);
   EXPECT_NE(fcntl(output.Fd(), F_GETFD) & FD_CLOEXEC, 0);
+}
+
+// In a session whose controlling terminal it is (as a shell starts keldar), the terminal
+// is opened again as /dev/tty: writes reach it, and the shared descriptor is left alone.
+TEST_F(TerminalOutputTest, OpensTheControllingTerminalAgain) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);
+    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(2);
+    TerminalOutput output(slave);
+    struct stat tty {};
+    const bool reopened = output.Fd() != slave && NonBlocking(output.Fd()) && !NonBlocking(slave) &&
+                          stat("/dev/tty", &tty) == 0 && DeviceOf(output.Fd()) == tty.st_rdev;
+    const bool written = write(output.Fd(), "seen", 4) == 4;
+    _exit(reopened && written ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  char got[8] = {};
+  pollfd p{master, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  EXPECT_EQ(read(master, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got), "seen");
 }
 
 TEST_F(TerminalOutputTest, WhereItCannotReopenItPutsTheFlagsBack) {

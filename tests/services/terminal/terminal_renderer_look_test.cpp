@@ -158,6 +158,47 @@ TEST_F(LookTest, MonochromeChangesOnlyWhatChangedAndStartsAgainToTurnOff) {
     EXPECT_TRUE(p == 0 || p == 1 || p == 4 || p == 5 || p == 7) << p;
 }
 
+// A cell is looked at again only when its glyph or attribute changed or the blink mode did,
+// and sent only when it then looks different: on a monochrome adapter many attributes look
+// alike, and without bit 7 one looks the same in both blink modes.
+TEST_F(LookTest, AnAttributeThatLooksTheSameIsNotSentAgain) {
+  TerminalRenderer renderer(25, TerminalCharset::For("ANSI_X3.4-1968", Xterm()),
+                            Palette::Monochrome);
+  Screen screen;
+  const auto render = [&](bool blink) {
+    const std::string out = renderer.Render(grid, blink, cursor);
+    screen.Feed(out);
+    return out;
+  };
+  Put(grid, 5, 10, "a\xC4\xC4z", 0x07);
+  render(false);
+  // Green on black and grey on blue show as grey on black does.
+  Put(grid, 5, 10, "a\xC4", 0x02);
+  Put(grid, 5, 12, "\xC4z", 0x17);
+  EXPECT_EQ(render(false), "");
+  EXPECT_EQ(render(true), "");
+  EXPECT_EQ(render(false), "");
+  // Bit 7 blinks in the blink mode only.
+  grid.At(5, 11).attr = 0x82;
+  EXPECT_EQ(render(false), "");
+  EXPECT_EQ(render(true), "\x1b[5;11H\x1b[5m\x1b(0q");
+  EXPECT_EQ(render(false), "\b\x1b[0mq");
+  grid.At(5, 12).attr = 0x87;
+  grid.At(5, 13).attr = 0x07;
+  // The next cell blinks too; the one after it only changed to another look-alike.
+  EXPECT_EQ(render(true), "\b\x1b[5mqq");
+  // What the terminal shows after all these is what one full render shows.
+  Screen full;
+  renderer.ForceRepaint();
+  full.Feed(renderer.Render(grid, true, cursor));
+  EXPECT_EQ(screen.Text(5, 9, 6), full.Text(5, 9, 6));
+  for (int c = 9; c <= 14; ++c) {
+    EXPECT_EQ(screen.At(5, c).attrs.blink, full.At(5, c).attrs.blink) << c;
+    EXPECT_EQ(screen.At(5, c).attrs.reverse, full.At(5, c).attrs.reverse) << c;
+  }
+  EXPECT_EQ(full.At(5, 12).attrs.blink, 1u);
+}
+
 TEST_F(LookTest, LineGlyphsSwitchToTheAlternateSetAndBack) {
   TerminalRenderer renderer(25, TerminalCharset::For("ANSI_X3.4-1968", Xterm()), Palette::Colours);
   // The first render makes the terminal's character set known.

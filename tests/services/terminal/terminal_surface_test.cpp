@@ -1,8 +1,12 @@
 // The terminal surface end to end: a small program on it runs in a pseudo-terminal and
 // the screen, the terminal modes and the program's end are checked as a terminal sees them.
+#include "services/terminal/terminal_surface.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "services/core/session_end.h"
 #include "support/piped_run.h"
 #include "support/process_stats.h"
 #include "support/pty_terminal.h"
@@ -210,6 +215,69 @@ TEST(TerminalSurfaceStartTest, RefusesWhenNotATerminal) {
     EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
+}
+
+// The surface in a child process whose controlling terminal (fd 0 and 1) has no room left
+// for its first screen: nobody reads the master, filled before the surface opens. A signal
+// that comes while the surface waits to write must still end the wait; the child's exit
+// status says whether it did.
+int FirstScreenWithoutRoom(int master, int slave) {
+  close(master);
+  if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) return 2;
+  dup2(slave, STDIN_FILENO);
+  dup2(slave, STDOUT_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, STDERR_FILENO);
+  // Filled as the surface writes, without output processing.
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  const int filler = open("/dev/tty", O_WRONLY | O_NONBLOCK);
+  // Blocks while they fit, then bytes; the terminal moves what it holds on in the
+  // background, so until a pause leaves no room for one more byte.
+  const std::string block(4096, 'x');
+  for (bool more = true; more; usleep(20'000)) {
+    more = false;
+    while (write(filler, block.data(), block.size()) > 0) more = true;
+    while (write(filler, "x", 1) > 0) more = true;
+  }
+  close(filler);
+  TerminalOpening opening = TerminalSurface::Open();
+  if (opening.surface == nullptr) return 3;
+  ualarm(200'000, 0);
+  try {
+    opening.surface->AwaitInput(opening.surface->Now() + 5'000'000'000LL);
+  } catch (const SessionEnded& ended) {
+    return ended.Why() == SessionEnded::Reason::Signal && ended.Signal() == SIGALRM ? 0 : 4;
+  }
+  return 5;
+}
+
+TEST(TerminalSurfaceStartTest, ATerminalWithoutRoomForTheFirstScreenKeepsNoSignalWaiting) {
+  int master = -1, slave = -1;
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(FirstScreenWithoutRoom(master, slave));
+  close(slave);
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 300 && done == 0; ++waited) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) usleep(10'000);
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(master);
+  ASSERT_NE(done, 0) << "the surface still waits to write its first screen";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TerminalSurfaceTest, RefusesATooSmallTerminalBeforeDrawing) {
