@@ -76,6 +76,7 @@ inline const std::string kBackspaceKey = "\x7f";
 void StartupFigure(const Programs& programs, Report& report);
 void OutputFigures(const Programs& programs, Report& report);
 void IdleFigures(const Programs& programs, Report& report);
+void PickerKeysFigure(const Programs& programs, Report& report);
 void LargeDirectoryFigures(const Programs& programs, Report& report);
 
 // The sceneries' directories, each holding CONFIG.AD1 and the files MakeSceneries makes.

@@ -1,5 +1,5 @@
-// The directories of many sceneries, each made once a run and removed after: one picker key
-// among 1,000 and among 100,000 names; start-up, opening the picker and the survey among
+// The directories of many sceneries, each made once a group and removed after: one picker
+// key among 1,000 and among 100,000 names; start-up, opening the picker and the survey among
 // 100,000 and 1,000,000; and the picker's peak memory among 1,000,000.
 #include <filesystem>
 #include <memory>
@@ -53,11 +53,15 @@ std::string StartupLine(int count, const PickerOpenRuns& runs) {
 
 }  // namespace
 
+void PickerKeysFigure(const Programs& programs, Report& report) {
+  const auto few = MakeDir(programs, kFew, report);
+  const auto many = MakeDir(programs, kMany, report);
+  PickerKeyFigures(programs, {*few, kFew}, {*many, kMany}, report);
+}
+
 void LargeDirectoryFigures(const Programs& programs, Report& report) {
   {
-    const auto few = MakeDir(programs, kFew, report);
     const auto many = MakeDir(programs, kMany, report);
-    PickerKeyFigures(programs, {*few, kFew}, {*many, kMany}, report);
     const PickerOpenRuns runs = MeasurePickerOpen(programs, {*many, kMany}, kManyRuns);
     if (!runs.failure.empty()) {
       report.Fail(Format("start-up and picker among %d names: %s", kMany, runs.failure.c_str()));

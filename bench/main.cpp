@@ -1,6 +1,6 @@
 // keldar_bench: speed figures of keldar, each beside a reference and its floor measured in
 // the same run; exits with 1 when a bound is missed.
-//   keldar_bench [--only startup|output|idle|large] [path/to/keldar [sample-dir]]
+//   keldar_bench [--only startup|output|idle|keys|large] [path/to/keldar [sample-dir]]
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   } figures[] = {{"startup", StartupFigure},
                  {"output", OutputFigures},
                  {"idle", IdleFigures},
+                 {"keys", PickerKeysFigure},
                  {"large", LargeDirectoryFigures}};
   bool known = only.empty();
   for (const auto& figure : figures) known |= only == figure.name;
