@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "services/terminal/cursor_moves.h"
 
 namespace keldar {
 namespace {
@@ -18,7 +22,8 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
     : rows_(rows),
       charset_(std::move(charset)),
       palette_(palette),
-      shown_(std::size_t(rows) * CellGrid::kColumns) {}
+      shown_(std::size_t(rows) * CellGrid::kColumns),
+      known_(shown_.size(), 0) {}
 
 // Inline: it is made for every cell sent.
 inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
@@ -42,7 +47,7 @@ inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_m
 }
 
 void TerminalRenderer::Forget() {
-  for (Shown& s : shown_) s.valid = false;
+  std::fill(known_.begin(), known_.end(), 0);
   clear_pending_ = true;
   term_row_ = 0;
   term_col_ = 0;
@@ -52,36 +57,6 @@ void TerminalRenderer::Forget() {
 }
 
 void TerminalRenderer::ForceRepaint() { Forget(); }
-
-namespace {
-
-// A cursor control of count cells (the count left out when it is 1).
-std::string CursorControl(int count, char final) {
-  std::string s = "\x1b[";
-  if (count != 1) s += std::to_string(count);
-  s += final;
-  return s;
-}
-
-std::string Absolute(int row, int col) {
-  std::string s = "\x1b[";
-  if (row != 1 || col != 1) s += std::to_string(row);
-  if (col != 1) {
-    s += ';';
-    s += std::to_string(col);
-  }
-  s += 'H';
-  return s;
-}
-
-// The ways to go down, up or along a row by a number of cells, each a candidate.
-std::vector<std::string> Vertical(int rows) {
-  if (rows == 0) return {""};
-  if (rows < 0) return {CursorControl(-rows, 'A')};
-  return {std::string(std::size_t(rows), '\n'), CursorControl(rows, 'B')};
-}
-
-}  // namespace
 
 namespace {
 
@@ -160,11 +135,12 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
                                                                         std::size_t limit) const {
   Rewrite rewrite{std::move(prefix), pen};
   for (int c = col; c < end; ++c) {
-    const Shown& cell = shown_[CellGrid::IndexOf(row, c)];
-    if (!cell.valid) return std::nullopt;
+    const std::size_t i = CellGrid::IndexOf(row, c);
+    if (!known_[i]) return std::nullopt;
+    const Cell cell = shown_[i];
     // A cell of this row left of the one being reached: looked at in this render already,
     // so its attribute has its style in this render's blink mode.
-    const Style style = StyleOf(Cell{cell.ch, cell.attr}, last_blink_);
+    const Style style = StyleOf(cell, last_blink_);
     rewrite.bytes += Sgr(rewrite.pen, style);
     rewrite.pen = {true, style};
     rewrite.bytes += charset_.Bytes(cell.ch);
@@ -175,7 +151,7 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
 
 std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
   if (row == term_row_ && col == term_col_) return "";
-  std::string best = Absolute(row, col);
+  std::string best = CursorPosition(row, col);
   bool rewrote = false;
   Pen best_pen = pen_;
   // The pen's cost for the next cell, with the pen as it is and as a rewrite leaves it.
@@ -187,29 +163,20 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
 
   if (term_row_ != 0) {
     const int along = col - term_col_;
-    std::vector<std::string> horizontal;
-    if (along < 0) {
-      // CR and CUF are joined by append: GCC 12 at -O3 misreads "\r" + std::string as an
-      // overlapping copy (-Wrestrict).
-      std::string from_start = "\r";
-      if (col > 1) from_start.append(CursorControl(col - 1, 'C'));
-      horizontal = {std::string(std::size_t(-along), '\b'), CursorControl(-along, 'D'), from_start};
-    } else if (along > 0) {
-      horizontal = {CursorControl(along, 'C')};
-    } else {
-      horizontal = {""};
-    }
-    for (const std::string& down : Vertical(row - term_row_)) {
-      for (const std::string& side : horizontal) {
-        if (down.size() + side.size() + sgr_now < best_cost) {
-          best = down + side;
+    const MoveSteps horizontal = HorizontalSteps(along, col);
+    for (const MoveStep& down : VerticalSteps(row - term_row_)) {
+      const std::size_t down_size = down.Size();
+      for (const MoveStep& side : horizontal) {
+        if (down_size + side.Size() + sgr_now < best_cost) {
+          best = down.Bytes() + side.Bytes();
           best_cost = best.size() + sgr_now;
           rewrote = false;
         }
       }
       // Unchanged cells between here and there may cost less written again than jumped.
-      if (along > 0 && down.size() < best_cost) {
-        std::optional<Rewrite> path = RewriteCells(row, term_col_, col, down, pen_, best_cost);
+      if (along > 0 && down_size < best_cost) {
+        std::optional<Rewrite> path =
+            RewriteCells(row, term_col_, col, down.Bytes(), pen_, best_cost);
         if (path && path->bytes.size() + sgr_bytes(path->pen) < best_cost) {
           best_cost = path->bytes.size() + sgr_bytes(path->pen);
           best = std::move(path->bytes);
@@ -224,6 +191,29 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
   term_col_ = col;
   return best;
 }
+
+namespace {
+
+// The first cell from i on that differs from what the terminal shows or whose content is
+// not known; count when there is none. Four cells are compared at a time: most renders
+// change a few cells of the whole screen.
+long SkipUnchanged(const Cell* cells, const Cell* shown, const unsigned char* known, long i,
+                   long count) {
+  static_assert(sizeof(Cell) == 2);
+  constexpr std::uint32_t kAllKnown = 0x01010101;
+  for (; i + 4 <= count; i += 4) {
+    std::uint64_t now = 0, was = 0;
+    std::uint32_t four_known = 0;
+    std::memcpy(&now, cells + i, sizeof now);
+    std::memcpy(&was, shown + i, sizeof was);
+    std::memcpy(&four_known, known + i, sizeof four_known);
+    if (now != was || four_known != kAllKnown) break;
+  }
+  while (i < count && known[i] && cells[i] == shown[i]) ++i;
+  return i;
+}
+
+}  // namespace
 
 std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
   std::string out;
@@ -252,19 +242,21 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
   const bool same_mode = blink == was_blink;
   last_blink_ = blink;
   const int rows = std::min(rows_, grid.Rows());
-  // Plain pointers, so that the walk over unchanged cells keeps them in registers.
   const Cell* const cells = grid.Cells().data();
-  Shown* const shown_cells = shown_.data();
+  Cell* const shown_cells = shown_.data();
+  unsigned char* const known = known_.data();
   const long count = long{rows} * CellGrid::kColumns;
   for (long i = 0; i < count; ++i) {
+    if (same_mode) {
+      i = SkipUnchanged(cells, shown_cells, known, i, count);
+      if (i == count) break;
+    }
     const Cell cell = cells[i];
-    Shown& shown = shown_cells[i];
-    if (shown.valid && shown.ch == cell.ch && shown.attr == cell.attr && same_mode) continue;
+    Cell& shown = shown_cells[i];
     const int r = static_cast<int>(i / CellGrid::kColumns) + 1;
     const int c = static_cast<int>(i % CellGrid::kColumns) + 1;
     const Style style = StyleOf(cell, blink);
-    if (shown.valid && shown.ch == cell.ch &&
-        StyleOf(Cell{shown.ch, shown.attr}, was_blink) == style) {
+    if (known[i] && shown.ch == cell.ch && StyleOf(shown, was_blink) == style) {
       shown.attr = cell.attr;
       continue;
     }
@@ -278,9 +270,8 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     } else {
       out.append(glyph);
     }
-    shown.ch = cell.ch;
-    shown.attr = cell.attr;
-    shown.valid = true;
+    shown = cell;
+    known[i] = 1;
     // After the last column the terminal's cursor waits to wrap (or has moved on, on a
     // wider terminal): its place is not certain.
     if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;

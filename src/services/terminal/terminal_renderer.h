@@ -57,13 +57,6 @@ class TerminalRenderer {
     bool alternate = false;
     bool operator==(const Style&) const = default;
   };
-  // A cell as the terminal shows it: its glyph, and the attribute byte whose style (in the
-  // blink mode of the last render) it has. Three bytes: the table is made at start-up.
-  struct Shown {
-    unsigned char ch = 0;
-    unsigned char attr = 0;
-    bool valid = false;
-  };
   // The terminal's pen: its style, when known. Whether the alternate character set is on
   // (style.alternate) is known even then: every reset of the pen puts the normal one back.
   struct Pen {
@@ -96,7 +89,10 @@ class TerminalRenderer {
   int rows_;
   TerminalCharset charset_;
   Palette palette_;
-  std::vector<Shown> shown_;
+  // Each cell as the terminal shows it: its glyph, and the attribute byte whose style (in
+  // the blink mode of the last render) it has; known_ says which of them are known.
+  std::vector<Cell> shown_;
+  std::vector<unsigned char> known_;
   bool clear_pending_ = true;
   bool last_blink_ = false;  // the blink mode of the last render
   // The terminal's state as the bytes sent so far left it; row 0 means not known.

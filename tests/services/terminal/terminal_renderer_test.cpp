@@ -49,6 +49,23 @@ TEST_F(TerminalRendererTest, NothingIsSentWhenNothingChanged) {
   EXPECT_EQ(Render(), "");
 }
 
+// Unchanged cells are passed over several at a time: a change at any place of such a run,
+// the first and last cells of the screen among them, is still found and sent alone.
+TEST_F(TerminalRendererTest, AChangeAnywhereIsFoundAmongUnchangedCells) {
+  Settle();
+  const std::pair<int, int> places[] = {{1, 2}, {1, 3},   {1, 4},   {1, 5},   {1, 6},  {1, 80},
+                                        {2, 1}, {13, 41}, {25, 77}, {25, 78}, {25, 80}};
+  for (const auto& [row, col] : places) {
+    grid.At(row, col).ch = 'Q';
+    const std::string sent = Render();
+    // The glyph, a move there and one back home: nothing of the rest of the screen.
+    EXPECT_NE(sent.find('Q'), std::string::npos) << row << "," << col;
+    EXPECT_LE(sent.size(), 13u) << row << "," << col;
+    grid.At(row, col).ch = ' ';
+    Render();
+  }
+}
+
 TEST_F(TerminalRendererTest, OneChangedCellCostsAMoveAndItsCharacter) {
   Settle();
   grid.At(5, 10).ch = 'A';
