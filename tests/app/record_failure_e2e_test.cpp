@@ -62,13 +62,7 @@ TEST(RecordFailureTerminal, AFailedLoadShowsItsErrorNumberAndLeavesTheRecord) {
       << term->ScreenText();
   EXPECT_TRUE(term->ScreenHas("NAME    EUROPE.SC1")) << term->ScreenText();
   EXPECT_EQ(dir.Read("CONFIG.AD1"), kEurope);
-  term->Send("\x1b");
-  ASSERT_TRUE(term->WaitForText("RUN Flight Simulator")) << term->ScreenText();
-  term->Send("\x1b");
-  int status = 0;
-  ASSERT_TRUE(term->WaitExit(status));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ExpectGivenBack(*term);
+  ExpectQuitFromMenu(*term, 0);
 }
 
 TEST(RecordFailureTerminal, OldBytesThatCannotBePutBackAreToldAndEndTheRunWithStatusOne) {

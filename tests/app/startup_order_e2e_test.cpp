@@ -59,13 +59,7 @@ TEST_F(StartupOrder, TheSoundIsLookedForOnlyOnceTheMenuIsOut) {
   ASSERT_TRUE(term->WaitUntil([&] { return Log().find("sound library") != std::string::npos; }))
       << Log();
   EXPECT_EQ(Log(), kExpectedOrder);
-  term->Send("\x1b");
-  ASSERT_TRUE(term->WaitForText("RUN Flight Simulator")) << term->ScreenText();
-  term->Send("\x1b");
-  int status = 0;
-  ASSERT_TRUE(term->WaitExit(status));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ExpectGivenBack(*term);
+  ExpectQuitFromMenu(*term, 0);
 }
 
 // Without CONFIG.AD1 a tone sounds before the panel is drawn: what is drawn by then goes

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -60,6 +61,18 @@ inline void ExpectGivenBack(const PtyTerminal& term) {
   EXPECT_EQ(term.MouseMode(), VTERM_PROP_MOUSE_NONE);
   EXPECT_TRUE(term.CursorVisible());
   EXPECT_FALSE(term.AltScreen());
+}
+
+// Leaves keldar from its menu: Escape, then Escape at the run prompt; the program ends with
+// the status expected and gives the terminal back.
+inline void ExpectQuitFromMenu(PtyTerminal& term, int expected_status) {
+  term.Send("\x1b");
+  ASSERT_TRUE(term.WaitForText("RUN Flight Simulator")) << term.ScreenText();
+  term.Send("\x1b");
+  int status = 0;
+  ASSERT_TRUE(term.WaitExit(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected_status) << status;
+  ExpectGivenBack(term);
 }
 
 }  // namespace keldar::testing

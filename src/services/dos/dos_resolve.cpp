@@ -115,6 +115,21 @@ bool BeginsWithStartDirectory(const std::vector<std::string_view>& parts,
   return true;
 }
 
+// Where a walk over the parts begins, and the first part it takes: the root, or the start
+// directory's real path when an absolute name begins with its rendering; the current
+// directory (an empty path) for a relative name.
+struct WalkStart {
+  std::string path;
+  std::size_t first = 0;
+};
+
+WalkStart StartOfWalk(bool absolute, const std::vector<std::string_view>& parts,
+                      const std::optional<StartDirectory>& start) {
+  if (!absolute) return {};
+  if (start && BeginsWithStartDirectory(parts, *start)) return {start->host, start->parts.size()};
+  return {"/", 0};
+}
+
 }  // namespace
 
 ResolvedPath NameResolver::Resolve(std::string_view name) {
@@ -128,17 +143,9 @@ ResolvedPath NameResolver::Resolve(std::string_view name) {
   const bool absolute = pos < name.size() && IsSeparator(name[pos]);
   const std::vector<std::string_view> parts = SplitParts(name.substr(pos));
 
-  std::string path;
+  auto [path, i] = StartOfWalk(absolute, parts, start_);
   std::optional<struct stat> inode;
   unsigned char listed_type = DT_UNKNOWN;
-  std::size_t i = 0;
-  if (absolute) {
-    path = "/";
-    if (start_ && BeginsWithStartDirectory(parts, *start_)) {
-      path = start_->host;
-      i = start_->parts.size();
-    }
-  }
   for (; i < parts.size(); ++i) {
     const DosResult<FoundPart> found = FindPart(listing_, path, parts[i]);
     if (found.error() == kFileNotFound) {
@@ -164,15 +171,7 @@ std::string NameResolver::HostPathOf(std::string_view name) {
   const std::size_t pos = name.size() >= 2 && name[1] == ':' ? 2 : 0;
   const bool absolute = pos < name.size() && IsSeparator(name[pos]);
   const std::vector<std::string_view> parts = SplitParts(name.substr(pos));
-  std::string path;
-  std::size_t i = 0;
-  if (absolute) {
-    path = "/";
-    if (start_ && BeginsWithStartDirectory(parts, *start_)) {
-      path = start_->host;
-      i = start_->parts.size();
-    }
-  }
+  auto [path, i] = StartOfWalk(absolute, parts, start_);
   bool found = true;
   for (; i < parts.size(); ++i) {
     const DosResult<FoundPart> part =
