@@ -1,3 +1,4 @@
+// The ways a cursor can move, each sized as it is written.
 #include "services/terminal/cursor_moves.h"
 
 #include <gtest/gtest.h>
