@@ -16,6 +16,23 @@ namespace {
 // Batches the reader may hold ahead of the one being looked at.
 constexpr std::size_t kBatchesAhead = 3;
 
+// Every signal blocked on the calling thread while it lives; the mask before is put back
+// however the scope is left.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 }  // namespace
 
 DirectoryBatches::DirectoryBatches(int fd)
@@ -75,12 +92,13 @@ void DirectoryBatches::StartReadAhead() {
   for (std::size_t i = 0; i < kBatchesAhead; ++i)
     spare_.push_back(std::make_unique<char[]>(kBatchBytes));
   // The reader takes no signal: they are the main thread's to handle.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  reader_ = std::thread([this] { ReadAhead(); });
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  const SignalsBlocked blocked;
+  try {
+    reader_ = std::thread([this] { ReadAhead(); });
+  } catch (const std::system_error&) {
+    // No second thread to be had: the caller's thread reads on, as for a short directory.
+    spare_.clear();
+  }
 }
 
 void DirectoryBatches::ReadAhead() {

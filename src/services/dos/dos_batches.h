@@ -1,6 +1,7 @@
 // The entries of an open directory in batches as getdents64 gives them. A directory longer
 // than one batch is read ahead on a second thread, so that the system's part of reading a
-// large directory and the caller's part of looking at what was read go on at once.
+// large directory and the caller's part of looking at what was read go on at once; where no
+// thread can be started, the caller's thread reads it all.
 #pragma once
 
 #include <condition_variable>
@@ -50,7 +51,7 @@ class DirectoryBatches {
   Buffer current_;
   bool failed_ = false;
   bool ended_ = false;
-  bool read_ahead_tried_ = false;
+  bool read_ahead_tried_ = false;  // once, whether the second thread started or not
 
   // Shared with the thread that reads ahead, under mutex_.
   std::mutex mutex_;

@@ -1,9 +1,13 @@
 // A directory longer than one batch of entries, read ahead on a second thread: every DOS
 // name comes once, twins on either side of a batch's end are told apart as in a small
-// directory, and a search given up half-way ends at once.
+// directory, a search given up half-way ends at once, and where no thread can be started
+// the caller's thread reads it all with its signal mask as it was.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -42,10 +46,53 @@ class DosPass : public ::testing::Test {
     }
   }
 
+  // The DOS names of the fixture and the pattern of the two that finds each.
+  static std::map<std::string, int> Expected() {
+    std::map<std::string, int> expected;
+    for (int i = 0; i < kNames; ++i) {
+      expected[Numbered("N%07d.SC1", i)] = 0;
+      if (i % 7 == 0) expected[Numbered("L%07d.SC1", i)] = 0;
+      if (i % 11 == 0) expected[Numbered("M%07d.DY1", i)] = 1;
+    }
+    return expected;
+  }
+
   keldar::testing::TempDir dir_;
   FaultFiles files_;
   DosFiles dos_{files_};
 };
+
+// New threads asked for a stack larger than any address space, so that none can start,
+// for as long as it lives.
+class NoNewThreads {
+ public:
+  NoNewThreads() {
+    pthread_getattr_default_np(&before_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 60);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~NoNewThreads() {
+    pthread_setattr_default_np(&before_);
+    pthread_attr_destroy(&before_);
+  }
+  NoNewThreads(const NoNewThreads&) = delete;
+  NoNewThreads& operator=(const NoNewThreads&) = delete;
+
+ private:
+  pthread_attr_t before_;
+};
+
+// The signals this thread blocks, one flag each.
+std::string BlockedSignals() {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  std::string blocked;
+  for (int signal = 1; signal < NSIG; ++signal) blocked += sigismember(&mask, signal) ? '1' : '0';
+  return blocked;
+}
 
 TEST_F(DosPass, EveryNameOnceAcrossBatches) {
   std::map<std::string, int> found;  // DOS name: the pattern that found it
@@ -54,12 +101,7 @@ TEST_F(DosPass, EveryNameOnceAcrossBatches) {
         EXPECT_TRUE(found.emplace(std::string(f.name), f.pattern).second) << f.name;
       });
   EXPECT_EQ(error, 0);
-  std::map<std::string, int> expected;
-  for (int i = 0; i < kNames; ++i) {
-    expected[Numbered("N%07d.SC1", i)] = 0;
-    if (i % 7 == 0) expected[Numbered("L%07d.SC1", i)] = 0;
-    if (i % 11 == 0) expected[Numbered("M%07d.DY1", i)] = 1;
-  }
+  const std::map<std::string, int> expected = Expected();
   EXPECT_EQ(found, expected);
   EXPECT_EQ(files_.DirectoryReads(), 1);
 
@@ -77,6 +119,34 @@ TEST_F(DosPass, EveryNameOnceAcrossBatches) {
                                                                       : "first      ")
         << name;
   }
+}
+
+TEST_F(DosPass, WithoutASecondThreadTheCallerReadsItAll) {
+  // A mask of the caller's own, to be found again as it was.
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &usr1, &before);
+  const std::string blocked = BlockedSignals();
+  std::map<std::string, int> found;
+  std::set<std::string> searched;
+  {
+    const NoNewThreads no_threads;
+    EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("*.DY1")}, 0, false,
+                                  [&](const FoundFile& f) {
+                                    found.emplace(std::string(f.name), f.pattern);
+                                    EXPECT_EQ(BlockedSignals(), blocked) << f.name;
+                                  }),
+              0);
+    for (int e = dos_.FindFirst(dir_.Dos("*.*"), 0); e == 0; e = dos_.FindNext()) {
+      EXPECT_TRUE(searched.insert(dos_.FoundName()).second) << dos_.FoundName();
+    }
+  }
+  EXPECT_EQ(BlockedSignals(), blocked);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  EXPECT_EQ(found, Expected());
+  EXPECT_EQ(searched.size(), Expected().size());
 }
 
 TEST_F(DosPass, ASearchGivenUpEndsAtOnce) {
