@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "services/dos/dos_names.h"
+#include "services/dos/dos_size.h"
 #include "services/dos/dos_transfer.h"
 
 namespace keldar {
@@ -109,9 +110,7 @@ long DosFiles::FileSize(int handle) {
   if (at < 0) return 0;
   const off_t end = lseek(handle, 0, SEEK_END);
   lseek(handle, at, SEEK_SET);
-  if (end < 0) return 0;
-  // The size is a signed 32-bit number: larger files report the largest one.
-  return end > INT32_MAX ? INT32_MAX : static_cast<long>(end);
+  return dos::DosSize(end);
 }
 
 int DosFiles::FileTruncate(int handle, long length) {

@@ -22,6 +22,7 @@
 //                    names that differ in case
 //   dos_names.h      the 8.3 names, wildcards and errno numbers they share
 //   dos_errors.h     the DOS error numbers and their texts (dos_errors.cpp)
+//   dos_size.h       a host size as the 32-bit size DOS reports
 //   dos_result.h     a value or the DOS error that kept it from being made
 //   host_files.h     the host calls a test may substitute (host_files.cpp: the host's own)
 #pragma once

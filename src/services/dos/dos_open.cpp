@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_names.h"
+#include "services/dos/dos_size.h"
 
 namespace keldar::dos {
 namespace {
@@ -74,11 +74,10 @@ DosResult<OpenedToRead> HostOpener::OpenToRead(const ResolvedPath& resolved) {
     return DosResult<OpenedToRead>::Failure(Refuse(st.st_mode));
   }
   OpenedToRead file{opened, 0, S_ISREG(st.st_mode)};
-  // The size is a signed 32-bit number: larger files report the largest one. A device
-  // tells its own by its end, as FileSize finds it.
+  // A device tells its size by its end, as FileSize finds it.
   const off_t end = file.regular ? st.st_size : lseek(opened, 0, SEEK_END);
   if (!file.regular) lseek(opened, 0, SEEK_SET);
-  file.size = end < 0 ? 0 : end > INT32_MAX ? INT32_MAX : static_cast<long>(end);
+  file.size = DosSize(end);
   return file;
 }
 

@@ -21,6 +21,7 @@
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
+#include "services/dos/dos_size.h"
 
 namespace keldar {
 namespace dos {
@@ -31,9 +32,6 @@ constexpr int kHidden = 2;
 constexpr int kSystem = 4;
 constexpr int kDirectory = 16;
 constexpr int kArchive = 32;
-
-// The largest size a DOS entry holds: a signed 32-bit number.
-constexpr off_t kLargestSize = INT32_MAX;
 
 }  // namespace
 
@@ -77,7 +75,7 @@ int WithReadOnlyBit(int attribute, const struct stat* inode) {
 
 std::uint32_t EntrySize(const struct stat* inode) {
   if (inode == nullptr || S_ISDIR(inode->st_mode)) return 0;
-  return static_cast<std::uint32_t>(inode->st_size > kLargestSize ? kLargestSize : inode->st_size);
+  return static_cast<std::uint32_t>(DosSize(inode->st_size));
 }
 
 void DirectorySearch::Close() { pass_.reset(); }

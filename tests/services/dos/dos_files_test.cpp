@@ -202,6 +202,34 @@ TEST_F(DosHandles, SizeOfAHugeFileIsHeldAtTheLargestLong) {
   dos_.FileClose(handle);
 }
 
+TEST_F(DosHandles, EveryWayToASizeMeetsTheCapAtTheSameByte) {
+  struct Case {
+    long long bytes;
+    long size;
+  };
+  const Case cases[] = {
+      {2147483646LL, 2147483646L}, {2147483647LL, 2147483647L}, {2147483648LL, 2147483647L}};
+  for (const Case& c : cases) {
+    const int fd = open((dir_.path() / "edge.sc1").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, c.bytes), 0);  // sparse: takes no disk space
+    close(fd);
+    const int handle = Open("EDGE.SC1", 0);
+    EXPECT_EQ(dos_.FileSize(handle), c.size) << c.bytes;
+    dos_.FileClose(handle);
+    const DosResult<long> readable = dos_.ReadableFileSize("EDGE.SC1");
+    ASSERT_TRUE(readable) << c.bytes;
+    EXPECT_EQ(*readable, c.size) << c.bytes;
+    ASSERT_EQ(dos_.FindFirst("EDGE.SC1", 0), 0);
+    EXPECT_EQ(dos_.FoundSize(), c.size) << c.bytes;
+    long listed = -1;
+    EXPECT_EQ(
+        dos_.SearchPatterns({"EDGE.SC1"}, 0, true, [&](const FoundFile& f) { listed = f.size; }),
+        0);
+    EXPECT_EQ(listed, c.size) << c.bytes;
+  }
+}
+
 TEST_F(DosHandles, WritesInPlace) {
   const int handle = Open("CONFIG.AD1", 2);
   dos_.FileSeek(handle, 23L);
