@@ -73,10 +73,10 @@ bool EntryPass::Fields::Match(const FieldBytes& name) const {
 }
 
 EntryPass::EntryPass(HeldListing& listing, std::string dir, std::vector<FieldBytes> patterns)
-    : listing_(listing), dir_path_(std::move(dir)), patterns_(std::move(patterns)) {
-  if (patterns_.size() > kMostPatterns) patterns_.resize(kMostPatterns);
-  covered_ = CoveredNames(patterns_);
-  for (const FieldBytes& pattern : patterns_) fields_.emplace_back(pattern);
+    : listing_(listing), dir_path_(std::move(dir)) {
+  if (patterns.size() > kMostPatterns) patterns.resize(kMostPatterns);
+  for (const FieldBytes& pattern : patterns) fields_.emplace_back(pattern);
+  covered_ = CoveredNames(std::move(patterns));
   began_ = ReadBegins();
   dir_ = listing_.OpenDirectory(dir_path_);
   if (dir_ == nullptr) return;

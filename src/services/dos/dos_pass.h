@@ -51,7 +51,6 @@ class EntryPass {
   bool Opened() const { return opened_; }
   // The open directory, to ask its entries' inodes by name; -1 once the pass has ended.
   int Fd() const { return fd_; }
-  const std::string& Dir() const { return dir_path_; }
 
   // The next entry found, nothing at the end (the directory is closed then). A failed read
   // ends the pass as its end would, but hands no listing on.
@@ -94,7 +93,6 @@ class EntryPass {
 
   HeldListing& listing_;
   std::string dir_path_;
-  std::vector<FieldBytes> patterns_;
   std::vector<Fields> fields_;
   bool opened_ = false;
   DIR* dir_ = nullptr;

@@ -78,18 +78,13 @@ std::uint32_t EntrySize(const struct stat* inode) {
   return static_cast<std::uint32_t>(DosSize(inode->st_size));
 }
 
-void DirectorySearch::Close() { pass_.reset(); }
-
-void DirectorySearch::End() {
-  Close();
-  ++number_;
-}
+void DirectorySearch::End() { pass_.reset(); }
 
 int DirectorySearch::Begin(const std::string& dir, std::string_view pattern, int attributes) {
   End();
   pass_ = std::make_unique<EntryPass>(listing_, dir, std::vector{PatternFieldBytes(pattern)});
   if (!pass_->Opened()) {
-    Close();
+    End();
     return kPathNotFound;
   }
   host_ = std::make_shared<const std::string>(dir);
@@ -107,21 +102,21 @@ int DirectorySearch::Next() {
     found_.name.assign(entry->name);
     found_.attribute = found.attribute;
     found_.dir = host_;
-    found_.search = number_;
     found_.host_name.assign(entry->host);
     found_.inode_asked = found.inode.has_value();
     found_.inode_known = found.inode.has_value();
     if (found.inode) found_.inode = *found.inode;
     return 0;
   }
-  Close();
+  End();
   return kNoMoreFiles;
 }
 
 const struct stat* DirectorySearch::FoundInode() {
   if (!found_.inode_asked && found_.dir != nullptr) {
     found_.inode_asked = true;
-    if (pass_ != nullptr && pass_->Fd() >= 0 && number_ == found_.search) {
+    // An open pass is the one that found the entry: a new search or the end drops it.
+    if (pass_ != nullptr && pass_->Fd() >= 0) {
       found_.inode_known = fstatat(pass_->Fd(), found_.host_name.c_str(), &found_.inode, 0) == 0;
     } else {
       const std::string path = *found_.dir + "/" + found_.host_name;

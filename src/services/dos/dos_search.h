@@ -22,7 +22,6 @@ struct FoundEntry {
   std::string name;                        // as DOS shows it
   int attribute = 0;                       // every bit but read-only, which needs the inode
   std::shared_ptr<const std::string> dir;  // the host path of its directory
-  long search = 0;                         // the search that found it
   std::string host_name;
   bool inode_asked = false;
   bool inode_known = false;
@@ -50,7 +49,7 @@ class DirectorySearch {
   // listing: where directories are opened and a whole read is handed on; it must outlive
   // the search.
   explicit DirectorySearch(HeldListing& listing) : listing_(listing) {}
-  ~DirectorySearch() { Close(); }
+  ~DirectorySearch() { End(); }
   DirectorySearch(const DirectorySearch&) = delete;
   DirectorySearch& operator=(const DirectorySearch&) = delete;
 
@@ -69,12 +68,10 @@ class DirectorySearch {
   const struct stat* FoundInode();
 
  private:
-  void Close();
-
   HeldListing& listing_;
+  // Held only while the search that found the entry goes on.
   std::unique_ptr<EntryPass> pass_;
   std::shared_ptr<const std::string> host_;  // the directory's host path
-  long number_ = 0;                          // tells this search from the ones before it
   int attributes_ = 0;
   FoundEntry found_;
 };
