@@ -20,8 +20,10 @@
 //                    (dos_start_dir.h) that a name's leading directories may stand for
 //   dos_listing.h    every directory read, and the held listing of one directory, for
 //                    names that differ in case
-//   dos_names.h      the 8.3 names, wildcards and errno numbers they share
-//   dos_errors.h     the DOS error numbers and their texts (dos_errors.cpp)
+//   dos_names.h      the 8.3 names and wildcards they share
+//   dos_errors.h     the DOS error numbers, those of errno values, and their texts
+//                    (dos_errors.cpp)
+//   dos_transfer.h   the one rule of a read's or a write's count and error
 //   dos_size.h       a host size as the 32-bit size DOS reports
 //   dos_result.h     a value or the DOS error that kept it from being made
 //   host_files.h     the host calls a test may substitute (host_files.cpp: the host's own)

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "services/dos/dos_errors.h"
 #include "services/dos/dos_files.h"
-#include "services/dos/dos_names.h"
 
 namespace keldar {
 namespace {

@@ -1,12 +1,9 @@
-// DOS 8.3 names, DOS wildcard fields, and errno values as DOS error numbers.
+// DOS 8.3 names and DOS wildcard fields.
 #include "services/dos/dos_names.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-
-#include "services/dos/dos_errors.h"
 
 namespace keldar::dos {
 namespace {
@@ -57,39 +54,6 @@ std::string NameField(std::string_view part, std::size_t width) {
 }
 
 }  // namespace
-
-int ErrorFromErrno(int err) {
-  switch (err) {
-    case 0: return kGeneralFailure;
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return kPathNotFound;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return kAccessDenied;
-    case EBADF: return kInvalidHandle;
-    case ENOMEM: return 8;  // insufficient memory
-    case EINVAL: return kInvalidAccess;
-    case EXDEV: return 17;   // not the same device
-    case ESPIPE: return 25;  // seek error
-    case EBUSY:
-    case EAGAIN: return 32;  // sharing violation
-    case EEXIST: return 80;  // file exists
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return 39;  // insufficient disk space
-    case EIO:
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM: return kDriveNotReady;
-    default: return kGeneralFailure;
-  }
-}
 
 std::string_view NameBeforeZero(std::string_view name) { return name.substr(0, name.find('\0')); }
 

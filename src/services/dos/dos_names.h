@@ -1,5 +1,4 @@
-// Private helpers of the DOS file services: 8.3 names and DOS wildcards, and Linux errno
-// values as DOS error numbers.
+// Private helpers of the DOS file services: 8.3 names and DOS wildcards.
 #pragma once
 
 #include <array>
@@ -8,9 +7,6 @@
 #include <string_view>
 
 namespace keldar::dos {
-
-// The DOS error number for a Linux errno value.
-int ErrorFromErrno(int err);
 
 // The part of a caller's name that DOS would see: everything before the first zero byte.
 // Nothing is cut at a fixed length: a shortened Linux path would name another file.

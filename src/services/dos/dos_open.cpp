@@ -11,7 +11,6 @@
 #include <cerrno>
 
 #include "services/dos/dos_errors.h"
-#include "services/dos/dos_names.h"
 #include "services/dos/dos_size.h"
 
 namespace keldar::dos {

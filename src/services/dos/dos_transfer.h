@@ -10,11 +10,8 @@
 
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_files.h"
-#include "services/dos/dos_names.h"
 
 namespace keldar::dos {
-
-inline bool IsDiskFull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
 
 // transfer(at, n) moves up to n bytes from byte `at` of the caller's data, as read(2) or
 // write(2) would, and gives what they give.

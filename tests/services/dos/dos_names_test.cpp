@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,19 +168,6 @@ TEST(DosNames, SearchPatternsPartWhereFindFirstParts) {
     EXPECT_EQ(parts.directory, c.directory) << c.pattern;
     EXPECT_EQ(parts.wildcard, c.wildcard) << c.pattern;
   }
-}
-
-TEST(DosNames, ErrnoBecomesDosNumber) {
-  struct Case {
-    int err;
-    int dos;
-  };
-  const Case cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},      {EMFILE, 4},  {ENFILE, 4},
-      {EACCES, 5}, {EPERM, 5},   {EROFS, 5},        {EISDIR, 5},     {ETXTBSY, 5}, {EBADF, 6},
-      {EIO, 21},   {ENXIO, 21},  {ENODEV, 21},      {ENOMEDIUM, 21}, {ENOSPC, 39}, {EPROTO, 31},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ErrorFromErrno(c.err), c.dos) << c.err;
 }
 
 TEST(DosNames, NameEndsAtFirstZeroAndIsNeverCut) {
