@@ -109,7 +109,7 @@ void TerminalSurface::AskForMouse() {
   const DeviceAnswer answer = AskDeviceAttributes(kInFd, output_.Fd(), Now() + kAnswerWait);
   if (answer.secondary) {
     tty_.SetMouse(true);
-    out_ += tty_.Reapply();
+    out_ += tty_.MouseBytes();
   }
   DeliverAll(decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
                            answer.typed.size()));

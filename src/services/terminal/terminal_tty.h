@@ -39,6 +39,9 @@ class TerminalTty {
   // take effect with the next Enter() or Reapply().
   void SetMouse(bool on) { mouse_ = on; }
   bool Mouse() const { return mouse_; }
+  // The bytes that turn mouse reporting on, none without it: for switching it on while
+  // entered, where the modes need not be set again.
+  std::string MouseBytes() const;
   void SetNormalCharset(std::string bytes) { normal_charset_ = std::move(bytes); }
 
   // Saves the modes, then switches to raw mode; the bytes turn mouse reporting on where it
@@ -56,7 +59,6 @@ class TerminalTty {
   bool Entered() const { return entered_; }
 
  private:
-  std::string MouseBytes() const;
   std::string RestoreBytes() const;
   void DrainInput();
 
