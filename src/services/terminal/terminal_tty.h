@@ -29,8 +29,6 @@ class TerminalTty {
   TerminalTty(const TerminalTty&) = delete;
   TerminalTty& operator=(const TerminalTty&) = delete;
 
-  int InFd() const { return in_fd_; }
-
   // The row the cursor is put on when the terminal is given back: the line below it
   // (a 0 leaves the cursor where it is).
   void SetLastRow(int row) { last_row_ = row; }
