@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/dos/dos_result.h"
+
 namespace keldar {
 
 class Platform;
@@ -13,5 +15,9 @@ class Platform;
 // the user named the directory (platform.given_dir) with the file's host name; for a file
 // that is not there, with the last part of the DOS name.
 std::string UserPath(Platform& platform, std::string_view dos_name);
+// The same for a caller that has resolved dos_name already (platform.dos.ResolveDosName):
+// host is that result.
+std::string UserPath(Platform& platform, std::string_view dos_name,
+                     const DosResult<std::string>& host);
 
 }  // namespace keldar

@@ -34,7 +34,6 @@ const std::unordered_map<char32_t, unsigned char>& ReverseTable() {
   static const auto* const table = [] {
     auto* t = new std::unordered_map<char32_t, unsigned char>;
     for (int i = 255; i >= 1; --i) (*t)[Cp437ToUnicode(static_cast<unsigned char>(i))] = i;
-    for (int i = 1; i < 128; ++i) (*t)[char32_t(i)] = static_cast<unsigned char>(i);
     (*t)[0x03B2] = 225;  // Greek beta, which code page 437 shows with its sharp s
     return t;
   }();
@@ -51,7 +50,7 @@ char32_t Cp437ToUnicode(unsigned char ch) {
 }
 
 int UnicodeToCp437(char32_t u) {
-  // ASCII is at its own place (the table below says so too, once made).
+  // ASCII is at its own place; the table is looked at only for the rest.
   if (u < 0x80) return static_cast<int>(u);
   const auto& table = ReverseTable();
   auto it = table.find(u);

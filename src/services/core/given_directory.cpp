@@ -3,15 +3,13 @@
 namespace keldar {
 
 std::string GivenDirectory::File(std::string_view name) const {
-  if (!path_ || path_->empty()) return std::string(name);
-  std::string path = *path_;
+  if (path_.empty()) return std::string(name);
+  std::string path = path_;
   if (!path.ends_with('/')) path += '/';
   path += name;
   return path;
 }
 
-std::string GivenDirectory::Itself() const {
-  return path_ && !path_->empty() ? *path_ : std::string(".");
-}
+std::string GivenDirectory::Itself() const { return path_.empty() ? std::string(".") : path_; }
 
 }  // namespace keldar

@@ -2,7 +2,6 @@
 // they name its files by the Linux path the user typed, where the screen shows DOS names.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +23,7 @@ class GivenDirectory {
   std::string Itself() const;
 
  private:
-  std::optional<std::string> path_;
+  std::string path_;  // "" when none was named
 };
 
 }  // namespace keldar

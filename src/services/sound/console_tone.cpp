@@ -3,7 +3,6 @@
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
-#include <cmath>
 #include <thread>
 
 #include "services/sound/square_wave.h"

@@ -40,7 +40,8 @@ TerminalCaps ReadTerminalCaps(const std::string& term, int fd) {
   // With a status to fill, the library prints nothing of its own.
   if (setupterm(term.c_str(), fd, &status) != 0) return caps;  // 0: the library's OK
   caps.described = true;
-  caps.colours = tigetnum("colors") > 0 ? tigetnum("colors") : 0;
+  const int colours = tigetnum("colors");  // negative when the description has none
+  caps.colours = colours > 0 ? colours : 0;
   caps.mouse = !StringCap("kmous").empty();
   caps.acsc = StringCap("acsc");
   caps.smacs = StringCap("smacs");

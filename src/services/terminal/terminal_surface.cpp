@@ -109,7 +109,7 @@ void TerminalSurface::AskForMouse() {
   const DeviceAnswer answer = AskDeviceAttributes(kInFd, output_.Fd(), Now() + kAnswerWait);
   if (answer.secondary) {
     tty_.SetMouse(true);
-    out_ += tty_.Reapply();
+    out_ += tty_.MouseBytes();
   }
   DeliverAll(decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
                            answer.typed.size()));
@@ -164,8 +164,7 @@ void TerminalSurface::Flush() {
         WriteOut(output_.Fd(), std::string_view(out_).substr(sent_), signals_->Fd(), deadline);
     sent_ = out_.size() - written.rest.size();
     if (written.end == WriteEnd::Woken) {
-      TakeSignals();
-      ActOnSignals();
+      ActOnSignals(TakeSignals());
     } else if (written.end == WriteEnd::TimedOut) {
       CompleteStart();
     } else if (written.end != WriteEnd::Done) {
@@ -223,8 +222,7 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
     pollfd fds[2] = {{kInFd, POLLIN, 0}, {signals_->Fd(), POLLIN, 0}};
     if (PollUntil(fds, 2, wake) < 0) throw SessionEnded(SessionEnded::Reason::InputClosed);
     if (fds[1].revents & POLLIN) {
-      TakeSignals();
-      ActOnSignals();
+      ActOnSignals(TakeSignals());
       RenderAndFlush();
     }
     if (fds[0].revents & POLLNVAL) throw SessionEnded(SessionEnded::Reason::InputClosed);
@@ -243,36 +241,34 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
   }
 }
 
-void TerminalSurface::TakeSignals() {
+TerminalSurface::CaughtSignals TerminalSurface::TakeSignals() {
   const std::vector<int> caught = signals_->Take();
   // A signal that asks to end wins over everything that came with it.
   for (int signo : caught) {
     if (EndsProgram(signo)) throw SessionEnded(SessionEnded::Reason::Signal, signo);
   }
+  CaughtSignals taken;
   for (int signo : caught) {
-    stop_asked_ |= signo == SIGTSTP;
-    resumed_ |= signo == SIGCONT;
-    resized_ |= signo == SIGWINCH;
+    taken.stop_asked |= signo == SIGTSTP;
+    taken.resumed |= signo == SIGCONT;
+    taken.resized |= signo == SIGWINCH;
   }
+  return taken;
 }
 
 // Sends nothing itself: the next render and flush bring the terminal up to date.
-void TerminalSurface::ActOnSignals() {
-  const bool stop = std::exchange(stop_asked_, false);
-  const bool resumed = std::exchange(resumed_, false);
-  const bool resized = std::exchange(resized_, false);
-  if (stop) {
+void TerminalSurface::ActOnSignals(CaughtSignals caught) {
+  if (caught.stop_asked) {
     Suspend();
     // The continue signal that woke the process is answered already; a signal that
     // asked to end meanwhile is not.
     TakeSignals();
-    stop_asked_ = resumed_ = resized_ = false;
-  } else if (resumed) {
+  } else if (caught.resumed) {
     // Stopped and continued from outside (SIGSTOP): whoever ran meanwhile may have
     // changed the modes.
     out_ += tty_.Reapply();
     Remeasure();
-  } else if (resized) {
+  } else if (caught.resized) {
     Remeasure();
   }
 }
@@ -307,8 +303,7 @@ void TerminalSurface::DoSleepUntil(Nanos when) {
     pollfd p{signals_->Fd(), POLLIN, 0};
     if (PollUntil(&p, 1, when) < 0) return;
     if (p.revents & POLLIN) {
-      TakeSignals();
-      ActOnSignals();
+      ActOnSignals(TakeSignals());
       RenderAndFlush();
     }
   }

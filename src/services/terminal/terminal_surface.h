@@ -66,6 +66,13 @@ class TerminalSurface : public Surface {
   void DoBell() override;
 
  private:
+  // The caught signals that are acted on, and not by ending the program.
+  struct CaughtSignals {
+    bool stop_asked = false;
+    bool resumed = false;
+    bool resized = false;
+  };
+
   TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
                   const TerminalCharset& charset, Palette palette);
 
@@ -75,8 +82,8 @@ class TerminalSurface : public Surface {
   void RenderAndFlush();
   void Flush();
   void GiveBack();
-  void TakeSignals();
-  void ActOnSignals();
+  CaughtSignals TakeSignals();
+  void ActOnSignals(CaughtSignals caught);
   void Remeasure();
   void Suspend();
   void DeliverAll(const std::vector<InputEvent>& events);
@@ -96,10 +103,6 @@ class TerminalSurface : public Surface {
   std::size_t sent_ = 0;
   bool too_small_ = false;
   bool restored_ = false;
-  // Caught signals not yet acted on.
-  bool stop_asked_ = false;
-  bool resumed_ = false;
-  bool resized_ = false;
   Nanos escape_deadline_ = 0;
   bool bell_rung_ = false;
   Nanos last_bell_ = 0;

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include "services/terminal/terminal_signals.h"
 #include "services/terminal/terminal_wait.h"

@@ -29,8 +29,6 @@ class TerminalTty {
   TerminalTty(const TerminalTty&) = delete;
   TerminalTty& operator=(const TerminalTty&) = delete;
 
-  int InFd() const { return in_fd_; }
-
   // The row the cursor is put on when the terminal is given back: the line below it
   // (a 0 leaves the cursor where it is).
   void SetLastRow(int row) { last_row_ = row; }
@@ -39,6 +37,9 @@ class TerminalTty {
   // take effect with the next Enter() or Reapply().
   void SetMouse(bool on) { mouse_ = on; }
   bool Mouse() const { return mouse_; }
+  // The bytes that turn mouse reporting on, none without it: for switching it on while
+  // entered, where the modes need not be set again.
+  std::string MouseBytes() const;
   void SetNormalCharset(std::string bytes) { normal_charset_ = std::move(bytes); }
 
   // Saves the modes, then switches to raw mode; the bytes turn mouse reporting on where it
@@ -56,7 +57,6 @@ class TerminalTty {
   bool Entered() const { return entered_; }
 
  private:
-  std::string MouseBytes() const;
   std::string RestoreBytes() const;
   void DrainInput();
 

@@ -16,7 +16,10 @@ int PollUntil(pollfd* fds, nfds_t count, Nanos deadline) {
   timespec timeout{};
   const timespec* limit = nullptr;
   if (deadline != kNoDeadline) {
-    const Nanos wait = deadline > MonotonicNow() ? deadline - MonotonicNow() : 0;
+    // One reading of the clock: a deadline passing between two readings would make the
+    // wait negative, which ppoll refuses.
+    const Nanos now = MonotonicNow();
+    const Nanos wait = deadline > now ? deadline - now : 0;
     timeout = {static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
     limit = &timeout;
   }
