@@ -43,7 +43,7 @@ std::string OpenFailure(Platform& platform, std::string_view dir_path, std::stri
 // failed write and what it could not put back, or a failed write undone.
 std::string WriteFailure(Platform& platform, std::string_view dir_path,
                          const RecordUpdate& update) {
-  const std::string shown = Shown(platform, dir_path, "CONFIG.AD1");
+  const std::string shown = ShownRecordName(platform, dir_path);
   if (update.locked_out) return LockedOutReport(shown, true);
   if (!update.opened) return "cannot write " + OpenFailure(platform, dir_path, "CONFIG.AD1");
   if (update.replaced) return ReplacedReport(shown);

@@ -27,6 +27,10 @@ std::string ConfigFileName(std::string_view dir_path) {
   return std::string(dir_path) + "CONFIG.AD1" + '\0';
 }
 
+std::string ShownRecordName(Platform& platform, std::string_view dir_path) {
+  return UserPath(platform, ConfigFileName(dir_path));
+}
+
 DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view dir_path) {
   DosFiles& dos = platform.dos;
   const DosResult<int> opened =
@@ -58,7 +62,7 @@ DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view di
 std::optional<std::string> UnreadableRecordReport(Platform& platform, std::string_view dir_path,
                                                   int read_error) {
   DosFiles& dos = platform.dos;
-  const std::string shown = UserPath(platform, ConfigFileName(dir_path));
+  const std::string shown = ShownRecordName(platform, dir_path);
   if (read_error == dos::kLockViolation) return LockedOutReport(shown, false);
   const DosResult<int> opened =
       dos.FileOpen(ConfigFileName(dir_path), kAccessRead, kShareCompatibility);

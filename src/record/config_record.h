@@ -27,7 +27,6 @@
 
 namespace keldar {
 
-class DosFiles;
 class Platform;
 
 // How long a read or an update of the record waits for another program's lock on it
@@ -36,6 +35,10 @@ inline constexpr long kRecordLockWaitMs = 3000;
 
 // DirPath + "CONFIG.AD1", ending in a zero byte as the file services take names.
 std::string ConfigFileName(std::string_view dir_path);
+
+// The record of dir_path as every message names it: by the path the user gave its
+// directory ("fs4/CONFIG.AD1"), not by DOS's.
+std::string ShownRecordName(Platform& platform, std::string_view dir_path);
 
 // The four fields as the read rule gives them.
 struct RecordFields {

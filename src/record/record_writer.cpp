@@ -5,7 +5,6 @@
 #include "record/config_record.h"
 #include "record/update_reports.h"
 #include "services/platform.h"
-#include "services/user_path.h"
 
 namespace keldar {
 
@@ -43,7 +42,7 @@ RecordWriter::~RecordWriter() {
     const NotPutBack missing = kept_->PutBack(platform_.dos, handle_);
     if (missing.Any()) {
       platform_.surface.ReportAtEnd(
-          NotPutBackReport(UserPath(platform_, ConfigFileName(dir_path_)), missing));
+          NotPutBackReport(ShownRecordName(platform_, dir_path_), missing));
     }
   }
   Close();

@@ -4,7 +4,6 @@
 #include "record/number_text.h"
 #include "record/update_reports.h"
 #include "services/platform.h"
-#include "services/user_path.h"
 #include "winkit/center_text.h"
 
 namespace keldar {
@@ -34,7 +33,7 @@ void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::stri
   } else if (update.not_put_back.Any()) {
     CenterText(platform.video, kLineRow, " The old record could not be put back ", attr);
     platform.surface.ReportAtEnd(
-        NotPutBackReport(UserPath(platform, ConfigFileName(dir_path)), update.not_put_back));
+        NotPutBackReport(ShownRecordName(platform, dir_path), update.not_put_back));
   }
   // Whatever ends the wait is taken and means nothing more.
   (void)platform.input.WaitKeyOrMouseFor(1, kShownTicks);
