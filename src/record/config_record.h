@@ -2,7 +2,7 @@
 // the only code that opens the record.
 //
 //   config_record.h   the record file: its name, reading its four fields under a shared
-//                     lock, and why it cannot be read
+//                     lock, and why it (or another file of its directory) cannot be read
 //   record_writer.h   one update of the record: opened, locked, the signals held, its old
 //                     bytes kept, written, undone where a write failed, checked, closed
 //   kept_bytes.h      the old bytes of an update, and putting them back
@@ -56,11 +56,17 @@ struct RecordFields {
 DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view dir_path);
 
 // When the record of dir_path is there but could not be read (read_error: the DOS error of
-// the read, when it was made), the line that tells the user why once the screen is given
-// back ("fs4/CONFIG.AD1: Permission denied", the record named as the user named its
-// directory). A record that is not there needs no words: the
-// screen says so.
+// the read, when it was made; without it an open of the record finds why), the line that
+// tells the user why once the screen is given back ("fs4/CONFIG.AD1: Permission denied",
+// the record named as the user named its directory). A record that is not there needs no
+// words: the screen says so.
 std::optional<std::string> UnreadableRecordReport(Platform& platform, std::string_view dir_path,
                                                   int read_error = 0);
+
+// Why a file of the directory, named as shown, could not be opened (error: the DOS error
+// of the open, when it is known): another program held its lock (LockedOutReport), DOS's
+// words for a file or path that is not there ("SHOWN: File not found"), else the host's
+// for the last open that failed ("SHOWN: Permission denied").
+std::string OpenFailureReport(Platform& platform, std::string_view shown, int error = 0);
 
 }  // namespace keldar
