@@ -56,7 +56,6 @@ void RecordWriter::Close() {
 bool RecordWriter::Write(long position, std::string_view bytes) {
   if (!Ready() || update_.error != 0) return false;
   if (keep_error_ != 0) {
-    update_.failed_position = position;
     update_.error = keep_error_;
     return false;
   }
@@ -66,7 +65,6 @@ bool RecordWriter::Write(long position, std::string_view bytes) {
     wrote_ = true;
     return true;
   }
-  update_.failed_position = position;
   update_.error = written.error;
   update_.not_put_back = kept_->PutBack(platform_.dos, handle_);
   return false;
