@@ -5,15 +5,15 @@
 #include "record/config_record.h"
 #include "record/update_reports.h"
 #include "services/platform.h"
+#include "services/user_path.h"
 
 namespace keldar {
 
 RecordWriter::RecordWriter(Platform& platform, std::string_view dir_path,
                            std::initializer_list<RecordSpan> covered)
-    : platform_(platform), dir_path_(dir_path) {
+    : platform_(platform), file_name_(ConfigFileName(dir_path)) {
   DosFiles& dos = platform_.dos;
-  const DosResult<int> opened =
-      dos.FileOpen(ConfigFileName(dir_path_), kAccessReadWrite, kShareCompatibility);
+  const DosResult<int> opened = dos.FileOpen(file_name_, kAccessReadWrite, kShareCompatibility);
   if (!opened) return;
   handle_ = *opened;
   // The lock keeps out other keldars' updates and reads. Only a lock that another program
@@ -38,11 +38,11 @@ RecordWriter::RecordWriter(Platform& platform, std::string_view dir_path,
 }
 
 RecordWriter::~RecordWriter() {
-  if (!finished_ && wrote_ && update_.error == 0 && Ready()) {
+  // Finish closes the record: one still open here is an update left part way.
+  if (wrote_ && update_.error == 0 && Ready()) {
     const NotPutBack missing = kept_->PutBack(platform_.dos, handle_);
     if (missing.Any()) {
-      platform_.surface.ReportAtEnd(
-          NotPutBackReport(ShownRecordName(platform_, dir_path_), missing));
+      platform_.surface.ReportAtEnd(NotPutBackReport(UserPath(platform_, file_name_), missing));
     }
   }
   Close();
@@ -73,14 +73,13 @@ bool RecordWriter::Write(long position, std::string_view bytes) {
 RecordUpdate RecordWriter::Finish() {
   if (Ready()) {
     if (identity_) {
-      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(ConfigFileName(dir_path_));
+      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(file_name_);
       update_.replaced = !now || *now != *identity_;
     }
     update_.written = update_.error == 0;
     Close();
   }
   hold_.reset();
-  finished_ = true;
   return update_;
 }
 
