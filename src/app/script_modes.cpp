@@ -102,7 +102,7 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
         notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
                  " has no dynamic scenery file)\n";
       });
-  if (!write.update.written || write.update.replaced) {
+  if (!write.update.Done()) {
     return Failure(WriteFailure(platform, dir_path, write.update));
   }
   return Changed(platform, dir_path, json, notice);
@@ -135,7 +135,7 @@ ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
   written.DynamicMemory = static_cast<float>(numbers[1]);
   written.ObjectsActive = static_cast<float>(numbers[2]);
   const RecordUpdate update = WriteMemoryValues(platform, dir_path, written, kEditCannotOpenTone);
-  if (!update.written || update.replaced) {
+  if (!update.Done()) {
     return Failure(WriteFailure(platform, dir_path, update));
   }
   return Changed(platform, dir_path, json, "");

@@ -36,6 +36,8 @@ struct RecordUpdate {
   // The record's name led to another file (or to none) once the writes were made: what was
   // written went into a file that is no longer the record.
   bool replaced = false;
+  // The update ended as asked: every write made, into the record itself.
+  bool Done() const { return written && !replaced; }
   bool operator==(const RecordUpdate&) const = default;
 };
 

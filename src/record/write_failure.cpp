@@ -22,7 +22,7 @@ void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::stri
   const int attr = MakeAttr(15, 57);
   if (update.locked_out) {
     CenterText(platform.video, kLineRow, " CONFIG.AD1 locked by another program ", attr);
-  } else if (!update.opened || (update.written && !update.replaced)) {
+  } else if (!update.opened || update.Done()) {
     return;
   }
   if (update.opened && !update.written) {
