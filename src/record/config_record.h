@@ -9,7 +9,8 @@
 //   update_outcome.h  what one update did
 //   record_updates.h  the two write sequences, EDIT's values and LOAD's scenery
 //   update_reports.h  the words for an update that did not end as asked
-//   write_failure.h   an update that did not end as asked, shown on the screen
+//   write_failure.h   an update that did not end as asked, shown on the screen, and the
+//                     dialogue's end after it
 //   tones.h           every warning tone of the program, and where it sounds
 //   record_format.h   field positions, the read and write rules, the name field
 //   record_values.h   the values that stand for the record in memory, and what a dialogue

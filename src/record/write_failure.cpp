@@ -39,4 +39,13 @@ void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::stri
   (void)platform.input.WaitKeyOrMouseFor(1, kShownTicks);
 }
 
+DialogueResult ShownUpdateEnd(Platform& platform, const RecordUpdate& update,
+                              std::string_view dir_path, const RecordValues& values,
+                              int record_unchanged) {
+  ShowUpdateTrouble(platform, update, dir_path);
+  // After a failed write the record holds its old bytes again, or whatever putting them
+  // back left: the menu reads it again, so the panel shows what the file holds.
+  return {values, update.opened ? record_unchanged : 1, update.not_put_back.Any() ? 1 : 0};
+}
+
 }  // namespace keldar
