@@ -95,7 +95,6 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
 
   RecordValues values;
   values.CurrentDynamic = record->dynamic_memory;
-  values.ObjectsActive = record->objects_active;
   std::string notice;
   const SceneryWrite write =
       WriteSceneryChoice(platform, dir_path, chosen, details->sizes, values, [&] {
