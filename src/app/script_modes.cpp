@@ -28,24 +28,13 @@ std::string Shown(Platform& platform, std::string_view dir_path, std::string_vie
   return UserPath(platform, std::string(dir_path) + std::string(name));
 }
 
-// Why a file of dir_path could not be opened: DOS's words for a file that is not there
-// (error, when known), else the host's for the last open that failed.
-std::string OpenFailure(Platform& platform, std::string_view dir_path, std::string_view name,
-                        int error = 0) {
-  if (error == dos::kLockViolation) return LockedOutReport(Shown(platform, dir_path, name), false);
-  const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
-                                 ? DosErrorText(error)
-                                 : platform.dos.LastOpenFailure();
-  return Shown(platform, dir_path, name) + ": " + reason;
-}
-
 // Why an update did not end as asked: nothing written, the record replaced meanwhile, a
 // failed write and what it could not put back, or a failed write undone.
 std::string WriteFailure(Platform& platform, std::string_view dir_path,
                          const RecordUpdate& update) {
-  const std::string shown = Shown(platform, dir_path, "CONFIG.AD1");
+  const std::string shown = ShownRecordName(platform, dir_path);
   if (update.locked_out) return LockedOutReport(shown, true);
-  if (!update.opened) return "cannot write " + OpenFailure(platform, dir_path, "CONFIG.AD1");
+  if (!update.opened) return "cannot write " + OpenFailureReport(platform, shown);
   if (update.replaced) return ReplacedReport(shown);
   if (update.not_put_back.Any()) return NotPutBackReport(shown, update.not_put_back);
   return shown + ": a write failed: " + DosErrorText(update.error);
@@ -80,14 +69,20 @@ ScriptOutcome Changed(Platform& platform, std::string_view dir_path, bool json,
 
 ScriptOutcome ShowSettings(Platform& platform, std::string_view dir_path, bool json) {
   const DosResult<SettingsReport> report = ReadSettingsReport(platform, dir_path);
-  if (!report) return Failure(OpenFailure(platform, dir_path, "CONFIG.AD1", report.error()));
+  if (!report) {
+    return Failure(
+        OpenFailureReport(platform, ShownRecordName(platform, dir_path), report.error()));
+  }
   return {.status = 0, .out = json ? SettingsJson(*report) : SettingsText(*report), .err = ""};
 }
 
 ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
                                 std::string_view name, bool json) {
   const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) return Failure(OpenFailure(platform, dir_path, "CONFIG.AD1", record.error()));
+  if (!record) {
+    return Failure(
+        OpenFailureReport(platform, ShownRecordName(platform, dir_path), record.error()));
+  }
 
   // DOS names are code page 437 and their letters upper case.
   std::string chosen = AsciiUpper(Utf8ToCp437(name));
@@ -96,18 +91,17 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
     return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + platform.given_dir.Itself());
   }
   const std::optional<SceneryDetails> details = ReadSceneryFiles(platform.dos, dir_path, chosen);
-  if (!details) return Failure(OpenFailure(platform, dir_path, chosen));
+  if (!details) return Failure(OpenFailureReport(platform, Shown(platform, dir_path, chosen)));
 
   RecordValues values;
   values.CurrentDynamic = record->dynamic_memory;
-  values.ObjectsActive = record->objects_active;
   std::string notice;
   const SceneryWrite write =
       WriteSceneryChoice(platform, dir_path, chosen, details->sizes, values, [&] {
         notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
                  " has no dynamic scenery file)\n";
       });
-  if (!write.update.written || write.update.replaced) {
+  if (!write.update.Done()) {
     return Failure(WriteFailure(platform, dir_path, write.update));
   }
   return Changed(platform, dir_path, json, notice);
@@ -130,14 +124,17 @@ ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
   // EDIT comes after the panel has read the record: a record that cannot be read is no
   // record to change.
   const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) return Failure(OpenFailure(platform, dir_path, "CONFIG.AD1", record.error()));
+  if (!record) {
+    return Failure(
+        OpenFailureReport(platform, ShownRecordName(platform, dir_path), record.error()));
+  }
 
   RecordValues written;
   written.StaticMemory = static_cast<float>(numbers[0]);
   written.DynamicMemory = static_cast<float>(numbers[1]);
   written.ObjectsActive = static_cast<float>(numbers[2]);
   const RecordUpdate update = WriteMemoryValues(platform, dir_path, written, kEditCannotOpenTone);
-  if (!update.written || update.replaced) {
+  if (!update.Done()) {
     return Failure(WriteFailure(platform, dir_path, update));
   }
   return Changed(platform, dir_path, json, "");

@@ -3,6 +3,7 @@
 #include "record/record_format.h"
 #include "record/tones.h"
 #include "record/update_reports.h"
+#include "services/dos/dos_errors.h"
 #include "services/platform.h"
 #include "services/user_path.h"
 
@@ -25,6 +26,10 @@ std::string Field(const std::string& fields, long position, int length) {
 
 std::string ConfigFileName(std::string_view dir_path) {
   return std::string(dir_path) + "CONFIG.AD1" + '\0';
+}
+
+std::string ShownRecordName(Platform& platform, std::string_view dir_path) {
+  return UserPath(platform, ConfigFileName(dir_path));
 }
 
 DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view dir_path) {
@@ -57,19 +62,28 @@ DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view di
 
 std::optional<std::string> UnreadableRecordReport(Platform& platform, std::string_view dir_path,
                                                   int read_error) {
-  DosFiles& dos = platform.dos;
-  const std::string shown = UserPath(platform, ConfigFileName(dir_path));
-  if (read_error == dos::kLockViolation) return LockedOutReport(shown, false);
-  const DosResult<int> opened =
-      dos.FileOpen(ConfigFileName(dir_path), kAccessRead, kShareCompatibility);
-  if (opened) {
-    dos.FileClose(*opened);
-    return std::nullopt;
+  // A failed read tells why, and the host's words for it are still those of its failed
+  // open; only where the record was merely looked for does an open find out.
+  if (read_error == 0) {
+    DosFiles& dos = platform.dos;
+    const DosResult<int> opened =
+        dos.FileOpen(ConfigFileName(dir_path), kAccessRead, kShareCompatibility);
+    if (opened) {
+      dos.FileClose(*opened);
+      return std::nullopt;
+    }
+    read_error = opened.error();
   }
-  if (opened.error() == dos::kFileNotFound || opened.error() == dos::kPathNotFound) {
-    return std::nullopt;
-  }
-  return shown + ": " + dos.LastOpenFailure();
+  if (read_error == dos::kFileNotFound || read_error == dos::kPathNotFound) return std::nullopt;
+  return OpenFailureReport(platform, ShownRecordName(platform, dir_path), read_error);
+}
+
+std::string OpenFailureReport(Platform& platform, std::string_view shown, int error) {
+  if (error == dos::kLockViolation) return LockedOutReport(shown, false);
+  const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
+                                 ? DosErrorText(error)
+                                 : platform.dos.LastOpenFailure();
+  return std::string(shown) + ": " + reason;
 }
 
 }  // namespace keldar

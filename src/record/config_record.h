@@ -2,14 +2,15 @@
 // the only code that opens the record.
 //
 //   config_record.h   the record file: its name, reading its four fields under a shared
-//                     lock, and why it cannot be read
+//                     lock, and why it (or another file of its directory) cannot be read
 //   record_writer.h   one update of the record: opened, locked, the signals held, its old
 //                     bytes kept, written, undone where a write failed, checked, closed
 //   kept_bytes.h      the old bytes of an update, and putting them back
 //   update_outcome.h  what one update did
 //   record_updates.h  the two write sequences, EDIT's values and LOAD's scenery
 //   update_reports.h  the words for an update that did not end as asked
-//   write_failure.h   an update that did not end as asked, shown on the screen
+//   write_failure.h   an update that did not end as asked, shown on the screen, and the
+//                     dialogue's end after it
 //   tones.h           every warning tone of the program, and where it sounds
 //   record_format.h   field positions, the read and write rules, the name field
 //   record_values.h   the values that stand for the record in memory, and what a dialogue
@@ -27,7 +28,6 @@
 
 namespace keldar {
 
-class DosFiles;
 class Platform;
 
 // How long a read or an update of the record waits for another program's lock on it
@@ -36,6 +36,10 @@ inline constexpr long kRecordLockWaitMs = 3000;
 
 // DirPath + "CONFIG.AD1", ending in a zero byte as the file services take names.
 std::string ConfigFileName(std::string_view dir_path);
+
+// The record of dir_path as every message names it: by the path the user gave its
+// directory ("fs4/CONFIG.AD1"), not by DOS's.
+std::string ShownRecordName(Platform& platform, std::string_view dir_path);
 
 // The four fields as the read rule gives them.
 struct RecordFields {
@@ -53,11 +57,17 @@ struct RecordFields {
 DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view dir_path);
 
 // When the record of dir_path is there but could not be read (read_error: the DOS error of
-// the read, when it was made), the line that tells the user why once the screen is given
-// back ("fs4/CONFIG.AD1: Permission denied", the record named as the user named its
-// directory). A record that is not there needs no words: the
-// screen says so.
+// the read, when it was made; without it an open of the record finds why), the line that
+// tells the user why once the screen is given back ("fs4/CONFIG.AD1: Permission denied",
+// the record named as the user named its directory). A record that is not there needs no
+// words: the screen says so.
 std::optional<std::string> UnreadableRecordReport(Platform& platform, std::string_view dir_path,
                                                   int read_error = 0);
+
+// Why a file of the directory, named as shown, could not be opened (error: the DOS error
+// of the open, when it is known): another program held its lock (LockedOutReport), DOS's
+// words for a file or path that is not there ("SHOWN: File not found"), else the host's
+// for the last open that failed ("SHOWN: Permission denied").
+std::string OpenFailureReport(Platform& platform, std::string_view shown, int error = 0);
 
 }  // namespace keldar

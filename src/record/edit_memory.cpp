@@ -78,10 +78,7 @@ DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, std::s
 DialogueResult WriteMemorySettings(Platform& platform, std::string_view dir_path,
                                    const RecordValues& values, int record_unchanged) {
   const RecordUpdate update = WriteMemoryValues(platform, dir_path, values, kEditCannotOpenTone);
-  // After a failed write the record holds the old values again, or whatever putting them
-  // back left: the menu reads it again, so the panel shows what the file holds.
-  ShowUpdateTrouble(platform, update, dir_path);
-  return {values, update.opened ? record_unchanged : 1, update.not_put_back.Any() ? 1 : 0};
+  return ShownUpdateEnd(platform, update, dir_path, values, record_unchanged);
 }
 
 }  // namespace keldar

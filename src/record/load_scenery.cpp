@@ -73,11 +73,7 @@ DialogueResult LoadScenery(Platform& platform, std::string_view dir_path, Record
   const SceneryWrite write =
       WriteSceneryChoice(platform, dir_path, picked.pattern_result, sizes, values,
                          [&platform] { ShowDynamicsLeftUnchanged(platform); });
-  ShowUpdateTrouble(platform, write.update, dir_path);
-  if (!write.update.opened) return {write.values, 1};
-  // After a failed write the record holds the old scenery again, or whatever putting it
-  // back left: the menu reads it again, so the panel shows what the file holds.
-  return {write.values, record_unchanged, write.update.not_put_back.Any() ? 1 : 0};
+  return ShownUpdateEnd(platform, write.update, dir_path, write.values, record_unchanged);
 }
 
 }  // namespace keldar

@@ -3,9 +3,7 @@
 // dialogues make them through here, and so does everything else that changes the record.
 //
 // Each writes the bytes that the write rule's sequence of four-byte writes leaves, one
-// write for each stretch: bytes 23-30 at once, and for LOAD the name before them. A failure
-// is told as the first write of that sequence which the failing write stands for: the
-// STATIC write for 23-30, the name write for the name.
+// write for each stretch: bytes 23-30 at once, and for LOAD the name before them.
 #pragma once
 
 #include <functional>

@@ -11,10 +11,9 @@ namespace keldar {
 
 RecordWriter::RecordWriter(Platform& platform, std::string_view dir_path,
                            std::initializer_list<RecordSpan> covered)
-    : platform_(platform), dir_path_(dir_path) {
+    : platform_(platform), file_name_(ConfigFileName(dir_path)) {
   DosFiles& dos = platform_.dos;
-  const DosResult<int> opened =
-      dos.FileOpen(ConfigFileName(dir_path_), kAccessReadWrite, kShareCompatibility);
+  const DosResult<int> opened = dos.FileOpen(file_name_, kAccessReadWrite, kShareCompatibility);
   if (!opened) return;
   handle_ = *opened;
   // The lock keeps out other keldars' updates and reads. Only a lock that another program
@@ -39,11 +38,11 @@ RecordWriter::RecordWriter(Platform& platform, std::string_view dir_path,
 }
 
 RecordWriter::~RecordWriter() {
-  if (!finished_ && wrote_ && update_.error == 0 && Ready()) {
+  // Finish closes the record: one still open here is an update left part way.
+  if (wrote_ && update_.error == 0 && Ready()) {
     const NotPutBack missing = kept_->PutBack(platform_.dos, handle_);
     if (missing.Any()) {
-      platform_.surface.ReportAtEnd(
-          NotPutBackReport(UserPath(platform_, ConfigFileName(dir_path_)), missing));
+      platform_.surface.ReportAtEnd(NotPutBackReport(UserPath(platform_, file_name_), missing));
     }
   }
   Close();
@@ -57,7 +56,6 @@ void RecordWriter::Close() {
 bool RecordWriter::Write(long position, std::string_view bytes) {
   if (!Ready() || update_.error != 0) return false;
   if (keep_error_ != 0) {
-    update_.failed_position = position;
     update_.error = keep_error_;
     return false;
   }
@@ -67,7 +65,6 @@ bool RecordWriter::Write(long position, std::string_view bytes) {
     wrote_ = true;
     return true;
   }
-  update_.failed_position = position;
   update_.error = written.error;
   update_.not_put_back = kept_->PutBack(platform_.dos, handle_);
   return false;
@@ -76,14 +73,13 @@ bool RecordWriter::Write(long position, std::string_view bytes) {
 RecordUpdate RecordWriter::Finish() {
   if (Ready()) {
     if (identity_) {
-      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(ConfigFileName(dir_path_));
+      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(file_name_);
       update_.replaced = !now || *now != *identity_;
     }
     update_.written = update_.error == 0;
     Close();
   }
   hold_.reset();
-  finished_ = true;
   return update_;
 }
 

@@ -47,7 +47,7 @@ class RecordWriter {
   void Close();
 
   Platform& platform_;
-  std::string dir_path_;
+  std::string file_name_;  // the record, as ConfigFileName names it
   int handle_ = -1;
   RecordUpdate update_;
   std::optional<SignalHold> hold_;
@@ -57,7 +57,6 @@ class RecordWriter {
   int keep_error_ = 0;
   std::optional<FileIdentity> identity_;
   bool wrote_ = false;
-  bool finished_ = false;
 };
 
 }  // namespace keldar

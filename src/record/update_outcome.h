@@ -29,15 +29,15 @@ struct RecordUpdate {
   bool opened = false;      // false: the record could not be opened or locked, nothing written
   bool locked_out = false;  // another program held the record's lock for the whole wait
   bool written = false;     // every write of the sequence succeeded
-  // The field whose write failed, as the sequence of four-byte writes counts them (the
-  // first write of those the failing one stands for), 0 when none did; and its DOS error.
-  long failed_position = 0;
+  // The DOS error of the write that failed, 0 when none did.
   int error = 0;
   // After a failed write: what putting the old bytes back could not restore.
   NotPutBack not_put_back;
   // The record's name led to another file (or to none) once the writes were made: what was
   // written went into a file that is no longer the record.
   bool replaced = false;
+  // The update ended as asked: every write made, into the record itself.
+  bool Done() const { return written && !replaced; }
   bool operator==(const RecordUpdate&) const = default;
 };
 

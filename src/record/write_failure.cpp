@@ -4,7 +4,6 @@
 #include "record/number_text.h"
 #include "record/update_reports.h"
 #include "services/platform.h"
-#include "services/user_path.h"
 #include "winkit/center_text.h"
 
 namespace keldar {
@@ -23,7 +22,7 @@ void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::stri
   const int attr = MakeAttr(15, 57);
   if (update.locked_out) {
     CenterText(platform.video, kLineRow, " CONFIG.AD1 locked by another program ", attr);
-  } else if (!update.opened || (update.written && !update.replaced)) {
+  } else if (!update.opened || update.Done()) {
     return;
   }
   if (update.opened && !update.written) {
@@ -34,10 +33,19 @@ void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::stri
   } else if (update.not_put_back.Any()) {
     CenterText(platform.video, kLineRow, " The old record could not be put back ", attr);
     platform.surface.ReportAtEnd(
-        NotPutBackReport(UserPath(platform, ConfigFileName(dir_path)), update.not_put_back));
+        NotPutBackReport(ShownRecordName(platform, dir_path), update.not_put_back));
   }
   // Whatever ends the wait is taken and means nothing more.
   (void)platform.input.WaitKeyOrMouseFor(1, kShownTicks);
+}
+
+DialogueResult ShownUpdateEnd(Platform& platform, const RecordUpdate& update,
+                              std::string_view dir_path, const RecordValues& values,
+                              int record_unchanged) {
+  ShowUpdateTrouble(platform, update, dir_path);
+  // After a failed write the record holds its old bytes again, or whatever putting them
+  // back left: the menu reads it again, so the panel shows what the file holds.
+  return {values, update.opened ? record_unchanged : 1, update.not_put_back.Any() ? 1 : 0};
 }
 
 }  // namespace keldar

@@ -1,8 +1,10 @@
-// An update of the record that did not end as asked, shown to the user.
+// An update of the record that did not end as asked, shown to the user, and the end it
+// gives the dialogue that made it.
 #pragma once
 
 #include <string_view>
 
+#include "record/record_values.h"
 #include "record/update_outcome.h"
 
 namespace keldar {
@@ -17,5 +19,13 @@ class Platform;
 // in white on light blue, left for a second or until a key or a mouse button, which is
 // taken.
 void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::string_view dir_path);
+
+// Shows the update's trouble as ShowUpdateTrouble does, then gives the end of the dialogue
+// that made it: the values, RecordUnchanged 1 when the record could not be opened (or
+// another program held its lock), else record_unchanged as it came in, and the end status
+// 1 when old bytes could not be put back.
+DialogueResult ShownUpdateEnd(Platform& platform, const RecordUpdate& update,
+                              std::string_view dir_path, const RecordValues& values,
+                              int record_unchanged);
 
 }  // namespace keldar
