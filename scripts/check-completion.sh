@@ -22,19 +22,9 @@ cd "$scratch" || exit 1
 # shellcheck source=/dev/null
 source "$completion"
 
-# Completes the words given, the last being the one the cursor is in, and prints the
-# offers sorted, one line.
-offers() {
-  COMP_WORDS=(keldar "$@")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMP_LINE="${COMP_WORDS[*]}"
-  COMP_POINT=${#COMP_LINE}
-  COMPREPLY=()
-  _keldar keldar "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
-}
-
-# Like offers, with the cursor in the word numbered $1 (keldar itself is 0).
+# Completes the words after the first, the cursor being in the word numbered $1 (keldar
+# itself is 0), and prints the offers sorted, one line. The completion reads the words and
+# the cursor's word only, not the line.
 offers_at() {
   local at=$1
   shift
@@ -44,6 +34,9 @@ offers_at() {
   _keldar keldar "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
 }
+
+# The same with the cursor in the last word.
+offers() { offers_at $# "$@"; }
 
 failures=0
 expect() {  # expect WHAT GOT WANTED

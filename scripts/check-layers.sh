@@ -9,43 +9,21 @@
 set -euo pipefail
 src=${1:-$(dirname "$0")/../src}
 layers=(app record scenery winkit services)
-
-rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
-  done
-  echo -1
-}
-
-# The parts of services/ each part may include ("." is services/ itself).
-allowed_in_services() {
-  case "$1" in
-    core) echo "core" ;;
-    dos) echo "core dos" ;;
-    sound) echo "core sound" ;;
-    terminal) echo "core sound terminal" ;;
-    .) echo "core dos sound ." ;;
-    *) echo "" ;;
-  esac
-}
-
-# The part of services/ a path inside it lies in: its first folder, or "." for a file.
-services_part() {
-  case "$1" in
-    */*) echo "${1%%/*}" ;;
-    *) echo "." ;;
-  esac
-}
+# Each layer's place from the top; a name not in it is no layer.
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 
 status=0
 for layer in "${layers[@]}"; do
-  own=$(rank "$layer")
+  own=${rank[$layer]}
   [ -d "$src/$layer" ] || continue
   while IFS=: read -r file line text; do
-    path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    # An include with no closing quote is taken whole, and so names no layer.
+    path=$text
+    [[ $text =~ $include ]] && path=${BASH_REMATCH[1]}
     target=${path%%/*}
-    theirs=$(rank "$target")
+    theirs=${rank[$target]:--1}
     if [ "$theirs" -lt 0 ]; then
       echo "$file:$line: includes \"$target/...\", which is no layer" >&2
       status=1
@@ -53,9 +31,21 @@ for layer in "${layers[@]}"; do
       echo "$file:$line: $layer includes the higher layer $target" >&2
       status=1
     elif [ "$layer" = services ] && [ "$target" = services ]; then
-      from=$(services_part "${file#"$src/services/"}")
-      to=$(services_part "${path#services/}")
-      allowed=" $(allowed_in_services "$from") "
+      # The part of services/ each side lies in: its first folder, or "." for a file of
+      # services/ itself.
+      from=${file#"$src/services/"}
+      case $from in */*) from=${from%%/*} ;; *) from=. ;; esac
+      to=${path#services/}
+      case $to in */*) to=${to%%/*} ;; *) to=. ;; esac
+      # The parts of services/ that part may include.
+      case $from in
+        core) allowed=" core " ;;
+        dos) allowed=" core dos " ;;
+        sound) allowed=" core sound " ;;
+        terminal) allowed=" core sound terminal " ;;
+        .) allowed=" core dos sound . " ;;
+        *) allowed=" " ;;
+      esac
       if [[ "$allowed" != *" $to "* ]]; then
         echo "$file:$line: services/$from includes services/$to" >&2
         status=1

@@ -64,7 +64,10 @@ class SceneryPicker {
   }
 
   // The sizes of the scenery whose details were drawn last, if any were.
-  const std::optional<SceneryFileSizes>& ShownSizes() const { return shown_sizes_; }
+  std::optional<SceneryFileSizes> ShownSizes() const {
+    if (!shown_) return std::nullopt;
+    return shown_->sizes;
+  }
 
  private:
   // T for the last page: N - R + 1, but never before the first name.
@@ -132,9 +135,7 @@ class SceneryPicker {
     if (highlight_unreadable_) return false;
     const std::optional<SceneryDetails> now = ReadSceneryFiles(platform_.dos, prefix_, name);
     if (!now) return false;
-    if (*now != shown_) DrawPickerDetails(platform_.video, *now);
-    shown_ = *now;
-    shown_sizes_ = now->sizes;
+    if (now != shown_) ShowDetails(*now);
     return true;
   }
 
@@ -146,9 +147,13 @@ class SceneryPicker {
     const std::optional<SceneryDetails> details = ReadSceneryFiles(platform_.dos, prefix_, name);
     highlight_unreadable_ = !details;
     if (highlight_unreadable_) return;
-    DrawPickerDetails(platform_.video, *details);
-    shown_ = *details;
-    shown_sizes_ = details->sizes;
+    ShowDetails(*details);
+  }
+
+  // Draws the details and keeps them as the ones shown.
+  void ShowDetails(const SceneryDetails& details) {
+    DrawPickerDetails(platform_.video, details);
+    shown_ = details;
   }
 
   Platform& platform_;
@@ -161,8 +166,7 @@ class SceneryPicker {
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
   bool highlight_unreadable_ = false;
-  SceneryDetails shown_;  // the details drawn last
-  std::optional<SceneryFileSizes> shown_sizes_;
+  std::optional<SceneryDetails> shown_;  // the details drawn last, if any were
 };
 
 }  // namespace

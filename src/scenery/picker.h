@@ -5,7 +5,6 @@
 //                    its arguments and its result (picker.cpp holds the picker itself: its
 //                    state, moves and loop)
 //   picker_names.h   the picker's name table: search, slots, sort
-//   name_sort.h      the sort of the name table's slots
 //   picker_input.h   the picker's commands from keys and the pointer's reports, in order
 //   picker_view.h    the list rows and the highlighted scenery's details
 //   scenery_files.h  a scenery's text and file sizes

@@ -15,7 +15,6 @@ enum class PickerCommand { Cancel, Choose, Up, Down, PageUp, PageDown, Home, End
 struct PickerAction {
   PickerCommand command = PickerCommand::Cancel;
   int row = 0;  // PointAt: the screen row the pointer is on, within the list window
-  bool operator==(const PickerAction&) const = default;
 };
 
 // Keys always act. Only a report that changes the pointer's row moves the highlight: onto

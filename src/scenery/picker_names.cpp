@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "scenery/name_sort.h"
 #include "services/core/far_strings.h"
 #include "services/dos/dos_files.h"
 
@@ -18,9 +17,7 @@ namespace {
 // Word 0 of the table is unused: slot 1 starts at byte 2.
 constexpr long kSlotBase = 2;
 constexpr int kDirectoryBit = 16;
-static_assert(SceneryNameTable::kSlotLength == kSortedSlotLength);
-// Room for 500 slots at first; the table doubles whenever a name would not fit, since
-// FarSetString writes wherever it is told.
+// Room for 500 slots at first; the table doubles whenever the next name would not fit.
 constexpr std::size_t kFirstTableBytes = 3001 * 2;
 
 }  // namespace
@@ -57,7 +54,8 @@ SceneryNameTable SceneryNameTable::Collect(DosFiles& dos, std::string_view patte
     std::memcpy(slot, found.name.data(), length);
     std::memset(slot + length, ' ', kSlotLength - length);
   });
-  SortNameSlots(table.table_.get() + kSlotBase, static_cast<std::size_t>(table.count_));
+  SortFarRecords(FarBlock(table.table_.get(), table.size_), kSlotBase, kSlotLength, 1, kSlotLength,
+                 table.count_);
   return table;
 }
 

@@ -1,5 +1,5 @@
-// The picker's name table: the names of a directory search in 12-byte slots, sorted
-// (name_sort.h).
+// The picker's name table: the names of a directory search in 12-byte slots, sorted by
+// SortFarRecords on the whole slot.
 #pragma once
 
 #include <cstdlib>

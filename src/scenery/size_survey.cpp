@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scenery/scenery_files.h"
 #include "services/dos/dos_files.h"
 
 namespace keldar {
@@ -14,7 +15,9 @@ SurveyResult SurveySceneryFiles(DosFiles& dos, std::string_view prefix) {
   const std::string base(prefix);
   SurveyResult result;
   // Normal files only; sizes compare as the signed 32-bit numbers the directory entries hold.
-  dos.SearchPatterns({base + "*.SC1", base + "*.DY1"}, 0, true, [&](const FoundFile& file) {
+  const std::vector<std::string> patterns{base + "*" + std::string(kStaticExtension),
+                                          base + "*" + std::string(kDynamicExtension)};
+  dos.SearchPatterns(patterns, 0, true, [&](const FoundFile& file) {
     const auto size = static_cast<std::int32_t>(file.size);
     std::int32_t& largest = file.pattern == 0 ? result.largest_static : result.largest_dynamic;
     if (largest < size) largest = size;

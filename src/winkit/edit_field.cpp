@@ -1,6 +1,7 @@
 // EditField: the plain line-input field, every cell of the caller's string editable.
 #include "winkit/edit_field.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -19,7 +20,7 @@ class PlainField : public EditableField {
       : video_(video),
         options_(options),
         text_(text),
-        attr_(attr & 0xFF),
+        attr_(static_cast<std::uint8_t>(attr)),
         row_(video.Cursor().row),
         col_(video.Cursor().col) {}
 
@@ -29,7 +30,7 @@ class PlainField : public EditableField {
   void Draw(int used) override {
     const unsigned char fill = options_.fill;
     for (int k = 0; k < Width(); ++k) {
-      PutFieldCell(video_, row_, col_ + k, k < used ? Char(k) : fill, attr_);
+      video_.PutCell(row_, col_ + k, Cell{k < used ? Char(k) : fill, attr_});
     }
   }
 
@@ -39,7 +40,7 @@ class PlainField : public EditableField {
   Video& video_;
   const EditOptions& options_;
   std::string& text_;
-  const int attr_;
+  const std::uint8_t attr_;
   const int row_;
   const int col_;
 };

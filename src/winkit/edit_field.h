@@ -40,7 +40,6 @@ class LineEditor {
                       int beep_when_full, int no_retrace);
   void SetEditStart(int start_position, int end_when_full);
   void SetEditCaseTab(int upper_case, int tab_ends_edit);
-  const EditOptions& Options() const { return options_; }
 
   // Edits text in place where the cursor stands, every character of it an input cell.
   EditResult EditField(std::string text, int used_length, int allowed_classes, int must_fill,

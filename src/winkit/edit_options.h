@@ -15,7 +15,6 @@ struct EditOptions {
   bool end_when_full = false;
   bool upper_case = false;
   bool tab_ends_edit = false;
-  bool operator==(const EditOptions&) const = default;
 };
 
 }  // namespace keldar

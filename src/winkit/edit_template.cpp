@@ -2,6 +2,7 @@
 // date or a telephone number; only the input cells are edited and the cursor skips the
 // literals.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,8 +31,8 @@ class TemplateField : public EditableField {
         text_(text),
         pattern_(pattern),
         width_(width),
-        literal_attr_(literal_attr & 0xFF),
-        attr_(attr & 0xFF),
+        literal_attr_(static_cast<std::uint8_t>(literal_attr)),
+        attr_(static_cast<std::uint8_t>(attr)),
         row_(video.Cursor().row),
         col_(video.Cursor().col) {
     for (int i = 0; i < width_; ++i) {
@@ -52,9 +53,9 @@ class TemplateField : public EditableField {
     for (int i = 0; i < width_; ++i) {
       const auto ch = static_cast<unsigned char>(text_[i]);
       if (!IsInputCell(pattern_[i])) {
-        PutFieldCell(video_, row_, col_ + i, ch, literal_attr_);
+        video_.PutCell(row_, col_ + i, Cell{ch, literal_attr_});
       } else {
-        PutFieldCell(video_, row_, col_ + i, k < used ? ch : fill, attr_);
+        video_.PutCell(row_, col_ + i, Cell{k < used ? ch : fill, attr_});
         ++k;
       }
     }
@@ -91,8 +92,8 @@ class TemplateField : public EditableField {
   std::string& text_;
   const std::string& pattern_;
   const int width_;
-  const int literal_attr_;
-  const int attr_;
+  const std::uint8_t literal_attr_;
+  const std::uint8_t attr_;
   const int row_;
   const int col_;
   std::vector<int> slots_;

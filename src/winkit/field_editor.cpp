@@ -207,10 +207,6 @@ int CharClassBit(int ch) {
   return 0;
 }
 
-void PutFieldCell(Video& video, int row, int col, unsigned char ch, int attr) {
-  video.PutCell(row, col, Cell{ch, static_cast<std::uint8_t>(attr)});
-}
-
 void PlaceFieldCursor(Video& video, int row, int col) {
   video.PlaceCursor(row, std::min(col, CellGrid::kColumns));
 }

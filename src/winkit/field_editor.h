@@ -36,8 +36,6 @@ EditOutcome RunFieldEdit(Platform& platform, const EditOptions& options, Editabl
 // symbols 4, characters 128-255 16, blank 32).
 int CharClassBit(int ch);
 
-// Writes one field cell straight into the grid; cells off the grid are dropped.
-void PutFieldCell(Video& video, int row, int col, unsigned char ch, int attr);
 // Puts the cursor on a field cell; one past the last column stands on the last column.
 void PlaceFieldCursor(Video& video, int row, int col);
 

@@ -27,8 +27,6 @@ class FaultFiles : public HostFiles {
   void AlsoFailWrites(int nth, int err, int moved, int count = 1);
   // Runs the action just before the nth write of the same count is made.
   void BeforeNthWrite(int nth, std::function<void()> action);
-  // How many DOS writes were made since the writes were last counted from the start.
-  int WritesSeen() const { return seen_; }
 
   // The next `tries` attempts at an exclusive lock find the file locked by another program
   // (kEveryWrite: every one), as a writer's lock would be kept out; shared ones are had.

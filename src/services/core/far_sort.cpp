@@ -1,6 +1,7 @@
 // The in-place sort of fixed-length records in a caller-owned table: an iterative
 // quicksort with a median-of-three pivot, ordered by a key column range whose bytes
-// compare as signed 8-bit values.
+// compare as signed 8-bit values; tables of 12-byte records keyed on the whole record go to
+// the radix sort of far_sort_radix.h instead.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "services/core/far_sort_radix.h"
 #include "services/core/far_strings.h"
 
 namespace keldar {
@@ -106,6 +108,12 @@ void SortFarRecords(FarBlock block, long base, int record_length, int first_colu
     return;
   }
   const std::size_t r = static_cast<std::size_t>(record_length);
+  // The whole record is the key: records of equal keys are the same bytes, so the radix
+  // sort's order is this sort's, byte for byte.
+  if (r == kRadixRecordLength && first_column == 1 && last_column == record_length) {
+    SortTwelveByteRecords(block.data() + base, static_cast<std::size_t>(count));
+    return;
+  }
   const std::size_t key_length = static_cast<std::size_t>(last_column - first_column + 1);
   RecordTable table(block.data(), r, static_cast<std::size_t>(first_column - 1), key_length);
   std::vector<unsigned char> pivot(key_length);

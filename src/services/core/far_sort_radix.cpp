@@ -1,11 +1,11 @@
-// The slots are sorted as numbers that stand for them: a slot's first eight bytes and its
-// last four, each byte's top bit flipped (so that signed bytes order as unsigned ones do),
-// the first byte most significant. A run of a few thousand slots is copied out as such
-// numbers and sorted by a least-significant-byte-first radix sort over the bytes that vary
-// in it, then copied back; a longer run is first parted in place by its next byte into 256
-// runs (an American flag sort), so that the room the numbers take stays bounded however
-// large the table.
-#include "scenery/name_sort.h"
+// The 12-byte records (slots, below) are sorted as numbers that stand for them: a slot's
+// first eight bytes and its last four, each byte's top bit flipped (so that signed bytes
+// order as unsigned ones do), the first byte most significant. A run of a few thousand
+// slots is copied out as such numbers and sorted by a least-significant-byte-first radix
+// sort over the bytes that vary in it, then copied back; a longer run is first parted in
+// place by its next byte into 256 runs (an American flag sort), so that the room the
+// numbers take stays bounded however large the table.
+#include "services/core/far_sort_radix.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@ namespace keldar {
 
 namespace {
 
-constexpr std::size_t kSlot = kSortedSlotLength;
+constexpr std::size_t kSlot = kRadixRecordLength;
 // A run of at most this many slots is sorted as numbers; a longer one is parted first.
 constexpr std::size_t kNumberedRun = 1 << 16;
 // Below this many numbers, a comparison sort is quicker than passes over 256 counts.
@@ -163,9 +163,9 @@ void SlotSorter::SortRun(unsigned char* first, std::size_t count, std::size_t de
 
 }  // namespace
 
-void SortNameSlots(unsigned char* slots, std::size_t count) {
+void SortTwelveByteRecords(unsigned char* records, std::size_t count) {
   SlotSorter sorter;
-  sorter.SortRun(slots, count, 0);
+  sorter.SortRun(records, count, 0);
 }
 
 }  // namespace keldar

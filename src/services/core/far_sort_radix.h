@@ -1,0 +1,16 @@
+// SortFarRecords' way with tables of 12-byte records keyed on the whole record, as the
+// picker's name table is: the same order (every byte a signed 8-bit number, the first byte
+// first), in time that grows with the table rather than with its logarithm as well. Records
+// with equal keys are the same bytes, so no order among them can show.
+#pragma once
+
+#include <cstddef>
+
+namespace keldar {
+
+inline constexpr std::size_t kRadixRecordLength = 12;
+
+// Sorts the count records of 12 bytes that begin at records.
+void SortTwelveByteRecords(unsigned char* records, std::size_t count);
+
+}  // namespace keldar
