@@ -10,8 +10,9 @@
 //                    (cell_grid.h), input events (input_event.h), the end of a session
 //                    (session_end.h), the clock (ticks.h), the PC's character set and keys
 //                    (cp437.h, pc_keys.h) with the locale's text in it (locale_text.h);
-//                    and the slot tables with their sort
-//                    (far_strings.h), the surface without a terminal (headless_surface.h),
+//                    and the slot tables with their sort (far_strings.h; the sort's
+//                    radix path far_sort_radix.h), the surface without a terminal
+//                    (headless_surface.h),
 //                    the directory given at start (start_directory.h) and its name as the
 //                    user gave it (given_directory.h), the signals that end the program and
 //                    their hold while a file is updated (ending_signals.h, signal_hold.h)
