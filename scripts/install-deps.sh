@@ -11,7 +11,8 @@ set -euo pipefail
 program=(cmake g++ make pkg-config libasound2-dev libncurses-dev)
 # The tests, the check tools of the suite (formatting, the man page lint, the sample's
 # assembler), the locales the terminal tests make and the distribution's build flags.
-checks=(libgtest-dev libgmock-dev libvterm-dev locales dpkg-dev clang-format groff-base mandoc man-db nasm)
+checks=(libgtest-dev libgmock-dev libvterm-dev locales dpkg-dev clang-format groff-base mandoc man-db nasm
+  bash-completion)
 packages=("${program[@]}")
 with_checks=1
 for p in "$@"; do
