@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Fails unless scripts/install-deps.sh installs what is missing the way the user can: root
+# runs apt-get itself; a user whom sudoers lets in, by name as well as by a group, goes
+# through sudo and is told what is installed before sudo asks for the password; anyone
+# else gets the one apt-get line to run as root and status 1, from ./run and ./test too.
+# id, sudo, dpkg-query and apt-get are stand-ins here, so that nothing is installed.
+# Usage: scripts/check-install-deps.sh
+set -uo pipefail
+root=$(realpath "$(dirname "$0")/..")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The two commands and the script, as a clone holds them.
+tree=$scratch/tree
+mkdir -p "$tree/scripts"
+cp "$root/run" "$root/test" "$root/Makefile" "$tree/"
+cp "$root/scripts/install-deps.sh" "$tree/scripts/"
+program=$(sed -nE 's/^program=\((.*)\)$/\1/p' "$root/scripts/install-deps.sh")
+root_line="  apt-get update && apt-get install -y --no-install-recommends $program"
+
+# The PATH of a run: the stand-ins and the few real tools the scripts use, and sudo only
+# where a case puts it.
+bin=$scratch/bin
+sudo_bin=$scratch/sudo-bin
+state=$scratch/state
+mkdir "$bin" "$sudo_bin" "$state"
+for tool in bash dirname grep tr cat true; do ln -s "$(type -P "$tool")" "$bin/$tool"; done
+cat >"$bin/id" <<'EOF'
+#!/bin/bash
+case $1 in
+  -u) echo "${FAKE_UID:-1000}" ;;
+  -un) echo me ;;
+  *) echo me ;;
+esac
+EOF
+printf '#!/bin/bash\nexit 1\n' >"$bin/dpkg-query"
+cat >"$bin/apt-get" <<EOF
+#!/bin/bash
+[ "\$1" = --version ] && exit 0
+[ "\$FAKE_UID" = 0 ] && who=root || who=me
+echo "apt-get as \$who: \$*" >>"$state/apt-get"
+EOF
+# What FAKE_SUDO says sudoers holds for the user: nopasswd, anything without a password;
+# password, anything after the password "secret"; denied, nothing, which sudo tells only
+# once the password is typed; refused, not apt-get, which sudo tells at once.
+cat >"$sudo_bin/sudo" <<EOF
+#!/bin/bash
+noninteractive=0 list=0 validate=0
+while [[ \$1 == -* ]]; do
+  case \$1 in -n) noninteractive=1 ;; -l) list=1 ;; -v) validate=1 ;; esac
+  shift
+done
+if [[ \$FAKE_SUDO == refused ]]; then
+  ((list)) && exit 1
+  echo "Sorry, user me is not allowed to execute '\$*' as root." >&2
+  exit 1
+fi
+if [[ \$FAKE_SUDO != nopasswd && ! -e "$state/credentials" ]]; then
+  ((noninteractive)) && { echo "sudo: a password is required" >&2; exit 1; }
+  { : </dev/tty; } 2>/dev/null || { echo "sudo: a terminal is required to read the password" >&2; exit 1; }
+  printf '[sudo] password for me: ' >/dev/tty
+  read -r password </dev/tty
+  [[ \$password == secret ]] || { echo "sudo: 1 incorrect password attempt" >&2; exit 1; }
+  [[ \$FAKE_SUDO == denied ]] && { echo "me is not in the sudoers file." >&2; exit 1; }
+  : >"$state/credentials"
+fi
+((list)) && { echo "/usr/bin/\$1"; exit 0; }
+((validate)) && exit 0
+FAKE_UID=0 exec "\$@"
+EOF
+chmod +x "$bin"/* "$sudo_bin/sudo"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs a command of the copy with FAKE_SUDO=$1 (none: no sudo) as user $2 (a uid), without
+# a terminal (setsid: no controlling one either) or, with $3 = terminal, on one where the
+# password "secret" is typed; sets status and said (the output and error output as the
+# terminal, or a reader of both, got them) and empties the record of apt-get runs first.
+run_as() {
+  local sudo=$1 uid=$2 where=$3
+  shift 3
+  rm -f "$state/apt-get" "$state/credentials"
+  local path=$bin
+  [ "$sudo" = none ] || path=$bin:$sudo_bin
+  local command=(env "PATH=$path" "FAKE_SUDO=$sudo" "FAKE_UID=$uid" "$@")
+  if [ "$where" = terminal ]; then
+    printf 'secret\n' | script -qefc "$(printf '%q ' "${command[@]}")" /dev/null >"$scratch/said"
+    status=${PIPESTATUS[1]}
+    said=$(tr -d '\r' <"$scratch/said")
+  else
+    said=$(cd "$tree" && setsid -w "${command[@]}" </dev/null 2>&1)
+    status=$?
+  fi
+  installed=$(cat "$state/apt-get" 2>/dev/null)
+}
+
+installed_as_root="apt-get as root: update -qq
+apt-get as root: install -y -qq --no-install-recommends $program"
+
+# Checks a run that installed as root: status 0, apt-get run as root.
+expect_installed() {  # expect_installed CASE
+  [ "$status" -eq 0 ] || fail "$1: status $status, not 0: $said"
+  [ "$installed" = "$installed_as_root" ] || fail "$1: apt-get ran as: '$installed'"
+}
+# Checks a run that could not install: status 1, nothing installed, and among what it said
+# the one apt-get line for root.
+expect_line_for_root() {  # expect_line_for_root CASE [LINE]
+  local line=${2:-$root_line}
+  [ "$status" -eq 1 ] || fail "$1: status $status, not 1: $said"
+  [ -z "$installed" ] || fail "$1: installed: $installed"
+  [ "$(grep -c 'apt-get install' <<<"$said")" -eq 1 ] || fail "$1: not one apt-get line: $said"
+  grep -qxF -- "$line" <<<"$said" || fail "$1: no line '$line': $said"
+}
+
+script=$tree/scripts/install-deps.sh
+
+run_as none 0 pipe "$script" program
+expect_installed "as root"
+grep -qx "Installing: $program" <<<"$said" || fail "as root, it did not say what it installs: $said"
+
+run_as none 1000 pipe "$script" program
+expect_line_for_root "without root and without sudo"
+
+run_as nopasswd 1000 pipe "$script" program
+expect_installed "sudo without a password"
+
+# sudoers names the user, who is in no group that sudo lets in.
+run_as password 1000 terminal "$script" program
+expect_installed "sudo that asks for the password"
+told=$(grep -n -m1 "keldar needs these Debian packages: $program" <<<"$said" | cut -d: -f1)
+asked=$(grep -n -m1 '\[sudo\] password for me' <<<"$said" | cut -d: -f1)
+[ -n "$told" ] && [ -n "$asked" ] && [ "$told" -lt "$asked" ] ||
+  fail "the packages were not named before sudo asked for the password: $said"
+
+run_as password 1000 pipe "$script" program
+expect_line_for_root "sudo that asks for the password, without a terminal"
+! grep -q '\[sudo\] password' <<<"$said" || fail "sudo asked without a terminal: $said"
+
+run_as denied 1000 terminal "$script" program
+expect_line_for_root "sudo that lets the user in to nothing"
+
+run_as refused 1000 terminal "$script" program
+expect_line_for_root "sudo that does not let the user run apt-get"
+! grep -q '\[sudo\] password' <<<"$said" || fail "sudo asked though it lets the user run nothing: $said"
+
+# The two commands print the same line, and make has nothing to add.
+for command in run test; do
+  run_as none 1000 pipe "$tree/$command"
+  [ "$status" -eq 1 ] || fail "./$command without root and sudo: status $status, not 1: $said"
+  [ "$(grep -c 'apt-get install' <<<"$said")" -eq 1 ] || fail "./$command: not one apt-get line: $said"
+  grep -q '^  apt-get update && apt-get install -y --no-install-recommends ' <<<"$said" ||
+    fail "./$command: no apt-get line for root: $said"
+  ! grep -q '^make' <<<"$said" || fail "./$command: make spoke: $said"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures install-deps case(s) failed" >&2
+  exit 1
+fi
+echo "install-deps.sh checked: root, sudo by name with and without a password, no sudo," \
+  "sudo refusing; ./run and ./test without either"
