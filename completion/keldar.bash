@@ -44,9 +44,8 @@ _keldar_path() {
 
 # Sets the caller's `quoted` to a name written so that the shell reads it back as that one
 # word: after an open quote mark QUOTE (' or "), as the rest of that quoted text, which
-# readline then closes; else with a backslash before each character
-# that the shell would otherwise take for something else (blanks, ( ) ' " \ & ; | < > $
-# and back-quotes among them).
+# readline then closes; else with a backslash before each character that the shell would
+# otherwise take for something else (blanks, ( ) ' " \ & ; | < > $ and back-quotes).
 _keldar_quote() {
   local quote=$1 name=$2
   local single="'\\''" bang='"'\''!'\''"'
@@ -69,8 +68,9 @@ _keldar_quote() {
   fi
 }
 
-# The scenery names of a directory: each *.SC1 file (any case) whose name keldar lists,
-# without .SC1, its ASCII letters upper-cased.
+# The scenery names of a directory, one a line: each *.SC1 file (any case) whose name
+# keldar lists, without .SC1, its ASCII letters upper-cased. This is the one place that
+# finds the names offered after --load.
 _keldar_sceneries() {
   local dir=${1:-.} file base rest restore
   restore=$(shopt -p nullglob nocaseglob)

@@ -58,9 +58,10 @@ else
   if ! listed=$(LC_ALL=C sudo -n -l apt-get 2>&1); then
     [[ $listed == *"password is required"* ]] || cannot_install "sudo does not let $(id -un) run apt-get"
   fi
+  # Where sudo runs apt-get without asking now, nothing is asked; elsewhere the packages
+  # are named before sudo asks for the password.
   if ! sudo -n apt-get --version >/dev/null 2>&1; then
     has_terminal || cannot_install "sudo needs your password, and there is no terminal to type it on"
-    # What sudo is asked for is said before it asks for the password.
     echo "keldar needs these Debian packages: ${missing[*]}"
     echo "sudo asks for your password to install them."
     sudo -v || cannot_install "sudo did not let $(id -un) in"

@@ -100,21 +100,25 @@ class BashCompletion : public ::testing::Test {
     return words;
   }
 
-  TempDir dir_;
-};
-
-std::string Words(const std::vector<std::string>& words) {
-  std::string out = "ARGS";
-  for (const std::string& word : words) out += "<" + word + ">";
-  return out + "END";
-}
-
-TEST_F(BashCompletion, ASceneryNameIsReadBackAsTheOneWordItIs) {
-  struct Case {
+  // A line typed before Tab, and the words keldar is then given.
+  struct Completion {
     std::string typed;
     std::vector<std::string> words;
   };
-  const Case cases[] = {
+  void ExpectEachReadBack(const std::vector<Completion>& completions) {
+    for (const Completion& c : completions) {
+      SCOPED_TRACE(c.typed);
+      std::string words = "ARGS";
+      for (const std::string& word : c.words) words += "<" + word + ">";
+      EXPECT_EQ(CompleteAndRun(c.typed), words + "END");
+    }
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(BashCompletion, ASceneryNameIsReadBackAsTheOneWordItIs) {
+  ExpectEachReadBack({
       {"keldar --load P", {"--load", "PARIS(2)"}},
       {"keldar --load A", {"--load", "A`ID`"}},
       {"keldar --load O", {"--load", "O'HARE"}},
@@ -131,19 +135,11 @@ TEST_F(BashCompletion, ASceneryNameIsReadBackAsTheOneWordItIs) {
       {"keldar --load PA'R", {"--load", "PARIS(2)"}},
       {"keldar --load=R", {"--load=R&D"}},
       {"keldar --json --load=P", {"--json", "--load=PARIS(2)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(CompleteAndRun(c.typed), Words(c.words));
-  }
+  });
 }
 
 TEST_F(BashCompletion, ADirectoryIsReadBackAsTheOneWordItIs) {
-  struct Case {
-    std::string typed;
-    std::vector<std::string> words;
-  };
-  const Case cases[] = {
+  ExpectEachReadBack({
       {"keldar ../A", {"../A(1/"}},
       {"keldar --show ../B", {"--show", "../B)2/"}},
       {"keldar --show ../C", {"--show", "../C'3/"}},
@@ -162,11 +158,7 @@ TEST_F(BashCompletion, ADirectoryIsReadBackAsTheOneWordItIs) {
       {"keldar --set 1 2 3 ../N", {"--set", "1", "2", "3", "../N`o`/"}},
       {"keldar --show '../C", {"--show", "../C'3/"}},
       {"keldar --show \"../K", {"--show", "../K$HOME/"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(CompleteAndRun(c.typed), Words(c.words));
-  }
+  });
 }
 
 }  // namespace
