@@ -38,11 +38,13 @@ cat >"$bin/apt-get" <<EOF
 #!/bin/bash
 [ "\$1" = --version ] && exit 0
 [ "\$FAKE_UID" = 0 ] && who=root || who=me
-echo "apt-get as \$who: \$*" >>"$state/apt-get"
+echo "apt-get as \$who, frontend \${DEBIAN_FRONTEND:-unset}: \$*" >>"$state/apt-get"
 EOF
 # What FAKE_SUDO says sudoers holds for the user: nopasswd, anything without a password;
-# password, anything after the password "secret"; denied, nothing, which sudo tells only
-# once the password is typed; refused, not apt-get, which sudo tells at once.
+# password, anything after the password "secret"; apt-get, only apt-get without a
+# password, and no variable set on the command line; denied, nothing, which sudo tells
+# only once the password is typed; refused, not apt-get, which sudo tells at once. The
+# command runs in an environment of its own, with the variables set on the command line.
 cat >"$sudo_bin/sudo" <<EOF
 #!/bin/bash
 noninteractive=0 list=0 validate=0
@@ -50,12 +52,18 @@ while [[ \$1 == -* ]]; do
   case \$1 in -n) noninteractive=1 ;; -l) list=1 ;; -v) validate=1 ;; esac
   shift
 done
+variables=()
+while [[ \$1 == *=* ]]; do variables+=("\$1"); shift; done
+if [[ \$FAKE_SUDO == apt-get && ( \${#variables[@]} -gt 0 || ( \$1 != apt-get && \$list -eq 0 && \$validate -eq 0 ) ) ]]; then
+  echo "sudo: sorry, you may not do that" >&2
+  exit 1
+fi
 if [[ \$FAKE_SUDO == refused ]]; then
   ((list)) && exit 1
   echo "Sorry, user me is not allowed to execute '\$*' as root." >&2
   exit 1
 fi
-if [[ \$FAKE_SUDO != nopasswd && ! -e "$state/credentials" ]]; then
+if [[ \$FAKE_SUDO != nopasswd && \$FAKE_SUDO != apt-get && ! -e "$state/credentials" ]]; then
   ((noninteractive)) && { echo "sudo: a password is required" >&2; exit 1; }
   { : </dev/tty; } 2>/dev/null || { echo "sudo: a terminal is required to read the password" >&2; exit 1; }
   printf '[sudo] password for me: ' >/dev/tty
@@ -66,7 +74,7 @@ if [[ \$FAKE_SUDO != nopasswd && ! -e "$state/credentials" ]]; then
 fi
 ((list)) && { echo "/usr/bin/\$1"; exit 0; }
 ((validate)) && exit 0
-FAKE_UID=0 exec "\$@"
+exec /usr/bin/env -i "PATH=\$PATH" FAKE_UID=0 "\${variables[@]}" "\$@"
 EOF
 chmod +x "$bin"/* "$sudo_bin/sudo"
 
@@ -98,13 +106,14 @@ run_as() {
   installed=$(cat "$state/apt-get" 2>/dev/null)
 }
 
-installed_as_root="apt-get as root: update -qq
-apt-get as root: install -y -qq --no-install-recommends $program"
-
-# Checks a run that installed as root: status 0, apt-get run as root.
-expect_installed() {  # expect_installed CASE
+# Checks a run that installed as root: status 0, apt-get run as root, with the
+# noninteractive frontend unless $2 says otherwise.
+expect_installed() {  # expect_installed CASE [FRONTEND]
+  local frontend=${2:-noninteractive}
   [ "$status" -eq 0 ] || fail "$1: status $status, not 0: $said"
-  [ "$installed" = "$installed_as_root" ] || fail "$1: apt-get ran as: '$installed'"
+  [ "$installed" = "apt-get as root, frontend $frontend: update -qq
+apt-get as root, frontend $frontend: install -y -qq --no-install-recommends $program" ] ||
+    fail "$1: apt-get ran as: '$installed'"
 }
 # Checks a run that could not install: status 1, nothing installed, and among what it said
 # the one apt-get line for root.
@@ -127,6 +136,10 @@ expect_line_for_root "without root and without sudo"
 
 run_as nopasswd 1000 pipe "$script" program
 expect_installed "sudo without a password"
+
+# sudo refuses the frontend on its command line: apt-get runs without it.
+run_as apt-get 1000 pipe "$script" program
+expect_installed "sudo for apt-get alone" unset
 
 # sudoers names the user, who is in no group that sudo lets in.
 run_as password 1000 terminal "$script" program
@@ -161,5 +174,5 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures install-deps case(s) failed" >&2
   exit 1
 fi
-echo "install-deps.sh checked: root, sudo by name with and without a password, no sudo," \
-  "sudo refusing; ./run and ./test without either"
+echo "install-deps.sh checked: root, sudo by name with and without a password, sudo for apt-get" \
+  "alone, no sudo, sudo refusing; ./run and ./test without either"

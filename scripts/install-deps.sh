@@ -67,6 +67,11 @@ else
     sudo -v || cannot_install "sudo did not let $(id -un) in"
   fi
   run=(sudo)
+  # sudo starts apt-get in an environment of its own: the frontend goes on the command
+  # line, where sudoers lets the user set variables (as a rule for ALL does).
+  if sudo -n DEBIAN_FRONTEND=noninteractive apt-get --version >/dev/null 2>&1; then
+    run+=(DEBIAN_FRONTEND=noninteractive)
+  fi
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
