@@ -27,11 +27,7 @@ mkdir "$bin" "$sudo_bin" "$state"
 for tool in bash dirname grep tr cat true; do ln -s "$(type -P "$tool")" "$bin/$tool"; done
 cat >"$bin/id" <<'EOF'
 #!/bin/bash
-case $1 in
-  -u) echo "${FAKE_UID:-1000}" ;;
-  -un) echo me ;;
-  *) echo me ;;
-esac
+if [ "$1" = -u ]; then echo "${FAKE_UID:-1000}"; else echo me; fi
 EOF
 printf '#!/bin/bash\nexit 1\n' >"$bin/dpkg-query"
 cat >"$bin/apt-get" <<EOF
@@ -54,7 +50,8 @@ while [[ \$1 == -* ]]; do
 done
 variables=()
 while [[ \$1 == *=* ]]; do variables+=("\$1"); shift; done
-if [[ \$FAKE_SUDO == apt-get && ( \${#variables[@]} -gt 0 || ( \$1 != apt-get && \$list -eq 0 && \$validate -eq 0 ) ) ]]; then
+if [[ \$FAKE_SUDO == apt-get ]] && { ((\${#variables[@]} > 0)) ||
+  [[ \$1 != apt-get && \$list -eq 0 && \$validate -eq 0 ]]; }; then
   echo "sudo: sorry, you may not do that" >&2
   exit 1
 fi
@@ -89,12 +86,12 @@ fail() {
 # password "secret" is typed; sets status and said (the output and error output as the
 # terminal, or a reader of both, got them) and empties the record of apt-get runs first.
 run_as() {
-  local sudo=$1 uid=$2 where=$3
+  local policy=$1 uid=$2 where=$3
   shift 3
   rm -f "$state/apt-get" "$state/credentials"
   local path=$bin
-  [ "$sudo" = none ] || path=$bin:$sudo_bin
-  local command=(env "PATH=$path" "FAKE_SUDO=$sudo" "FAKE_UID=$uid" "$@")
+  [ "$policy" = none ] || path=$bin:$sudo_bin
+  local command=(env "PATH=$path" "FAKE_SUDO=$policy" "FAKE_UID=$uid" "$@")
   if [ "$where" = terminal ]; then
     printf 'secret\n' | script -qefc "$(printf '%q ' "${command[@]}")" /dev/null >"$scratch/said"
     status=${PIPESTATUS[1]}
@@ -116,13 +113,21 @@ apt-get as root, frontend $frontend: install -y -qq --no-install-recommends $pro
     fail "$1: apt-get ran as: '$installed'"
 }
 # Checks a run that could not install: status 1, nothing installed, and among what it said
-# the one apt-get line for root.
-expect_line_for_root() {  # expect_line_for_root CASE [LINE]
-  local line=${2:-$root_line}
+# one apt-get line, the one for root (for the program's packages unless $2 is "any"), and no
+# word from make.
+expect_line_for_root() {  # expect_line_for_root CASE [any]
   [ "$status" -eq 1 ] || fail "$1: status $status, not 1: $said"
   [ -z "$installed" ] || fail "$1: installed: $installed"
-  [ "$(grep -c 'apt-get install' <<<"$said")" -eq 1 ] || fail "$1: not one apt-get line: $said"
-  grep -qxF -- "$line" <<<"$said" || fail "$1: no line '$line': $said"
+  local lines
+  lines=$(grep 'apt-get install' <<<"$said")
+  [ "$(grep -c . <<<"$lines")" -eq 1 ] || fail "$1: not one apt-get line: $said"
+  if [ "${2:-}" = any ]; then
+    [[ $lines == "  apt-get update && apt-get install -y --no-install-recommends "* ]] ||
+      fail "$1: no apt-get line for root: $said"
+  else
+    [ "$lines" = "$root_line" ] || fail "$1: no line '$root_line': $said"
+  fi
+  ! grep -q '^make' <<<"$said" || fail "$1: make spoke: $said"
 }
 
 script=$tree/scripts/install-deps.sh
@@ -161,14 +166,10 @@ expect_line_for_root "sudo that does not let the user run apt-get"
 ! grep -q '\[sudo\] password' <<<"$said" || fail "sudo asked though it lets the user run nothing: $said"
 
 # The two commands print the same line, and make has nothing to add.
-for command in run test; do
-  run_as none 1000 pipe "$tree/$command"
-  [ "$status" -eq 1 ] || fail "./$command without root and sudo: status $status, not 1: $said"
-  [ "$(grep -c 'apt-get install' <<<"$said")" -eq 1 ] || fail "./$command: not one apt-get line: $said"
-  grep -q '^  apt-get update && apt-get install -y --no-install-recommends ' <<<"$said" ||
-    fail "./$command: no apt-get line for root: $said"
-  ! grep -q '^make' <<<"$said" || fail "./$command: make spoke: $said"
-done
+run_as none 1000 pipe "$tree/run"
+expect_line_for_root "./run without root and without sudo"
+run_as none 1000 pipe "$tree/test"
+expect_line_for_root "./test without root and without sudo" any
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures install-deps case(s) failed" >&2
