@@ -2,10 +2,13 @@
 # sceneries of the directory named on the line (else of the current directory), as the
 # upper-case names that keldar's LOAD list shows.
 
-# The word as the shell will pass it: a leading ~ or ~/ expanded, quotes and backslashes
-# taken away. Nothing is evaluated, so a word that holds $(...) runs nothing.
-_keldar_dequote() {
-  local word=$1 out="" quote="" c i
+# Reads a word as the shell will pass it, without evaluating anything (a word that holds
+# $(...) runs nothing): sets the caller's `unquoted` to the word with its quotes and
+# backslashes taken away, and `open_quote_at` to where a quote mark that the word leaves
+# open stands (from 0), or to -1.
+_keldar_unquote() {
+  local word=$1 quote="" c i
+  unquoted="" open_quote_at=-1
   for ((i = 0; i < ${#word}; i++)); do
     c=${word:i:1}
     if [[ -n $quote ]]; then
@@ -13,27 +16,61 @@ _keldar_dequote() {
         quote=""
       elif [[ $quote == '"' && $c == '\' && $i -lt $((${#word} - 1)) ]]; then
         i=$((i + 1))
-        out+=${word:i:1}
+        unquoted+=${word:i:1}
       else
-        out+=$c
+        unquoted+=$c
       fi
     elif [[ $c == "'" || $c == '"' ]]; then
-      quote=$c
+      quote=$c open_quote_at=$i
     elif [[ $c == '\' ]]; then
       i=$((i + 1))
-      out+=${word:i:1}
+      unquoted+=${word:i:1}
     else
-      out+=$c
+      unquoted+=$c
     fi
   done
-  if [[ $out == "~" || $out == "~/"* ]]; then
-    out=$HOME${out:1}
-  fi
-  printf '%s' "$out"
+  [[ -n $quote ]] || open_quote_at=-1
 }
 
-# The scenery names of a directory: each *.SC1 file (any case) whose name keldar lists,
-# without .SC1, its ASCII letters upper-cased.
+# The path a word names: the word as the shell passes it, a leading ~ or ~/ expanded.
+_keldar_path() {
+  local unquoted open_quote_at
+  _keldar_unquote "$1"
+  if [[ $unquoted == "~" || $unquoted == "~/"* ]]; then
+    unquoted=$HOME${unquoted:1}
+  fi
+  printf '%s' "$unquoted"
+}
+
+# Sets the caller's `quoted` to a name written so that the shell reads it back as that one
+# word: after an open quote mark QUOTE (' or "), as the rest of that quoted text, which
+# readline then closes; else with a backslash before each character that the shell would
+# otherwise take for something else (blanks, ( ) ' " \ & ; | < > $ and back-quotes).
+_keldar_quote() {
+  local quote=$1 name=$2
+  local single="'\\''" bang='"'\''!'\''"'
+  case $quote in
+    "'") quoted=${name//"'"/"$single"} ;;
+    '"')
+      # Inside double quotes \ " $ and ` keep their meaning unless a backslash goes first,
+      # and ! would expand the history: it is quoted on its own, outside them.
+      quoted=${name//'\'/'\\'}
+      quoted=${quoted//'"'/'\"'}
+      quoted=${quoted//'$'/'\$'}
+      quoted=${quoted//'`'/'\`'}
+      quoted=${quoted//'!'/"$bang"}
+      ;;
+    *) printf -v quoted '%q' "$name" ;;
+  esac
+  # readline closes the quote only where the offer does not end in that mark already.
+  if [[ -n $quote && ( -z $quoted || $quoted == *"$quote" ) ]]; then
+    quoted+=$quote
+  fi
+}
+
+# The scenery names of a directory, one a line: each *.SC1 file (any case) whose name
+# keldar lists, without .SC1, its ASCII letters upper-cased. This is the one place that
+# finds the names offered after --load.
 _keldar_sceneries() {
   local dir=${1:-.} file base rest restore
   restore=$(shopt -p nullglob nocaseglob)
@@ -56,8 +93,9 @@ _keldar() {
   local options="--show --load --set --json --help --version -h -V"
   local i word dir="" pending=0 pending_kind="" wants="" ended=0 ended_here=0
 
-  # Reads the line as keldar does: the value of --load and the three of --set are taken as
-  # they come, "--" ends the options, and the first other word is the directory.
+  # Reads the line as keldar does: the value of --load is taken as it comes, those of --set
+  # are the words after it written as whole numbers (up to three), "--" ends the options,
+  # and the first other word is the directory.
   for ((i = 1; i < ${#COMP_WORDS[@]}; i++)); do
     word=${COMP_WORDS[i]}
     ((i == COMP_CWORD)) && ended_here=$ended
@@ -66,6 +104,10 @@ _keldar() {
     if [[ $word == "=" && $pending_kind == load && $pending -eq 1 && ${COMP_WORDS[i - 1]} == --load ]]; then
       ((i == COMP_CWORD)) && wants=load && cur=""
       continue
+    fi
+    if ((pending > 0)) && [[ $pending_kind == value && $i -ne $COMP_CWORD ]] &&
+      ! [[ $word =~ ^[-+]?[0-9]+$ ]]; then
+      pending=0
     fi
     if ((pending > 0)); then
       ((i == COMP_CWORD)) && wants=$pending_kind
@@ -82,7 +124,7 @@ _keldar() {
         --set) pending=3 pending_kind=value ;;
       esac
     elif [[ -z $dir ]]; then
-      dir=$(_keldar_dequote "$word")
+      dir=$(_keldar_path "$word")
     fi
   done
 
@@ -96,16 +138,28 @@ _keldar() {
   if [[ $wants == value ]]; then
     return 0
   elif [[ $wants == load ]]; then
-    local name prefix
-    prefix=$(printf '%s' "$(_keldar_dequote "$cur")" | LC_ALL=C tr 'a-z' 'A-Z')
+    # The names are offered quoted as the shell must read them. Where the word leaves a quote
+    # mark open, readline puts the offer after the mark and closes it: the offer is then the
+    # rest of the name after what the word holds before the mark, quoted as inside it.
+    local name prefix quote="" quoted kept=0 unquoted open_quote_at
+    _keldar_unquote "$cur"
+    prefix=$(printf '%s' "$unquoted" | LC_ALL=C tr 'a-z' 'A-Z')
+    if ((open_quote_at >= 0)); then
+      quote=${cur:open_quote_at:1}
+      _keldar_unquote "${cur:0:open_quote_at}"
+      kept=${#unquoted} inline=""
+    fi
     while IFS= read -r name; do
-      [[ -n $name && $name == "$prefix"* ]] && COMPREPLY+=("$inline$name")
+      [[ -n $name && $name == "$prefix"* ]] || continue
+      _keldar_quote "$quote" "${name:kept}"
+      COMPREPLY+=("$inline$quoted")
     done < <(_keldar_sceneries "$dir")
   elif ((ended_here == 0)) && [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   else
+    # readline quotes file names itself, as the word it completes needs.
     compopt -o filenames 2>/dev/null
-    mapfile -t COMPREPLY < <(compgen -d -- "$(_keldar_dequote "$cur")")
+    mapfile -t COMPREPLY < <(compgen -d -- "$(_keldar_path "$cur")")
   fi
   return 0
 }

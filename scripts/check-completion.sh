@@ -8,13 +8,16 @@ completion=$(realpath "${1:-$(dirname "$0")/../completion/keldar.bash}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# A simulator directory with names of every kind, and one with a space in its name.
+# A simulator directory with names of every kind, one with a space in its name, and one
+# whose sceneries hold the marks that DOS allows and the shell does not take as letters.
 mkdir -p "$scratch/fs4/SCENERY" "$scratch/fs4/DIR.SC1" "$scratch/my fs4" "$scratch/home/games" \
-  "$scratch/-odd"
+  "$scratch/-odd" "$scratch/marks"
 cd "$scratch/fs4" || exit 1
 touch ALPS.SC1 ALPS.DY1 alaska.sc1 Caribe.Sc1 'R&D.SC1' TOOLONGNM.SC1 'A B.SC1' X.SC1.BAK \
   EUROPE.DY1 README
 touch "$scratch/my fs4/PARIS.SC1" "$scratch/home/games/HAWAII.SC1" "$scratch/fs4.SC1"
+(cd "$scratch/marks" && touch 'PARIS(2).SC1' 'A`ID`.SC1' "O'HARE.SC1" 'R&D.SC1' 'WOW!.SC1' \
+  '$HOME.SC1' "END'.SC1")
 ln -s ALPS.SC1 LINKED.SC1
 ln -s nowhere.SC1 DANGLING.SC1
 cd "$scratch" || exit 1
@@ -32,7 +35,7 @@ offers_at() {
   COMP_CWORD=$at
   COMPREPLY=()
   _keldar keldar "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ' '
 }
 
 # The same with the cursor in the last word.
@@ -48,12 +51,12 @@ expect() {  # expect WHAT GOT WANTED
   fi
 }
 
-all_names="ALASKA ALPS CARIBE LINKED R&D"
+all_names="ALASKA ALPS CARIBE LINKED R\&D"
 expect "every long option" "$(offers --)" "--help --json --load --set --show --version"
 expect "every option" "$(offers -)" "--help --json --load --set --show --version -V -h"
 expect "options by prefix" "$(offers --s)" "--set --show"
 expect "after a DIR, options still" "$(offers fs4 --j)" "--json"
-expect "directories only for DIR" "$(offers '')" "-odd fs4 home my fs4"
+expect "directories only for DIR" "$(offers '')" "-odd fs4 home marks my fs4"
 expect "directories by prefix" "$(offers f)" "fs4"
 expect "directories inside one" "$(offers fs4/)" "fs4/DIR.SC1 fs4/SCENERY"
 expect "after --, a dash starts a directory" "$(offers -- -)" "-odd"
@@ -76,7 +79,21 @@ expect "sceneries after --load= as one word" "$(offers fs4 --load=al)" "--load=A
 expect "nothing for the first value of --set" "$(offers --set '')" ""
 expect "nothing for the third value of --set" "$(offers --set 1 2 '')" ""
 expect "a directory after the values of --set" "$(offers --set 1 2 3 f)" "fs4"
-expect "a value of --set is no option" "$(offers --set 1 -- '')" ""
+expect "a signed value of --set is a value" "$(offers --set -1 +2 3 f)" "fs4"
+expect "a word that is no number is no value of --set" "$(offers --set 1 fs4 --load A)" "ALASKA ALPS"
+
+# Each name is offered as the shell must read it back: with backslashes, or after a quote
+# mark the word leaves open, as the rest of that quoted text (readline then closes it).
+expect "marks with backslashes" "$(offers marks --load '')" \
+  'A\`ID\` END\'"'"' O\'"'"'HARE PARIS\(2\) R\&D WOW\! \$HOME'
+expect "after an open single quote" "$(offers marks --load "'o")" "O'\\''HARE"
+expect "after an open double quote" "$(offers marks --load '"a')" 'A\`ID\`'
+expect "! outside the double quotes" "$(offers marks --load '"w')" 'WOW"'"'"'!'"'"'""'
+expect "a name that ends in the open mark" "$(offers marks --load "'e")" "END'\\'''"
+expect "the rest after a quote mark inside the word" "$(offers marks --load "pa'r")" "RIS(2)"
+expect "a backslash typed before a mark" "$(offers marks --load '\$')" '\$HOME'
+expect "--load= as one word" "$(offers marks --load=r)" '--load=R\&D'
+expect "--load= as one word, a quote open" "$(offers marks "--load='r")" "R&D"
 
 # A word is never run as a command while the names are looked for.
 offers '$(touch ran)' --load '' >/dev/null

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a copy of the tree as a distribution would, without the
-# tests (the suite has run by then; the nocheck profile must build without GoogleTest and
-# libvterm), and fails unless lintian finds no error or warning, the package holds the
-# program, its man page, its completion and what Debian asks for beside them, and the
-# package's version is the program's.
+# Builds the Debian source package and the binary package from a copy of the tree as a
+# distribution would, without the tests (the suite has run by then; the nocheck profile
+# must build without GoogleTest and libvterm), and fails unless lintian finds no error or
+# warning in either, the binary package holds the program, its man page, its completion and
+# what Debian asks for beside them, and the package's version is the program's.
 # Usage: scripts/check-package.sh
 set -euo pipefail
 root=$(realpath "$(dirname "$0")/..")
@@ -25,12 +25,17 @@ if [ "$packaged" != "$version" ]; then
 fi
 
 (cd "$scratch/keldar" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
-  dpkg-buildpackage -us -uc -b -Pnocheck >"$scratch/build.log" 2>&1) || {
+  dpkg-buildpackage -us -uc -Pnocheck >"$scratch/build.log" 2>&1) || {
   tail -n 40 "$scratch/build.log" >&2
   echo "dpkg-buildpackage failed" >&2
   exit 1
 }
 deb="$scratch/keldar_${version}_$(dpkg --print-architecture).deb"
+changes="$scratch/keldar_${version}_$(dpkg --print-architecture).changes"
+if ! grep -q " keldar_${version}\.dsc\$" "$changes"; then
+  echo "no source package was built: $(ls "$scratch")" >&2
+  exit 1
+fi
 
 found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)
 expected="-rw-r--r-- ./usr/share/bash-completion/completions/keldar
@@ -53,11 +58,11 @@ if ! grep -qw libasound2 <<<"$recommends"; then
   exit 1
 fi
 
-# lintian warns when run as root; that notice is no finding.
-lintian --fail-on error,warning "$scratch/keldar_${version}_$(dpkg --print-architecture).changes" \
+# lintian warns when run as root; that notice is no finding. The changes name both packages.
+lintian --fail-on error,warning "$changes" \
   2> >(grep -v 'running with root privileges' >&2) || {
   echo "lintian found errors or warnings in the package" >&2
   exit 1
 }
-echo "package keldar $version built (nocheck) and lintian-clean: bin/keldar, its man page," \
-  "its completion"
+echo "source and binary package keldar $version built (nocheck) and lintian-clean:" \
+  "bin/keldar, its man page, its completion"

@@ -4,12 +4,24 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace keldar {
 
 namespace {
 
 constexpr std::size_t kSetValues = 3;
+
+// A value of --set is written as a whole number: digits, with a sign or without. Another
+// argument is none, so that a directory after too few values is not read as a bad value.
+bool LooksLikeNumber(const std::string& arg) {
+  const std::size_t digits = arg.starts_with('-') || arg.starts_with('+') ? 1 : 0;
+  return arg.size() > digits && arg.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// Which of the three values are missing, by how many came.
+constexpr const char* kMissingSetValues[kSetValues] = {
+    "all three are missing", "DYNAMIC and OBJECTS are missing", "OBJECTS is missing"};
 
 bool IsScriptMode(CommandLine::Mode mode) {
   return mode == CommandLine::Mode::Show || mode == CommandLine::Mode::Load ||
@@ -96,13 +108,20 @@ class Parser {
       mode = CommandLine::Mode::Load;
       line_.scenery = std::move(scenery);
     } else {
-      if (args_.size() - at_ - 1 < kSetValues) {
-        return Fail("--set needs three values: STATIC DYNAMIC OBJECTS");
+      std::vector<std::string> values;
+      while (values.size() < kSetValues && at_ + 1 < args_.size() &&
+             LooksLikeNumber(args_[at_ + 1])) {
+        values.push_back(args_[++at_]);
+      }
+      if (values.size() < kSetValues) {
+        std::string error =
+            std::string("--set needs three whole numbers, STATIC DYNAMIC OBJECTS: ") +
+            kMissingSetValues[values.size()];
+        if (at_ + 1 < args_.size()) error += "; '" + args_[at_ + 1] + "' is not a number";
+        return Fail(error);
       }
       mode = CommandLine::Mode::Set;
-      line_.values.assign(args_.begin() + static_cast<std::ptrdiff_t>(at_) + 1,
-                          args_.begin() + static_cast<std::ptrdiff_t>(at_ + 1 + kSetValues));
-      at_ += kSetValues;
+      line_.values = std::move(values);
     }
     if (mode == CommandLine::Mode::Screen) return true;
     if (IsScriptMode(line_.mode)) return Fail("only one of --show, --load and --set at a time");
@@ -134,8 +153,9 @@ std::string HelpText() {
              "       keldar --set STATIC DYNAMIC OBJECTS [--json] [DIR]\n"
              "       keldar --help | --version\n"
              "\n"
-             "Manages the scenery memory settings that the A&SD add-on of Flight Simulator 4.0\n"
-             "keeps in CONFIG.AD1, in DIR (the simulator's directory) or the current directory.\n"
+             "Manages the scenery memory settings that the A&SD add-on of Flight Simulator\n"
+             "4.0 keeps in CONFIG.AD1, in DIR (the simulator's directory) or the current\n"
+             "directory.\n"
              "Without an option keldar runs full screen in the terminal.\n"
              "\n"
              "      --show       print the settings and the largest scenery sizes\n"
@@ -143,8 +163,8 @@ std::string HelpText() {
              "                   load the scenery NAME (NAME.SC1) as LOAD does, then print\n"
              "                   the settings\n"
              "      --set STATIC DYNAMIC OBJECTS\n"
-             "                   write the three values (each 1 to 65536) as EDIT does, then\n"
-             "                   print the settings\n"
+             "                   write the three values (whole numbers from 1 to 65536) as\n"
+             "                   EDIT does, then print the settings\n"
              "      --json       print the settings as one JSON object\n"
              "  -h, --help       print this help and exit\n"
              "  -V, --version    print keldar's version and exit\n"
@@ -156,7 +176,14 @@ std::string HelpText() {
              "\n"
              "Exit status: 0 done, 1 failed (CONFIG.AD1 left as it was, unless only the\n"
              "output could not be written), 2 a wrong command line or DIR.\n"
-             "See keldar(1) for the whole manual.\n"
+             "\n"
+             "Keys on the screen:\n"
+             "  menu        E edits, L loads; Escape or any other key goes to the run prompt\n"
+             "  run prompt  Y starts the simulator; N, Escape or any other key ends keldar\n"
+             "  EDIT        type each of the three values and press Enter; Escape cancels\n"
+             "  LOAD        Up, Down, PgUp, PgDn, Home and End move through the list;\n"
+             "              Enter loads the highlighted scenery; Escape cancels\n"
+             "The manual tells every key, the mouse and all the rest: man keldar\n"
              "Report problems at <") +
          kIssuesPage + ">.\n";
 }

@@ -28,8 +28,9 @@ struct CommandLine {
 // Reads the arguments after the program's name, as Linux tools read theirs: options may
 // come in any order before and after the directory, "--" ends them, -h and -V stand for
 // --help and --version, and --load takes its NAME as the next argument or after "="
-// (--load=NAME). Values of --load and --set are taken as they come, even when they start
-// with "-".
+// (--load=NAME). The value of --load is taken as it comes, even when it starts with "-";
+// the values of --set are the three arguments after it, each written as a whole number
+// (digits, with a sign or without), and fewer than three such is a wrong command line.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // Where --help tells the user to report problems.

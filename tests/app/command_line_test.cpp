@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +63,18 @@ TEST(CommandLine, ReadsModesDirectoriesAndValues) {
       {{"--load=a=b"}, Mode::Load, nullptr, false, "a=b"},
       {{"--load=-"}, Mode::Load, nullptr, false, "-"},
       {{"--set", "1", "2", "3"}, Mode::Set, nullptr, false, "", {"1", "2", "3"}},
-      {{"--set", "-1", "x", "", "fs4"}, Mode::Set, "fs4", false, "", {"-1", "x", ""}},
+      // The values are whole numbers, a sign or not, even out of range; the command line
+      // checks their form, the write their range.
+      {{"--set", "-1", "+2", "70000", "fs4"}, Mode::Set, "fs4", false, "", {"-1", "+2", "70000"}},
+      {{"--set", "0", "00", "99999999999999999999"},
+       Mode::Set,
+       nullptr,
+       false,
+       "",
+       {"0", "00", "99999999999999999999"}},
+      // A fourth number is the directory.
+      {{"--set", "1", "2", "3", "4"}, Mode::Set, "4", false, "", {"1", "2", "3"}},
+      {{"fs4", "--set", "1", "2", "3", "--json"}, Mode::Set, "fs4", true, "", {"1", "2", "3"}},
       {{"--", "--show"}, Mode::Screen, "--show"},
       {{"--show", "--", "-fs4"}, Mode::Show, "-fs4"},
       {{"--", "--load=x"}, Mode::Screen, "--load=x"},
@@ -109,7 +122,37 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
       {{"--show", "--json=1"}, "--json takes no value"},
       {{"--set=1", "2", "3"},
        "--set takes its three values as separate arguments: --set STATIC DYNAMIC OBJECTS"},
-      {{"--set", "1", "2"}, "--set needs three values: STATIC DYNAMIC OBJECTS"},
+      // Fewer than three whole numbers after --set: the values end at the first argument
+      // that is none, which is not taken for a bad value.
+      {{"--set"}, "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: all three are missing"},
+      {{"--set", "1"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: DYNAMIC and OBJECTS are missing"},
+      {{"--set", "1", "2"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing"},
+      {{"--set", "1", "2", "fs4"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing; 'fs4' is "
+       "not a number"},
+      {{"--set", "fs4", "1", "2", "3"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: all three are missing; 'fs4' is "
+       "not a number"},
+      {{"--set", "1", "12a", "1"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: DYNAMIC and OBJECTS are "
+       "missing; '12a' is not a number"},
+      {{"--set", "1", "2", ""},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing; '' is not a "
+       "number"},
+      {{"--set", "1", "2", "--json", "3"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing; '--json' is "
+       "not a number"},
+      {{"--set", "1", "2", "3.5"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing; '3.5' is not "
+       "a number"},
+      {{"--set", "1", "2", " 3"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing; ' 3' is not "
+       "a number"},
+      {{"--set", "-", "+", "--"},
+       "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: all three are missing; '-' is "
+       "not a number"},
       {{"--show", "--load", "x"}, "only one of --show, --load and --set at a time"},
       {{"--load=x", "--show"}, "only one of --show, --load and --set at a time"},
       {{"--show", "--show"}, "only one of --show, --load and --set at a time"},
@@ -225,6 +268,122 @@ TEST(CommandLineRun, EachCommandLineHasItsStatusAndStream) {
   }
   EXPECT_EQ(dir.Read("CONFIG.AD1"), before);
   EXPECT_EQ(dir.Listing(), (std::vector<std::string>{"CONFIG.AD1", "FS4.EXE"}));
+}
+
+// A value of --set is told from the directory by its form: a directory where a value
+// should be is a wrong command line, a number out of range a value refused.
+TEST(CommandLineRun, SetTakesThreeNumbersBeforeTheDirectory) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;  // "DIR" stands for the simulator's directory
+    int status;
+    std::string text;  // the error line, or the start of the output; "DIR" as above
+    int words[3];      // STATIC, DYNAMIC and OBJECTS in the record afterwards
+  };
+  const std::string usage = " (keldar --help lists the options)\n";
+  const Case cases[] = {
+      {"a directory where OBJECTS should be",
+       {"--set", "1", "2", "DIR"},
+       2,
+       "keldar: --set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing; "
+       "'DIR' is not a number" +
+           usage,
+       {0x1000, 0x2000, 0x14}},
+      {"no directory and two values",
+       {"--set", "1", "2"},
+       2,
+       "keldar: --set needs three whole numbers, STATIC DYNAMIC OBJECTS: OBJECTS is missing" +
+           usage,
+       {0x1000, 0x2000, 0x14}},
+      {"a value that is no number",
+       {"--set", "1", "12a", "1", "DIR"},
+       2,
+       "keldar: --set needs three whole numbers, STATIC DYNAMIC OBJECTS: DYNAMIC and OBJECTS are "
+       "missing; '12a' is not a number" +
+           usage,
+       {0x1000, 0x2000, 0x14}},
+      {"a value out of range before the directory",
+       {"--set", "1", "2", "70000", "DIR"},
+       1,
+       "keldar: OBJECTS must be a whole number from 1 to 65536, not '70000'\n",
+       {0x1000, 0x2000, 0x14}},
+      {"a negative value",
+       {"--set", "-5", "2", "3", "DIR"},
+       1,
+       "keldar: STATIC must be a whole number from 1 to 65536, not '-5'\n",
+       {0x1000, 0x2000, 0x14}},
+      {"three values and the directory", {"--set", "1", "2", "3", "DIR"}, 0, "PATH ", {1, 2, 3}},
+      {"the directory first", {"DIR", "--set", "4", "5", "6", "--json"}, 0, "{", {4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SimDir dir;
+    dir.Write("CONFIG.AD1", MakeRecord("EUROPE.SC1", 0x1000, 0x2000, 0x14));
+    const std::string before = dir.Read("CONFIG.AD1");
+    const std::string dir_arg = dir.path().string();
+    PipedCommand command{{kKeldar}, {}, dir_arg};
+    for (const std::string& arg : c.args) command.argv.push_back(arg == "DIR" ? dir_arg : arg);
+    std::string text = c.text;
+    if (const std::size_t at = text.find("'DIR'"); at != std::string::npos) {
+      text.replace(at + 1, 3, dir_arg);
+    }
+    const PipedRun run = RunWithoutTerminal(command);
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status);
+    const std::string after = dir.Read("CONFIG.AD1");
+    EXPECT_EQ(testing::WordAt(after, 23), c.words[0]);
+    EXPECT_EQ(testing::WordAt(after, 25), c.words[1]);
+    EXPECT_EQ(testing::WordAt(after, 27), c.words[2]);
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out.substr(0, text.size()), text);
+    } else {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, text);
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
+// The help ends with the keys of the screen, each part as the manual tells it, and with
+// where the manual is; every line fits an 80-column terminal.
+TEST(CommandLineRun, HelpEndsWithTheKeysAndTheManual) {
+  const PipedRun run = RunWithoutTerminal(PipedCommand{{kKeldar, "--help"}, {}, "/"});
+  ASSERT_TRUE(run.finished);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = run.out.find('\n', at);
+    lines.push_back(run.out.substr(at, end - at));
+    at = end == std::string::npos ? run.out.size() : end + 1;
+  }
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+
+  struct Part {
+    std::string starts;
+    std::vector<std::string> tells;
+  };
+  const Part parts[] = {
+      {"Keys on the screen:", {}},
+      {"  menu ", {"E edits", "L loads", "Escape or any other key goes to the run prompt"}},
+      {"  run prompt ", {"Y starts the simulator", "N, Escape or any other key ends keldar"}},
+      {"  EDIT ", {"press Enter", "Escape cancels"}},
+      {"  LOAD ", {"Up, Down, PgUp, PgDn, Home and End move"}},
+      {"              Enter loads", {"Escape cancels"}},
+      {"The manual ", {"every key", "the mouse", "man keldar"}},
+      {"Report problems at <", {kIssuesPage}},
+  };
+  const std::size_t count = std::size(parts);
+  ASSERT_GE(lines.size(), count) << run.out;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string& line = lines[lines.size() - count + k];
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(line.starts_with(parts[k].starts)) << run.out;
+    for (const std::string& told : parts[k].tells) {
+      EXPECT_NE(line.find(told), std::string::npos) << told;
+    }
+  }
 }
 
 TEST(CommandLineRun, HelpAndVersionLeaveTheTerminalAlone) {

@@ -314,14 +314,6 @@ TEST(ScriptModes, ErrorsSayWhyAndWriteNothing) {
        with_record,
        {"--set", "-5", "1", "1"},
        "STATIC must be a whole number from 1 to 65536, not '-5'"},
-      {"not a number",
-       with_record,
-       {"--set", "1", "12a", "1"},
-       "DYNAMIC must be a whole number from 1 to 65536, not '12a'"},
-      {"no digits",
-       with_record,
-       {"--set", "1", "1", ""},
-       "OBJECTS must be a whole number from 1 to 65536, not ''"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
