@@ -93,7 +93,7 @@ TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) 
 
 TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
                                  const TerminalCharset& charset, Palette palette)
-    : Surface(rows),
+    : memory_(rows),
       signals_(std::move(signals)),
       output_(kOutFd),
       tty_(kInFd, output_),
@@ -111,8 +111,8 @@ void TerminalSurface::AskForMouse() {
     tty_.SetMouse(true);
     out_ += tty_.MouseBytes();
   }
-  DeliverAll(decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
-                           answer.typed.size()));
+  typed_ahead_ = decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
+                               answer.typed.size());
   if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
 }
 
@@ -177,9 +177,9 @@ void TerminalSurface::Flush() {
 
 void TerminalSurface::Render() {
   // Nothing drawn since the last render: the terminal shows the grid already.
-  if (too_small_ || !(TakeDrawn() || renderer_.RepaintPending())) return;
-  const Surface& shown = *this;
-  std::string screen = renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
+  if (too_small_ || !(memory_.TakeChanged() || renderer_.RepaintPending())) return;
+  const VideoMemory& shown = memory_;
+  std::string screen = renderer_.Render(shown.Grid(), shown.BlinkMode(), shown.Cursor());
   // The bytes still to send go in front, within the room the renderer made: one buffer
   // for the terminal, not a second copy of a whole screen.
   screen.insert(0, std::string_view(out_).substr(sent_));
@@ -194,14 +194,10 @@ void TerminalSurface::RenderAndFlush() {
 
 Nanos TerminalSurface::Now() { return MonotonicNow(); }
 
-void TerminalSurface::DeliverAll(const std::vector<InputEvent>& events) {
-  for (const InputEvent& e : events) Deliver(e);
-}
-
-void TerminalSurface::AwaitInput(Nanos deadline) {
+std::vector<InputEvent> TerminalSurface::AwaitInput(Nanos deadline) {
   RenderAndFlush();
   CompleteStart();
-  std::vector<InputEvent> events;
+  std::vector<InputEvent> events = std::exchange(typed_ahead_, {});
   // Input already there is read even when the deadline has passed.
   bool looked = false;
   for (;;) {
@@ -210,11 +206,8 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
       const std::vector<InputEvent> held = decoder_.Timeout();
       events.insert(events.end(), held.begin(), held.end());
     }
-    if (!events.empty()) {
-      DeliverAll(events);
-      return;
-    }
-    if (looked && now >= deadline) return;
+    if (!events.empty()) return events;
+    if (looked && now >= deadline) return events;
     looked = true;
 
     // The wait for the rest of an escape sequence keeps its time whatever the deadline.
@@ -276,7 +269,7 @@ void TerminalSurface::ActOnSignals(CaughtSignals caught) {
 void TerminalSurface::Remeasure() {
   const std::optional<TermSize> size = TerminalSize();
   if (!size) return;
-  const int grid_rows = static_cast<const Surface&>(*this).Grid().Rows();
+  const int grid_rows = memory_.Rows();
   too_small_ = size->cols < CellGrid::kColumns || size->rows < grid_rows;
   if (too_small_) {
     out_ += renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(grid_rows),

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/core/surface.h"
 #include "services/sound/tone_player.h"
@@ -53,8 +54,10 @@ class TerminalSurface : public Surface {
   // most even when the terminal takes nothing. The destructor does it.
   void Restore();
 
+  VideoMemory& Memory() override { return memory_; }
+  const VideoMemory& Memory() const override { return memory_; }
   bool HasMouse() const override { return tty_.Mouse(); }
-  void AwaitInput(Nanos deadline) override;
+  std::vector<InputEvent> AwaitInput(Nanos deadline) override;
   Nanos Now() override;
   std::string ReplaceProcess(const std::string& host_path, const std::string& shown) override;
   void ReportStartFailure(const std::string& report) override;
@@ -86,13 +89,15 @@ class TerminalSurface : public Surface {
   void ActOnSignals(CaughtSignals caught);
   void Remeasure();
   void Suspend();
-  void DeliverAll(const std::vector<InputEvent>& events);
 
+  VideoMemory memory_;
   std::unique_ptr<TerminalSignals> signals_;
   TerminalOutput output_;
   TerminalTty tty_;
   TerminalRenderer renderer_;
   InputDecoder decoder_;
+  // Keys typed before the first screen, while the terminal was asked about its kind.
+  std::vector<InputEvent> typed_ahead_;
   // What the first screen did not wait for is done once it was out (CompleteStart): the
   // player is null until then.
   bool start_completed_ = false;
