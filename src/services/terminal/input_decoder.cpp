@@ -1,5 +1,6 @@
 // Splits terminal input into its parts (plain bytes, UTF-8 characters, escape sequences,
-// mouse reports, terminal strings) and turns each into PC input events.
+// mouse reports, terminal strings) and turns each into PC input events; the terminal's
+// answers to the device attributes requests are noted apart.
 //
 // Choices where terminals leave room:
 // - ESC followed by a printable character that starts no sequence is that key with Alt
@@ -21,11 +22,11 @@
 //   ESC is the one control that does not act there: it cuts the sequence off and starts
 //   the next one, as a terminal sends a new key after a cut-off one.
 //
-// Only held_ keeps state between calls: the held bytes are re-read together with the
-// next input, with the controls that acted already marked so that they neither act twice
-// nor let the sequence pass for whole. A CSI sequence that reaches kMaxSequence bytes is
-// kept as what decides its end and dropped when it ends; another sequence is kept cut at
-// that length; a terminal string is kept as its introducer only.
+// Only held_ keeps state between calls, besides the answers kept for TakeAnswers: the held
+// bytes are re-read together with the next input, with the controls that acted already
+// marked so that they neither act twice nor let the sequence pass for whole. A CSI sequence that
+// reaches kMaxSequence bytes is kept as what decides its end and dropped when it ends; another
+// sequence is kept cut at that length; a terminal string is kept as its introducer only.
 #include "services/terminal/input_decoder.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ class Decoding {
 
   std::vector<InputEvent> events;
   std::vector<unsigned char> keep;
+  DeviceAnswers answers;
 
  private:
   // Holds all of an incomplete sequence (cut at kMaxSequence) and reports it incomplete.
@@ -120,6 +122,11 @@ bool Decoding::BreaksSequence(unsigned char c) {
 // A complete CSI sequence: its parameter and intermediate bytes and its final byte.
 // alt is set when an ESC came before it.
 void Decoding::CompleteCsi(std::string_view params, unsigned char final, bool alt) {
+  // The answers to the device attributes requests: ESC [ > ... c and ESC [ ? ... c.
+  if (final == 'c' && !params.empty() && (params[0] == '>' || params[0] == '?')) {
+    (params[0] == '>' ? answers.secondary : answers.primary) = true;
+    return;
+  }
   if (!params.empty() && params[0] == '<') {
     if (final == 'M' || final == 'm') Add(SgrMouseReport(params.substr(1), final));
     return;
@@ -304,6 +311,8 @@ std::vector<InputEvent> InputDecoder::Feed(const unsigned char* data, std::size_
     }
     in = in.subspan(used);
   }
+  answers_.secondary |= decoding.answers.secondary;
+  answers_.primary |= decoding.answers.primary;
   return std::move(decoding.events);
 }
 

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "services/core/input_event.h"
 
 namespace keldar {
+
+// Which answers to the device attributes requests (terminal_query.h) came among the input.
+struct DeviceAnswers {
+  bool secondary = false;
+  bool primary = false;
+};
 
 class InputDecoder {
  public:
@@ -20,9 +27,12 @@ class InputDecoder {
   // Called when no further byte came within the escape wait: a held-back lone Escape
   // becomes the Escape key (the events returned); any other incomplete sequence is dropped.
   std::vector<InputEvent> Timeout();
+  // The answers decoded since the last call, which clears them: they are no events.
+  DeviceAnswers TakeAnswers() { return std::exchange(answers_, DeviceAnswers{}); }
 
  private:
   std::vector<unsigned char> held_;
+  DeviceAnswers answers_;
 };
 
 }  // namespace keldar

@@ -9,6 +9,7 @@
 //   terminal_query.h     asking the terminal whether it answers as xterm does
 //   terminal_output.h    writes that never block, on the terminal opened once more
 //   terminal_tty.h       raw mode, mouse reporting, handing the terminal back
+//   terminal_drain.h     reading away what is still on its way at the end
 //   terminal_signals.h   signals through a self-pipe, the last-moment restore
 //   terminal_wait.h      the monotonic clock and waiting in poll() until a deadline
 //   input_decoder.h      terminal bytes to PC key and mouse events
@@ -43,10 +44,13 @@ class TerminalSurface : public Surface {
  public:
   // Opens the surface on standard input and output, drawing in the locale's character set
   // and as the terminal's description says (colours unless NO_COLOR, the mouse where it
-  // has one). No surface, and the cause, when they are not a terminal, the terminal cannot
-  // place the cursor (TERM=dumb) or it is smaller than 80 x 25; nothing has been sent to
-  // the terminal then. after_first_screen (when given) runs once, as soon as the first
-  // screen is out: what the start need not do before it.
+  // has one), with 50, 43, 25 or 24 rows: the most the terminal holds. No surface, and
+  // the cause, when they are not a terminal or the terminal cannot place the cursor
+  // (TERM=dumb); nothing has been sent to the terminal then. A terminal smaller than
+  // 80 x 24 shows a notice until it is made large enough, and then the rows are chosen;
+  // q or Escape at the notice throws SessionEnded(TerminalTooSmall), as a signal that ends
+  // the program throws SessionEnded(Signal). after_first_screen (when given) runs once, as
+  // soon as the first screen or notice is out: what the start need not do before it.
   static TerminalOpening Open(std::function<void()> after_first_screen = {});
   ~TerminalSurface() override;
 
@@ -57,6 +61,10 @@ class TerminalSurface : public Surface {
   VideoMemory& Memory() override { return memory_; }
   const VideoMemory& Memory() const override { return memory_; }
   bool HasMouse() const override { return tty_.Mouse(); }
+  // While the terminal is too small for the grid, a notice shows instead and what the user
+  // types is not delivered: q or Escape ends the session (SessionEnded(TerminalTooSmall)),
+  // anything else is dropped, with one bell once the grid is back, and the wait returns
+  // then, with nothing.
   std::vector<InputEvent> AwaitInput(Nanos deadline) override;
   Nanos Now() override;
   std::string ReplaceProcess(const std::string& host_path, const std::string& shown) override;
@@ -80,6 +88,11 @@ class TerminalSurface : public Surface {
                   const TerminalCharset& charset, Palette palette);
 
   void AskForMouse();
+  void NoteAnswers(DeviceAnswers answers);
+  void ChooseRows(int rows);
+  std::vector<InputEvent> Decoded(std::vector<InputEvent> events);
+  std::vector<InputEvent> Admitted(std::vector<InputEvent> events);
+  InputInFlight InFlight() const;
   void CompleteStart();
   void Render();
   void RenderAndFlush();
@@ -106,7 +119,19 @@ class TerminalSurface : public Surface {
   // Bytes for the terminal; the first sent_ of them are written already.
   std::string out_;
   std::size_t sent_ = 0;
+  // The rows of the grid are chosen once the terminal has room for one (ChooseRows); till
+  // then nothing is rendered.
+  bool rows_chosen_ = false;
+  // While the terminal is too small its size is shown instead of the grid, and whether
+  // anything was typed meanwhile is noted, for the bell once the grid is back.
   bool too_small_ = false;
+  int small_rows_ = 0;
+  int small_cols_ = 0;
+  bool typed_while_small_ = false;
+  bool bell_due_ = false;
+  // What the end must still read away: a button's release, the answer owed.
+  bool button_down_ = false;
+  Nanos answer_due_by_ = 0;
   bool restored_ = false;
   Nanos escape_deadline_ = 0;
   bool bell_rung_ = false;
