@@ -1,7 +1,7 @@
 // Direct video services: attribute bytes, text, attribute painting and rectangle copies
-// on the cell grid of the video memory a surface shows, and the text cursor. Rows and columns count from 1. The page
-// and no-retrace arguments are accepted as on the PC; a surface has one page and no
-// retrace.
+// on the cell grid of the video memory a surface shows, and the text cursor. Rows and
+// columns count from 1. The page and no-retrace arguments are accepted as on the PC; a
+// surface has one page and no retrace.
 #pragma once
 
 #include <span>
