@@ -1,6 +1,6 @@
 // Turns the bytes a terminal sends (keys as xterm, the Linux console, tmux and screen send
-// them, typed UTF-8, SGR mouse reports) into input events with the PC's character and
-// scan codes.
+// them, text typed in the locale's character set, SGR mouse reports) into input events
+// with the PC's character and scan codes.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/core/input_event.h"
+#include "services/terminal/typed_text.h"
 
 namespace keldar {
 
@@ -19,6 +20,9 @@ struct DeviceAnswers {
 
 class InputDecoder {
  public:
+  // Typed text is read in the given character set (UTF-8 unless told otherwise).
+  explicit InputDecoder(TypedText typed = {}) : typed_(std::move(typed)) {}
+
   // Decodes the bytes into every event they complete. An incomplete sequence at the end is
   // kept for the next call.
   std::vector<InputEvent> Feed(const unsigned char* data, std::size_t size);
@@ -31,6 +35,7 @@ class InputDecoder {
   DeviceAnswers TakeAnswers() { return std::exchange(answers_, DeviceAnswers{}); }
 
  private:
+  TypedText typed_;
   std::vector<unsigned char> held_;
   DeviceAnswers answers_;
 };

@@ -92,9 +92,10 @@ TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) 
   SignalsInstalling installing = TerminalSignals::Install();
   if (installing.signals == nullptr) return {nullptr, std::move(installing.error)};
   // The rows are chosen once the terminal is measured (Remeasure below).
-  std::unique_ptr<TerminalSurface> s(
-      new TerminalSurface(kMinRows, std::move(installing.signals),
-                          TerminalCharset::For(nl_langinfo(CODESET), caps), palette));
+  const std::string codeset = nl_langinfo(CODESET);
+  std::unique_ptr<TerminalSurface> s(new TerminalSurface(kMinRows, std::move(installing.signals),
+                                                         TerminalCharset::For(codeset, caps),
+                                                         palette, TypedText::For(codeset)));
   s->after_first_screen_ = std::move(after_first_screen);
   s->tty_.SetMouse(caps.mouse);
   TtyEntering entering = s->tty_.Enter();
@@ -107,12 +108,13 @@ TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) 
 }
 
 TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
-                                 const TerminalCharset& charset, Palette palette)
+                                 const TerminalCharset& charset, Palette palette, TypedText typed)
     : memory_(rows),
       signals_(std::move(signals)),
       output_(kOutFd),
       tty_(kInFd, output_),
-      renderer_(rows, charset, palette) {
+      renderer_(rows, charset, palette),
+      decoder_(std::move(typed)) {
   tty_.SetLastRow(rows);
   tty_.SetNormalCharset(charset.AlternateOff());
 }

@@ -13,7 +13,7 @@
 //   terminal_signals.h   signals through a self-pipe, the last-moment restore
 //   terminal_wait.h      the monotonic clock and waiting in poll() until a deadline
 //   input_decoder.h      terminal bytes to PC key and mouse events
-//                        (terminal_keys.h, mouse_reports.h)
+//                        (terminal_keys.h, mouse_reports.h, typed_text.h)
 //   host_exec.h          replacing the process by a DOS emulator or the program
 #pragma once
 
@@ -85,7 +85,7 @@ class TerminalSurface : public Surface {
   };
 
   TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
-                  const TerminalCharset& charset, Palette palette);
+                  const TerminalCharset& charset, Palette palette, TypedText typed);
 
   void AskForMouse();
   void NoteAnswers(DeviceAnswers answers);
