@@ -293,6 +293,8 @@ std::vector<InputEvent> TerminalSurface::AwaitInput(Nanos deadline) {
       const ssize_t n = read(kInFd, buf, sizeof buf);
       if (n > 0) {
         Append(events, Admitted(Decoded(decoder_.Feed(buf, static_cast<std::size_t>(n)))));
+        // A late answer may have turned mouse reporting on.
+        Flush();
         if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal said it had input, yet has none: it went away.
