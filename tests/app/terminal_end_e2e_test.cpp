@@ -99,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(Terminals, SlowLinkEnd,
                            return name + "_" + std::to_string(info.param.rows);
                          });
 
+// On a terminal with a mouse.
+class SlowLinkClick : public SlowLinkEnd {};
+
+// The right button ends keldar at its press; on a link slower than the click, the release
+// was reported before the terminal saw reporting go off, and comes after the end began.
+TEST_P(SlowLinkClick, TheReleaseOfTheClickThatEndsKeldarDoesNotReachTheShell) {
+  auto term = Start(Millis(0));
+  term->Pump(Millis(300));
+  term->Send("\x1b[<2;5;5M");
+  term->Pump(Millis(100));
+  term->Send("\x1b[<2;5;5m");
+  int status = 0;
+  ASSERT_TRUE(term->WaitExit(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectGivenBack(*term);
+  EXPECT_EQ(term->LeftForTheShell(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SlowLinkClick,
+                         ::testing::Values(EndCase{24, "xterm-256color"},
+                                           EndCase{25, "xterm-256color"}),
+                         [](const auto& info) {
+                           return "xterm_" + std::to_string(info.param.rows);
+                         });
+
 // An answer that comes after the start stopped waiting for it still tells that the
 // terminal is of xterm's family: the mouse is turned on then, for the next dialogue.
 TEST(SlowLinkMouse, ALateAnswerFromAnXtermStillTurnsTheMouseOn) {

@@ -15,8 +15,6 @@ namespace {
 // A terminal sends the reports of a moving pointer a few milliseconds apart; a pause this
 // long tells that their stream has ended.
 constexpr Nanos kReportPause = 50'000'000;
-// How long a button's release is waited for: a click lasts a tenth of a second or so.
-constexpr Nanos kReleaseWait = 1'000'000'000;
 // The longest stream of reports read, for a terminal that goes on sending them.
 constexpr Nanos kReportsWait = 1'000'000'000;
 
@@ -25,7 +23,7 @@ constexpr Nanos kReportsWait = 1'000'000'000;
 void DrainInFlight(int in_fd, const InputInFlight& in_flight) {
   if (!in_flight.mouse_reports && in_flight.answer_due_by == 0) return;
   const Nanos start = MonotonicNow();
-  bool released = !in_flight.mouse_reports || !in_flight.button_down;
+  bool released = !in_flight.mouse_reports || in_flight.release_due_by == 0;
   bool answered = in_flight.answer_due_by == 0;
   Nanos last_read = start;
   // The release and the answer are told by the decoder: the bytes are read as keys.
@@ -33,7 +31,7 @@ void DrainInFlight(int in_fd, const InputInFlight& in_flight) {
   for (;;) {
     Nanos until =
         in_flight.mouse_reports ? std::min(last_read + kReportPause, start + kReportsWait) : start;
-    if (!released) until = std::max(until, start + kReleaseWait);
+    if (!released) until = std::max(until, in_flight.release_due_by);
     if (!answered) until = std::max(until, in_flight.answer_due_by);
     if (MonotonicNow() >= until) return;
     pollfd p{in_fd, POLLIN, 0};

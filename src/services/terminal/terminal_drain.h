@@ -12,8 +12,10 @@ namespace keldar {
 struct InputInFlight {
   // Mouse reporting was on: reports may be on their way.
   bool mouse_reports = false;
-  // A button was pressed and its release has not come: that report is on its way.
-  bool button_down = false;
+  // A button was pressed and its release has not come: on a link slower than the click,
+  // the release was reported before the terminal saw reporting go off, and is waited for
+  // until this time of the monotonic clock (0: no button is down).
+  Nanos release_due_by = 0;
   // The answer to the device attributes requests has not come: it is waited for until
   // this time of the monotonic clock (0: nothing is owed).
   Nanos answer_due_by = 0;
@@ -21,8 +23,8 @@ struct InputInFlight {
 
 // Reads and drops what comes from in_fd (in raw mode, reads that never block) until
 // nothing more is on its way: the release and the answer owed have come (or their time
-// is out), and the reports have paused for 50 ms. Returns at once when nothing is in
-// flight; in all it waits at most a second past the answer's time.
+// is out), and the reports have paused for 50 ms, or have gone on for a second. Returns at
+// once when nothing is in flight.
 void DrainInFlight(int in_fd, const InputInFlight& in_flight);
 
 }  // namespace keldar

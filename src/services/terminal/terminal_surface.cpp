@@ -29,7 +29,7 @@ constexpr int kMinRows = 24;
 constexpr Nanos kEscapeWait = 30'000'000;
 constexpr Nanos kTickNanos = static_cast<Nanos>(1e9 / kTicksPerSecond);
 // At the end, how long the screen still pending may take to reach the terminal, and then
-// the bytes that give the terminal back (the drain of input in flight adds 200 ms).
+// the bytes that give the terminal back (the drain of input in flight adds its own wait).
 constexpr Nanos kScreenWait = 500'000'000;
 constexpr Nanos kRestoreWait = 300'000'000;
 // How long the start waits for the terminal to answer whether it is one of xterm's family,
@@ -37,6 +37,9 @@ constexpr Nanos kRestoreWait = 300'000'000;
 // (on a slow link it comes during the session, which takes it as it comes).
 constexpr Nanos kAnswerWait = 200'000'000;
 constexpr Nanos kAnswerLimit = 3'000'000'000;
+// How long after a press its release is still looked for at the end: a click lasts a tenth
+// of a second or so.
+constexpr Nanos kClickLength = 250'000'000;
 
 struct TermSize {
   int rows = 0;
@@ -151,8 +154,8 @@ void TerminalSurface::ChooseRows(int rows) {
 // whether the answer owed has come.
 std::vector<InputEvent> TerminalSurface::Decoded(std::vector<InputEvent> events) {
   for (const InputEvent& e : events) {
-    if (e.kind == InputEvent::Kind::MousePress) button_down_ = true;
-    if (e.kind == InputEvent::Kind::MouseRelease) button_down_ = false;
+    if (e.kind == InputEvent::Kind::MousePress) release_due_by_ = Now() + kClickLength;
+    if (e.kind == InputEvent::Kind::MouseRelease) release_due_by_ = 0;
   }
   NoteAnswers(decoder_.TakeAnswers());
   return events;
@@ -175,8 +178,9 @@ std::vector<InputEvent> TerminalSurface::Admitted(std::vector<InputEvent> events
 }
 
 InputInFlight TerminalSurface::InFlight() const {
-  return {
-      .mouse_reports = tty_.Mouse(), .button_down = button_down_, .answer_due_by = answer_due_by_};
+  return {.mouse_reports = tty_.Mouse(),
+          .release_due_by = release_due_by_,
+          .answer_due_by = answer_due_by_};
 }
 
 TerminalSurface::~TerminalSurface() { Restore(); }
@@ -340,7 +344,10 @@ void TerminalSurface::ActOnSignals(CaughtSignals caught) {
 // small for it, the notice of what it needs.
 void TerminalSurface::Remeasure() {
   const std::optional<TermSize> size = TerminalSize();
-  if (!size) return;
+  if (!size) {
+    if (!rows_chosen_) ChooseRows(kMinRows);
+    return;
+  }
   const int needed = rows_chosen_ ? memory_.Rows() : kMinRows;
   if (size->cols < CellGrid::kColumns || size->rows < needed) {
     too_small_ = true;

@@ -129,8 +129,9 @@ class TerminalSurface : public Surface {
   int small_cols_ = 0;
   bool typed_while_small_ = false;
   bool bell_due_ = false;
-  // What the end must still read away: a button's release, the answer owed.
-  bool button_down_ = false;
+  // What the end must still read away: a button's release, the answer owed; each until a
+  // time of the monotonic clock (0: nothing).
+  Nanos release_due_by_ = 0;
   Nanos answer_due_by_ = 0;
   bool restored_ = false;
   Nanos escape_deadline_ = 0;

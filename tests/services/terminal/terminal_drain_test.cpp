@@ -94,7 +94,7 @@ TEST_F(TerminalDrainTest, ReportsAlreadyThereGoAfterAPause) {
 // down, and only then.
 TEST_F(TerminalDrainTest, AReleaseOnItsWayIsWaitedForWhenAButtonIsDown) {
   SendLater(Millis(250), kRelease);
-  const Millis took = Drain({.mouse_reports = true, .button_down = true});
+  const Millis took = Drain({.mouse_reports = true, .release_due_by = In(Millis(1000))});
   EXPECT_GE(took, Millis(240));
   EXPECT_LT(took, Millis(700));
   EXPECT_EQ(LeftForTheShell(), "");
@@ -106,10 +106,11 @@ TEST_F(TerminalDrainTest, WithNoButtonDownALateReportIsNotWaitedFor) {
   EXPECT_EQ(LeftForTheShell(), kRelease);
 }
 
-TEST_F(TerminalDrainTest, AReleaseThatNeverComesIsWaitedForASecond) {
-  const Millis took = Drain({.mouse_reports = true, .button_down = true});
-  EXPECT_GE(took, Millis(990));
-  EXPECT_LT(took, Millis(1500));
+// Where the terminal saw reporting go off before the button went up, no release comes.
+TEST_F(TerminalDrainTest, AReleaseThatDoesNotComeIsWaitedForUntilItsTime) {
+  const Millis took = Drain({.mouse_reports = true, .release_due_by = In(Millis(300))});
+  EXPECT_GE(took, Millis(290));
+  EXPECT_LT(took, Millis(600));
 }
 
 // The answer to the start's question, on a slow link: it comes after the end began, and is
