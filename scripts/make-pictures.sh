@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README pictures in docs/pictures/: keldar run on a scratch copy of sample/ in an
-# 80x25 xterm on a private Xvfb display, driven by xdotool and captured with ImageMagick.
+# 80x24 xterm (the size most terminal windows open with) on a private Xvfb display, driven
+# by xdotool and captured with ImageMagick.
 # Usage: scripts/make-pictures.sh
 set -euo pipefail
 
@@ -91,7 +92,7 @@ resources+=(
 xdotool mousemove 1000 750
 
 (cd "$sim" && exec env LC_ALL=C.UTF-8 TERM=xterm-256color xterm -name keldarpictures \
-  -u8 -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x25+0+0 "${resources[@]}" \
+  -u8 -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x24+0+0 "${resources[@]}" \
   -e "$keldar") 2>"$work/xterm.log" &
 xterm_pid=$!
 

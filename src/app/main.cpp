@@ -24,16 +24,17 @@ namespace {
 // The full-screen program on the terminal it was started from, on the directory the user
 // named so.
 int RunOnTerminal(const keldar::GivenDirectory& given_dir) {
-  // The rest of the locale (see main), once the first screen is out.
-  keldar::TerminalOpening opening =
-      keldar::TerminalSurface::Open([] { std::setlocale(LC_ALL, ""); });
-  std::unique_ptr<keldar::TerminalSurface> terminal = std::move(opening.surface);
-  if (!terminal) {
-    std::fprintf(stderr, "keldar: %s\n", opening.error.c_str());
-    return 1;
-  }
+  std::unique_ptr<keldar::TerminalSurface> terminal;
   int status = 0;
   try {
+    // The rest of the locale (see main), once the first screen is out.
+    keldar::TerminalOpening opening =
+        keldar::TerminalSurface::Open([] { std::setlocale(LC_ALL, ""); });
+    terminal = std::move(opening.surface);
+    if (!terminal) {
+      std::fprintf(stderr, "keldar: %s\n", opening.error.c_str());
+      return 1;
+    }
     keldar::Platform platform(*terminal);
     platform.given_dir = given_dir;
     status = keldar::RunKeldar(platform);
@@ -44,7 +45,7 @@ int RunOnTerminal(const keldar::GivenDirectory& given_dir) {
       std::raise(ended.Signal());
       return 128 + ended.Signal();
     }
-    return 0;
+    return ended.Why() == keldar::SessionEnded::Reason::TerminalTooSmall ? 1 : 0;
   }
   terminal.reset();
   return status;

@@ -6,8 +6,9 @@
 //   user_path.h      UserPath: a file of the working directory named as the user knows it
 //   core/            the surface interface (surface.h) and the services over it: video.h
 //                    (cells, attributes, the cursor) and input.h (keys, the pointer,
-//                    ticks, the insert state); what they are made of: the cell grid
-//                    (cell_grid.h), input events (input_event.h), the end of a session
+//                    ticks, the insert state); what they are made of: the video memory
+//                    a surface shows (video_memory.h) with its cell grid (cell_grid.h),
+//                    input events (input_event.h), the end of a session
 //                    (session_end.h), the clock (ticks.h), the PC's character set and keys
 //                    (cp437.h, pc_keys.h) with the locale's text in it (locale_text.h);
 //                    and the slot tables with their sort (far_strings.h; the sort's

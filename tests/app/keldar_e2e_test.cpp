@@ -219,8 +219,7 @@ TEST_F(KeldarTerminal, AResizeRepaintsAndTooSmallShowsTheNotice) {
   dir.Write("CONFIG.AD1", kEurope);
   StartAtMenu();
   term->Resize(24, 80);
-  ASSERT_TRUE(term->WaitForText("keldar needs a terminal of at least 80 x 25"))
-      << term->ScreenText();
+  ASSERT_TRUE(term->WaitForText("keldar needs at least 80 x 25")) << term->ScreenText();
   EXPECT_FALSE(term->ScreenHas(kMenu));
   term->Resize(25, 80);
   ASSERT_TRUE(term->WaitForText(kMenu)) << term->ScreenText();
@@ -267,19 +266,6 @@ TEST_F(KeldarTerminal, WithoutATerminalOneLineAndStatusOne) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
   EXPECT_EQ(dir.Read("CONFIG.AD1"), kEurope);
-}
-
-TEST_F(KeldarTerminal, ATooSmallTerminalIsRefusedBeforeAnythingIsDrawn) {
-  dir.Write("CONFIG.AD1", kEurope);
-  for (auto [rows, cols] : {std::pair{25, 79}, std::pair{24, 80}}) {
-    Start(rows, cols);
-    int status = 0;
-    ASSERT_TRUE(term->WaitExit(status));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_FALSE(term->ScreenHas("\u256C"));
-    EXPECT_TRUE(term->ScreenHas("80")) << term->ScreenText();
-  }
 }
 
 }  // namespace

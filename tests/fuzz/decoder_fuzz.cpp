@@ -4,7 +4,8 @@
 //
 // The first byte is the reading: bits 0-3 give the bytes per read (1 to 16); with bit 4
 // the escape wait runs out after every read that leaves a sequence unfinished, as on a
-// slow line. The rest is what the terminal sent.
+// slow line; bits 5-6 give the locale's character set of the typed text (UTF-8, Latin-1,
+// KOI8-R, EUC-JP). The rest is what the terminal sent.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,14 @@ namespace {
 
 using keldar::InputDecoder;
 using keldar::InputEvent;
+using keldar::TypedText;
+
+// The character sets, made once for the whole run: each takes an iconv set-up.
+const TypedText& CharacterSet(int which) {
+  static const TypedText sets[] = {TypedText::For("UTF-8"), TypedText::For("ISO-8859-1"),
+                                   TypedText::For("KOI8-R"), TypedText::For("EUC-JP")};
+  return sets[which & 3];
+}
 
 bool WellFormed(const InputEvent& e) {
   switch (e.kind) {
@@ -38,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::size_t piece = 1 + (data[0] & 0x0F);
   const bool escape_waits_run_out = (data[0] & 0x10) != 0;
+  const TypedText& typed = CharacterSet(data[0] >> 5);
   const std::uint8_t* bytes = data + 1;
   const std::size_t length = size - 1;
 
-  InputDecoder decoder;
+  InputDecoder decoder(typed);
   std::vector<InputEvent> events;
   const auto take = [&events](const std::vector<InputEvent>& more) {
     events.insert(events.end(), more.begin(), more.end());
@@ -57,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (!escape_waits_run_out) {
-    InputDecoder whole;
+    InputDecoder whole(typed);
     std::vector<InputEvent> at_once = whole.Feed(bytes, length);
     const std::vector<InputEvent> held = whole.Timeout();
     at_once.insert(at_once.end(), held.begin(), held.end());

@@ -13,7 +13,8 @@ counted() { printf '\\x%02x%s' "$(emit "$1" | wc -c)" "$1"; }
 
 # --- decoder_fuzz: a reading byte, then what the terminal sends -----------------------
 # Reading bytes: \x0f 16 bytes per read; \x00 one byte per read; \x13 four bytes per read
-# with the escape wait running out between reads.
+# with the escape wait running out between reads; \x2f, \x4f, \x6f 16 bytes per read of
+# text in Latin-1, KOI8-R and EUC-JP.
 key() { emit "$2$3" >"corpus/decoder_fuzz/$1"; }
 key xterm-keys '\x0f' '\e[A\e[B\e[C\e[D\e[H\e[F\eOA\eOB\eOC\eOD\eOH\eOF\e[2~\e[3~\e[5~\e[6~\eOP\eOQ\eOR\eOS\e[15~\e[17~\e[18~\e[19~\e[20~\e[21~\e[23~\e[24~\x7f\r\t'
 key xterm-modified-keys '\x00' '\e[1;5D\e[1;5C\e[1;2A\e[1;3B\e[1;5H\e[1;5F\e[2;2~\e[3;5~\e[5;2~\e[6;5~\e[15;2~\e[1;2P\ex\eE'
@@ -24,6 +25,9 @@ key sgr-mouse '\x0f' '\e[<0;10;5M\e[<0;10;5m\e[<32;11;6M\e[<35;40;12M\e[<2;1;1M\
 key x10-mouse '\x00' '\e[M *%\e[M#*%\e[MC+&\e[M" !\e[M`!!\e[M \xff\xff'
 key rxvt-mouse '\x0f' '\e[32;10;5M\e[35;10;5M\e[34;1;1M\e[64;5;5M'
 key utf8-text '\x0f' 'Gr\xc3\xbc\xc3\x9fe \xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1 \xd0\x9f\xd1\x80\xd0\xb8 \xe6\x97\xa5\xe6\x9c\xac \xc2\xbd \xe2\x96\x91\xe2\x96\x92\xe2\x96\x93 \xf0\x9f\x8e\xae \xed\xa0\x80 \xc0\xaf\r'
+key latin1-text '\x2f' 'Gr\xfc\xdfe \xe9t\xe9 \xa3 \xb0 \x9b\x1b[A\x1b\xe9\xbe\r'
+key koi8r-text '\x4f' '\xf0\xd2\xc9\xd7\xc5\xd4 \x80\x81\x9c\x9f \x1b[B\xc1\r'
+key eucjp-text '\x6f' '\xa6\xc1\xa1\xeb \xa4\xa2\xa4\xa4 \xa6\x1b[C\x8e\xb1\r'
 key terminal-replies '\x0f' '\e[25;80R\e[?1;2c\e]11;rgb:0000/0000/0000\e\\\e]10;rgb:ffff/ffff/ffff\a\eP1$r0m\e\\\e_x\e\\\e[I\e[O\e[200~12\e[201~'
 key broken-sequences '\x00' '\e[1\r2~\e[\x18A\eO\x7fB\e[12;\e[A\e\e\e'
 key control-keys '\x0f' '\x00\x01\x04\x05\x06\x07\x11\x13\x16\x18\x19\x1a\x1c\x1d\x1e\x1f'

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "services/core/session_end.h"
@@ -85,20 +86,21 @@ int Run(Platform& platform) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // as keldar: the terminal's character set is the locale's
-  TerminalOpening opening = TerminalSurface::Open();
-  if (opening.surface == nullptr) {
-    std::fprintf(stderr, "surface_demo: %s\n", opening.error.c_str());
-    return 1;
-  }
-  TerminalSurface& surface = *opening.surface;
-  Platform platform(surface);
+  std::unique_ptr<TerminalSurface> surface;
   try {
+    TerminalOpening opening = TerminalSurface::Open();
+    surface = std::move(opening.surface);
+    if (surface == nullptr) {
+      std::fprintf(stderr, "surface_demo: %s\n", opening.error.c_str());
+      return 1;
+    }
+    Platform platform(*surface);
     if (Run(platform) == 0) return 0;
     const std::string program = argc > 1 ? argv[1] : "";
-    surface.ReportStartFailure(surface.ReplaceProcess(program, program));
+    surface->ReportStartFailure(surface->ReplaceProcess(program, program));
     return 1;
   } catch (const SessionEnded& ended) {
-    surface.Restore();
+    surface.reset();
     if (ended.Why() == SessionEnded::Reason::Signal) {
       std::signal(ended.Signal(), SIG_DFL);
       std::raise(ended.Signal());

@@ -45,7 +45,7 @@ TEST_P(PickerMoveTest, ShowsAndChoosesTheHighlightedName) {
   EXPECT_EQ(out.sizes->static_size, size);
   EXPECT_EQ(Details(12).substr(0, 18), "STATIC SIZE  = " + std::to_string(size));
   // The terminal's pointer cannot be moved: it stays where it was.
-  EXPECT_EQ(screen_.PointerRow(), 1);
+  EXPECT_EQ(platform_.input.PointerCell().row, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +142,7 @@ TEST_F(NoMousePickerTest, KeysWorkAndThePointerIsLeftAlone) {
   NumberedNames(3);
   Keys({kDown, kEnter});
   EXPECT_EQ(Pick(0).result, Numbered(2));
-  EXPECT_EQ(screen_.PointerRow(), 1);
+  EXPECT_EQ(platform_.input.PointerCell().row, 1);
 }
 
 }  // namespace

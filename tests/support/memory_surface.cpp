@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "services/core/cp437.h"
 #include "services/core/pc_keys.h"
@@ -9,7 +10,7 @@
 
 namespace keldar {
 
-MemorySurface::MemorySurface(int rows, bool mouse) : Surface(rows), mouse_(mouse) {}
+MemorySurface::MemorySurface(int rows, bool mouse) : memory_(rows), mouse_(mouse) {}
 
 MemorySurface& MemorySurface::Step(std::vector<InputEvent> events) {
   script_.push_back({false, std::move(events), nullptr});
@@ -60,7 +61,7 @@ MemorySurface& MemorySurface::Do(std::function<void()> action) {
 std::string MemorySurface::Text(int row, int col, int len) const {
   std::string out;
   for (int c = col; c < col + len && c <= CellGrid::kColumns; ++c) {
-    out += Utf8Of(Cp437ToUnicode(Grid().At(row, c).ch));
+    out += Utf8Of(Cp437ToUnicode(memory_.Grid().At(row, c).ch));
   }
   return out;
 }
@@ -69,9 +70,10 @@ std::string MemorySurface::Attrs(int row) const {
   std::string out;
   int c = 1;
   while (c <= CellGrid::kColumns) {
-    const int attr = Grid().At(row, c).attr;
+    const CellGrid& grid = std::as_const(memory_).Grid();
+    const int attr = grid.At(row, c).attr;
     int run = 1;
-    while (c + run <= CellGrid::kColumns && Grid().At(row, c + run).attr == attr) ++run;
+    while (c + run <= CellGrid::kColumns && grid.At(row, c + run).attr == attr) ++run;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%s%02Xx%d", out.empty() ? "" : " ", attr, run);
     out += buf;
@@ -90,13 +92,13 @@ std::string MemorySurface::Dump(int first, int last) const {
   return out;
 }
 
-void MemorySurface::AwaitInput(Nanos deadline) {
+std::vector<InputEvent> MemorySurface::AwaitInput(Nanos deadline) {
   if (script_.empty()) throw SessionEnded(SessionEnded::Reason::ScriptEnded);
   ScriptStep step = std::move(script_.front());
   script_.pop_front();
   if (step.action) step.action();
   if (step.idle && deadline != kNoDeadline) now_ = std::max(now_, deadline);
-  for (const InputEvent& e : step.events) Deliver(e);
+  return std::move(step.events);
 }
 
 void MemorySurface::DoSleepUntil(Nanos when) { now_ = std::max(now_, when); }

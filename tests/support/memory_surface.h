@@ -57,7 +57,11 @@ class MemorySurface : public Surface {
   // Makes every later program start fail with this report (empty: starts succeed).
   void FailStarts(std::string report) { start_failure_ = std::move(report); }
 
-  // --- the grid ------------------------------------------------------------------------
+  // --- the video memory ----------------------------------------------------------------
+  CellGrid& Grid() { return memory_.Grid(); }
+  const CellGrid& Grid() const { return memory_.Grid(); }
+  CursorState Cursor() const { return memory_.Cursor(); }
+  bool BlinkMode() const { return memory_.BlinkMode(); }
   // A row's 80 characters as UTF-8, or len of them from col.
   std::string Text(int row) const { return Text(row, 1, CellGrid::kColumns); }
   std::string Text(int row, int col, int len) const;
@@ -68,8 +72,10 @@ class MemorySurface : public Surface {
   std::string Dump(int first, int last) const;
 
   // --- Surface --------------------------------------------------------------------------
+  VideoMemory& Memory() override { return memory_; }
+  const VideoMemory& Memory() const override { return memory_; }
   bool HasMouse() const override { return mouse_; }
-  void AwaitInput(Nanos deadline) override;
+  std::vector<InputEvent> AwaitInput(Nanos deadline) override;
   Nanos Now() override { return now_; }
   std::string ReplaceProcess(const std::string& host_path, const std::string& shown) override;
   void ReportStartFailure(const std::string& report) override;
@@ -86,6 +92,7 @@ class MemorySurface : public Surface {
     std::function<void()> action;
   };
 
+  VideoMemory memory_;
   bool mouse_;
   Nanos now_ = 0;
   std::deque<ScriptStep> script_;

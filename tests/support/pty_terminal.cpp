@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "services/core/cp437.h"
 
@@ -50,7 +51,7 @@ struct PtyCallbacks {
     PtyTerminal& t = Of(user);
     const std::string answer(s, len);
     if (!t.answers_secondary_ && answer.rfind("\x1b[>", 0) == 0) return;
-    t.Send(answer);
+    t.Answer(answer);
   }
 };
 
@@ -72,7 +73,8 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 PtyTerminal::PtyTerminal(const Options& options)
-    : rows_(options.rows),
+    : answer_delay_(options.answer_delay),
+      rows_(options.rows),
       cols_(options.cols),
       latin1_(options.charset == "ISO-8859-1"),
       answers_secondary_(options.answers_secondary) {
@@ -139,6 +141,9 @@ PtyTerminal::PtyTerminal(const Options& options)
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  if (options.shell_side) {
+    shell_side_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -147,7 +152,46 @@ PtyTerminal::~PtyTerminal() {
     waitpid(pid_, &status_, 0);
   }
   if (master_ >= 0) close(master_);
+  if (shell_side_ >= 0) close(shell_side_);
   vterm_free(vt_);
+}
+
+void PtyTerminal::Answer(const std::string& answer) {
+  if (answer_delay_.count() == 0) {
+    Send(answer);
+    return;
+  }
+  answers_on_their_way_.push_back({Clock::now() + answer_delay_, answer});
+}
+
+void PtyTerminal::SendDueAnswers() {
+  const auto now = Clock::now();
+  while (!answers_on_their_way_.empty() && answers_on_their_way_.front().due <= now) {
+    const std::string bytes = std::move(answers_on_their_way_.front().bytes);
+    answers_on_their_way_.erase(answers_on_their_way_.begin());
+    Send(bytes);
+  }
+}
+
+std::string PtyTerminal::LeftForTheShell() {
+  if (shell_side_ < 0) return "(no shell side)";
+  while (!answers_on_their_way_.empty()) {
+    std::this_thread::sleep_until(answers_on_their_way_.front().due);
+    SendDueAnswers();
+  }
+  // A shell reads what came in whole lines or at once; either way all of it is there.
+  usleep(20'000);
+  termios raw{};
+  tcgetattr(shell_side_, &raw);
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(shell_side_, TCSANOW, &raw);
+  std::string left;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(shell_side_, buf, sizeof buf)) > 0) left.append(buf, std::size_t(n));
+  return left;
 }
 
 void PtyTerminal::Feed(const char* data, std::size_t size) {
@@ -164,6 +208,7 @@ void PtyTerminal::Feed(const char* data, std::size_t size) {
 
 void PtyTerminal::ReadAvailable() {
   if (master_ < 0) return;
+  SendDueAnswers();
   char buf[8192];
   for (;;) {
     const ssize_t n = read(master_, buf, sizeof buf);

@@ -33,6 +33,11 @@ class PtyTerminal {
     // Whether the terminal answers the secondary device attributes request, as xterm
     // does; the VT100 and its like answer only the primary one.
     bool answers_secondary = true;
+    // How long the terminal's answers take to come back, as over a slow link.
+    std::chrono::milliseconds answer_delay{0};
+    // Keeps the terminal's other side open as a shell would, so that what the program
+    // leaves unread stays there for LeftForTheShell().
+    bool shell_side = false;
     std::string cwd;  // empty: this process's
     int rows = 30;
     int cols = 80;
@@ -80,6 +85,9 @@ class PtyTerminal {
   int ScrolledLines() const { return scrolled_; }
   // All bytes the program sent.
   const std::string& Output() const { return output_; }
+  // After the program's end, once every answer still on its way has come: what a shell
+  // started next would read from the terminal (needs Options::shell_side).
+  std::string LeftForTheShell();
 
   void Send(const std::string& bytes);
   void Resize(int rows, int cols);
@@ -97,11 +105,21 @@ class PtyTerminal {
  private:
   friend struct PtyCallbacks;
   void Feed(const char* data, std::size_t size);
+  void Answer(const std::string& answer);
+  void SendDueAnswers();
   void ReadAvailable();
   bool Reap(bool wait);
 
+  struct DelayedAnswer {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+  };
+
   pid_t pid_ = -1;
   int master_ = -1;
+  int shell_side_ = -1;
+  std::chrono::milliseconds answer_delay_;
+  std::vector<DelayedAnswer> answers_on_their_way_;
   bool exited_ = false;
   int status_ = 0;
   VTerm* vt_ = nullptr;

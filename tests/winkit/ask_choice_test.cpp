@@ -40,7 +40,7 @@ TEST_P(AskChoiceTest, Answers) {
   c.script(screen);
   EXPECT_EQ(AskChoice(platform, kRow, c.mode, kAttr), c.answer);
   EXPECT_EQ(screen.StepsLeft(), 0u) << "the prompt ended before its last event";
-  EXPECT_FALSE(screen.PointerVisible());
+  EXPECT_FALSE(platform.input.PointerVisible());
 }
 
 InputEvent Press(int row, int col, int button = 1) { return InputEvent::Press(button, row, col); }
@@ -116,22 +116,24 @@ TEST(AskChoiceScreen, LabelsByMode) {
 TEST(AskChoiceScreen, PointerShownWhileWaitingAndLeftWhereTheUserHasIt) {
   WatchedSurface screen;
   Platform platform(screen);
+  screen.WatchPointer(platform.input);
   screen.Idle().Key('y');
   AskChoice(platform, kRow, 27, kAttr);
-  EXPECT_EQ(screen.PointerRow(), 1);
-  EXPECT_EQ(screen.PointerCol(), 1);
+  EXPECT_EQ(platform.input.PointerCell().row, 1);
+  EXPECT_EQ(platform.input.PointerCell().column, 1);
   EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{true, true}));
-  EXPECT_FALSE(screen.PointerVisible());
+  EXPECT_FALSE(platform.input.PointerVisible());
 }
 
 TEST(AskChoiceScreen, WithoutMouseThePointerIsNeverShown) {
   WatchedSurface screen(25, /*mouse=*/false);
   Platform platform(screen);
+  screen.WatchPointer(platform.input);
   screen.Idle().Key('y');
   EXPECT_EQ(AskChoice(platform, kRow, 27, kAttr), 1);
   EXPECT_EQ(screen.PointerShownWhileWaiting(), (std::vector<bool>{false, false}));
-  EXPECT_EQ(screen.PointerRow(), 1);
-  EXPECT_EQ(screen.PointerCol(), 1);
+  EXPECT_EQ(platform.input.PointerCell().row, 1);
+  EXPECT_EQ(platform.input.PointerCell().column, 1);
 }
 
 TEST(AskChoiceScreen, WithoutMouseClicksAreNotReadAndThePointerStays) {
@@ -139,9 +141,9 @@ TEST(AskChoiceScreen, WithoutMouseClicksAreNotReadAndThePointerStays) {
   Platform platform(screen);
   screen.Click(kRow + 1, 36, 1).Click(kRow + 1, 43, 3).Key('n');
   EXPECT_EQ(AskChoice(platform, kRow, -2, kAttr), 2);
-  EXPECT_FALSE(screen.PointerVisible());
+  EXPECT_FALSE(platform.input.PointerVisible());
   // Never moved to column 50: only the scripted clicks moved the tracked position.
-  EXPECT_EQ(screen.PointerCol(), 43);
+  EXPECT_EQ(platform.input.PointerCell().column, 43);
 }
 
 // A missed click is no answer: the prompt waits on, the pointer still shown, until the
@@ -152,7 +154,7 @@ TEST(AskChoiceScreen, KeepsWaitingAfterAMissedClick) {
   screen.Click(kRow + 1, 40);
   EXPECT_THROW(AskChoice(platform, kRow, -2, kAttr), SessionEnded);
   EXPECT_EQ(screen.StepsLeft(), 0u);
-  EXPECT_TRUE(screen.PointerVisible());
+  EXPECT_TRUE(platform.input.PointerVisible());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "services/core/input.h"
 #include "support/memory_surface.h"
 
 namespace keldar {
@@ -20,10 +21,13 @@ class WatchedSurface : public MemorySurface {
 
   using MemorySurface::MemorySurface;
 
-  void AwaitInput(Nanos deadline) override {
-    seen.push_back({Cursor(), PointerVisible(), watch_row > 0 ? Text(watch_row) : "",
-                    watch_row > 0 ? Attrs(watch_row) : ""});
-    MemorySurface::AwaitInput(deadline);
+  // The input whose pointer each wait notes as shown or not (none: never shown).
+  void WatchPointer(const Input& input) { input_ = &input; }
+
+  std::vector<InputEvent> AwaitInput(Nanos deadline) override {
+    seen.push_back({Cursor(), input_ != nullptr && input_->PointerVisible(),
+                    watch_row > 0 ? Text(watch_row) : "", watch_row > 0 ? Attrs(watch_row) : ""});
+    return MemorySurface::AwaitInput(deadline);
   }
 
   std::vector<bool> PointerShownWhileWaiting() const {
@@ -34,6 +38,9 @@ class WatchedSurface : public MemorySurface {
 
   int watch_row = 0;
   std::vector<Seen> seen;
+
+ private:
+  const Input* input_ = nullptr;
 };
 
 }  // namespace keldar

@@ -6,7 +6,9 @@
 
 namespace keldar {
 
-void HeadlessSurface::AwaitInput(Nanos) { throw SessionEnded(SessionEnded::Reason::InputClosed); }
+std::vector<InputEvent> HeadlessSurface::AwaitInput(Nanos) {
+  throw SessionEnded(SessionEnded::Reason::InputClosed);
+}
 
 void HeadlessSurface::DoSleepUntil(Nanos when) {
   if (when > now_) now_ = when;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "services/core/surface.h"
 
@@ -11,11 +12,11 @@ namespace keldar {
 
 class HeadlessSurface : public Surface {
  public:
-  HeadlessSurface() : Surface(25) {}
-
+  VideoMemory& Memory() override { return memory_; }
+  const VideoMemory& Memory() const override { return memory_; }
   bool HasMouse() const override { return false; }
   // Throws SessionEnded(InputClosed): nobody is there to answer.
-  void AwaitInput(Nanos) override;
+  std::vector<InputEvent> AwaitInput(Nanos) override;
   // Nothing is shown, so a wait takes no time: the clock moves only when the program waits.
   Nanos Now() override { return now_; }
   // Starts nothing; the report says why.
@@ -29,6 +30,7 @@ class HeadlessSurface : public Surface {
   void DoBell() override {}
 
  private:
+  VideoMemory memory_{25};
   Nanos now_ = 0;
 };
 

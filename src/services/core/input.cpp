@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <utility>
 
 #include "services/core/surface.h"
@@ -37,25 +36,6 @@ Nanos TickStart(std::int64_t tick) {
 
 bool MouseOn(const Surface& s, int mouse) { return mouse != 0 && s.HasMouse(); }
 
-// Takes the pointer reports out of the pending input, counting their presses for the PC's
-// event; each report has already moved the pointer. Only keys are left. The input is
-// looked through only when a report came since the last time: a pasted burst of keys
-// would otherwise be looked through once for every key taken.
-void CountReports(Surface& s) {
-  if (!s.TakeReportDelivered()) return;
-  std::erase_if(s.PendingInput(), [&s](const InputEvent& e) {
-    if (e.IsKey()) return false;
-    if (e.kind == InputEvent::Kind::MousePress) s.CountPress(e.button);
-    return true;
-  });
-}
-
-// Counts the pending pointer reports; true when a key is left.
-bool KeyPending(Surface& s) {
-  CountReports(s);
-  return !s.PendingInput().empty();
-}
-
 // A key with the PC's character and scan code: the one place where a key delivered by a
 // back end becomes what the PC's keyboard services report.
 InputEvent PcKey(InputEvent key) {
@@ -66,37 +46,77 @@ InputEvent PcKey(InputEvent key) {
   return key;
 }
 
+}  // namespace
+
+void Input::Await(Nanos deadline) {
+  for (const InputEvent& event : surface_.AwaitInput(deadline)) Deliver(event);
+}
+
+void Input::Deliver(const InputEvent& event) {
+  pending_.push_back(event);
+  if (event.IsKey()) return;
+  report_delivered_ = true;
+  const Surface& s = surface_;
+  pointer_ = {std::clamp(event.row, 1, s.Memory().Rows()),
+              std::clamp(event.col, 1, CellGrid::kColumns)};
+}
+
+// Takes the pointer reports out of the pending input, counting their presses for the PC's
+// event; each report has already moved the pointer. Only keys are left. The input is
+// looked through only when a report came since the last time: a pasted burst of keys
+// would otherwise be looked through once for every key taken.
+void Input::CountReports() {
+  if (!std::exchange(report_delivered_, false)) return;
+  std::erase_if(pending_, [this](const InputEvent& e) {
+    if (e.IsKey()) return false;
+    if (e.kind == InputEvent::Kind::MousePress) {
+      if (e.button == InputEvent::kLeft) ++presses_.left;
+      if (e.button == InputEvent::kRight) ++presses_.right;
+    }
+    return true;
+  });
+}
+
+// Counts the pending pointer reports; true when a key is left.
+bool Input::KeyPending() {
+  CountReports();
+  return !pending_.empty();
+}
+
+// A key, or with the mouse on, a press counted and not yet reported.
+bool Input::InputPending(bool mouse_on) {
+  return KeyPending() || (mouse_on && (presses_.left > 0 || presses_.right > 0));
+}
+
 // The oldest pending key, Key(0, 0) when there is none.
-InputEvent TakeKey(Surface& s) {
-  if (!KeyPending(s)) return InputEvent::Key(0, 0);
-  const InputEvent key = PcKey(s.PendingInput().front());
-  s.PendingInput().pop_front();
+InputEvent Input::TakeKey() {
+  if (!KeyPending()) return InputEvent::Key(0, 0);
+  const InputEvent key = PcKey(pending_.front());
+  pending_.pop_front();
   return key;
+}
+
+// The oldest key and, with the mouse on, the presses counted so far.
+KeyMouseEvent Input::TakeEvent(bool mouse_on) {
+  KeyMouseEvent event;
+  event.key = TakeKey();
+  if (mouse_on) {
+    const ButtonPresses presses = std::exchange(presses_, ButtonPresses{});
+    event.left = presses.left;
+    event.right = presses.right;
+  }
+  return event;
 }
 
 // Nothing pending: waits for input up to the next tick, so that a caller polling in a loop
 // sleeps instead of spinning. A caller that did nothing since its last empty poll can only
 // be waiting for input, so then the wait has no deadline: an idle program does not wake.
-void AwaitPollInput(Surface& s) {
-  s.AwaitInput(s.QuietSinceEmptyPoll() ? kNoDeadline : TickStart(TickOf(s.Now()) + 1));
+void Input::AwaitPollInput() {
+  const bool quiet = empty_poll_at_ == surface_.Activity();
+  Await(quiet ? kNoDeadline : TickStart(TickOf(surface_.Now()) + 1));
 }
 
-// The presses counted so far, taken, when the mouse is on; none otherwise.
-ButtonPresses TakePresses(Surface& s, bool mouse_on) {
-  return mouse_on ? s.TakePresses() : ButtonPresses{};
-}
-
-// The oldest key and, with the mouse on, the presses counted so far.
-KeyMouseEvent TakeEvent(Surface& s, bool mouse_on) {
-  KeyMouseEvent event;
-  event.key = TakeKey(s);
-  const ButtonPresses presses = TakePresses(s, mouse_on);
-  event.left = presses.left;
-  event.right = presses.right;
-  return event;
-}
-
-}  // namespace
+void Input::NotePoll(bool found) { empty_poll_at_ = found ? kNoEmptyPoll : surface_.Activity(); }
 
 void Input::WaitTicks(int ticks) {
   const unsigned count = static_cast<unsigned>(ticks) & 0xFFFF;
@@ -105,76 +125,69 @@ void Input::WaitTicks(int ticks) {
 }
 
 KeyMouseEvent Input::PollKeyOrMouse(int mouse) {
-  Surface& s = surface_;
-  const bool mouse_on = MouseOn(s, mouse);
-  if (!KeyPending(s) && !(mouse_on && s.PressesPending())) AwaitPollInput(s);
-  const KeyMouseEvent event = TakeEvent(s, mouse_on);
-  s.NotePoll(event.Any());
+  const bool mouse_on = MouseOn(surface_, mouse);
+  if (!InputPending(mouse_on)) AwaitPollInput();
+  const KeyMouseEvent event = TakeEvent(mouse_on);
+  NotePoll(event.Any());
   return event;
 }
 
 KeyMouseEvent Input::WaitKeyOrMouse(int mouse) {
-  Surface& s = surface_;
-  const bool mouse_on = MouseOn(s, mouse);
-  for (;;) {
-    if (KeyPending(s) || (mouse_on && s.PressesPending())) return TakeEvent(s, mouse_on);
-    s.AwaitInput(kNoDeadline);
-  }
+  const bool mouse_on = MouseOn(surface_, mouse);
+  while (!InputPending(mouse_on)) Await(kNoDeadline);
+  return TakeEvent(mouse_on);
 }
 
 std::optional<KeyMouseEvent> Input::WaitKeyOrMouseFor(int mouse, int ticks) {
-  Surface& s = surface_;
-  const bool mouse_on = MouseOn(s, mouse);
-  const Nanos deadline = TickStart(TickOf(s.Now()) + (static_cast<unsigned>(ticks) & 0xFFFF));
+  const bool mouse_on = MouseOn(surface_, mouse);
+  const Nanos deadline =
+      TickStart(TickOf(surface_.Now()) + (static_cast<unsigned>(ticks) & 0xFFFF));
   for (;;) {
-    if (KeyPending(s) || (mouse_on && s.PressesPending())) return TakeEvent(s, mouse_on);
-    if (s.Now() >= deadline) return std::nullopt;
-    s.AwaitInput(deadline);
+    if (InputPending(mouse_on)) return TakeEvent(mouse_on);
+    if (surface_.Now() >= deadline) return std::nullopt;
+    Await(deadline);
   }
 }
 
 InputEvent Input::WaitKey() {
-  Surface& s = surface_;
-  while (!KeyPending(s)) s.AwaitInput(kNoDeadline);
-  return TakeKey(s);
+  while (!KeyPending()) Await(kNoDeadline);
+  return TakeKey();
 }
 
 std::optional<InputEvent> Input::PollInputEvent(int mouse) {
-  Surface& s = surface_;
-  const bool mouse_on = MouseOn(s, mouse);
-  std::deque<InputEvent>& pending = s.PendingInput();
-  if (!mouse_on) CountReports(s);
-  if (pending.empty()) {
-    AwaitPollInput(s);
-    if (!mouse_on) CountReports(s);
+  const bool mouse_on = MouseOn(surface_, mouse);
+  if (!mouse_on) CountReports();
+  if (pending_.empty()) {
+    AwaitPollInput();
+    if (!mouse_on) CountReports();
   }
-  s.NotePoll(!pending.empty());
-  if (pending.empty()) return std::nullopt;
-  InputEvent event = pending.front();
-  pending.pop_front();
+  NotePoll(!pending_.empty());
+  if (pending_.empty()) return std::nullopt;
+  InputEvent event = pending_.front();
+  pending_.pop_front();
   if (event.IsKey()) return PcKey(event);
-  event.row = std::clamp(event.row, 1, std::as_const(s).Grid().Rows());
+  const Surface& s = surface_;
+  event.row = std::clamp(event.row, 1, s.Memory().Rows());
   event.col = std::clamp(event.col, 1, CellGrid::kColumns);
   return event;
 }
 
 int Input::MouseReset() {
-  surface_.SetPointerVisible(false);
+  pointer_visible_ = false;
   return surface_.HasMouse() ? 2 : 0;
 }
 
 void Input::MouseShow() {
-  if (surface_.HasMouse()) surface_.SetPointerVisible(true);
+  if (surface_.HasMouse()) pointer_visible_ = true;
 }
 
 void Input::MouseHide() {
-  if (surface_.HasMouse()) surface_.SetPointerVisible(false);
+  if (surface_.HasMouse()) pointer_visible_ = false;
 }
 
 TextCell Input::MousePos() const {
-  const Surface& s = surface_;
-  return {std::clamp(s.PointerRow(), limits_.top, std::max(limits_.top, limits_.bottom)),
-          std::clamp(s.PointerCol(), limits_.left, std::max(limits_.left, limits_.right))};
+  return {std::clamp(pointer_.row, limits_.top, std::max(limits_.top, limits_.bottom)),
+          std::clamp(pointer_.column, limits_.left, std::max(limits_.left, limits_.right))};
 }
 
 void Input::MouseMoveTo(int /*row*/, int /*column*/) {}

@@ -1,5 +1,6 @@
-// The end of a session that the program cannot answer: a signal, the terminal gone, a test
-// script run out, or another program started in this one's place.
+// The end of a session that the program cannot answer: a signal, the terminal gone or too
+// small and the user done waiting, a test script run out, or another program started in
+// this one's place.
 #pragma once
 
 #include <exception>
@@ -14,10 +15,11 @@ namespace keldar {
 class SessionEnded : public std::exception {
  public:
   enum class Reason {
-    Signal,           // a signal asked the program to end; Signal() holds its number
-    InputClosed,      // the terminal went away
-    ScriptEnded,      // a test script ran out while the program waited for input
-    ProcessReplaced,  // another program was started in place of this one
+    Signal,            // a signal asked the program to end; Signal() holds its number
+    InputClosed,       // the terminal went away
+    TerminalTooSmall,  // the user ended the program while the terminal was too small for it
+    ScriptEnded,       // a test script ran out while the program waited for input
+    ProcessReplaced,   // another program was started in place of this one
   };
   explicit SessionEnded(Reason reason, int signal = 0) : reason_(reason), signal_(signal) {}
   Reason Why() const { return reason_; }

@@ -24,6 +24,8 @@ void ForEachCell(Grid& grid, int top, int left, int bottom, int right, F f) {
 
 }  // namespace
 
+Video::Video(Surface& surface) : surface_(surface), memory_(surface.Memory()) {}
+
 int MakeAttr(int foreground, int background) {
   // Bit 7 comes from either a background of 8-15 or a foreground of 16-31, so the parts
   // are combined bit by bit: both together still give one byte.
@@ -36,11 +38,11 @@ int ScreenBufferSize(int top, int left, int bottom, int right) {
   return static_cast<int>(((b - t + 1) * (r - l + 1)) & 0xFFFF);
 }
 
-void Video::SetBlink(int blink) { surface_.SetBlinkMode(blink != 0); }
+void Video::SetBlink(int blink) { memory_.SetBlinkMode(blink != 0); }
 
 AttrColours Video::SplitAttr(int attribute) const {
   AttrColours colours{attribute & 15, (attribute >> 4) & 15};
-  if (surface_.BlinkMode() && (attribute & 0x80) != 0) {
+  if (memory_.BlinkMode() && (attribute & 0x80) != 0) {
     colours.background &= 7;
     colours.foreground += 16;
   }
@@ -49,8 +51,8 @@ AttrColours Video::SplitAttr(int attribute) const {
 
 std::vector<Cell> Video::ScreenSave(std::vector<Cell> buffer, int offset, int top, int left,
                                     int bottom, int right, int, int) const {
-  const Surface& s = surface_;
-  ForEachCell(s.Grid(), top, left, bottom, right, [&](const Cell& cell, long k) {
+  const VideoMemory& memory = memory_;
+  ForEachCell(memory.Grid(), top, left, bottom, right, [&](const Cell& cell, long k) {
     const long i = offset + k;
     if (i >= 0 && i < static_cast<long>(buffer.size())) buffer[i] = cell;
   });
@@ -59,7 +61,7 @@ std::vector<Cell> Video::ScreenSave(std::vector<Cell> buffer, int offset, int to
 
 void Video::ScreenRestore(std::span<const Cell> buffer, int offset, int top, int left, int bottom,
                           int right, int, int) {
-  ForEachCell(surface_.Grid(), top, left, bottom, right, [&](Cell& cell, long k) {
+  ForEachCell(memory_.Grid(), top, left, bottom, right, [&](Cell& cell, long k) {
     const long i = offset + k;
     if (i >= 0 && i < static_cast<long>(buffer.size())) cell = buffer[i];
   });
@@ -67,12 +69,12 @@ void Video::ScreenRestore(std::span<const Cell> buffer, int offset, int top, int
 
 void Video::PaintAttr(int top, int left, int bottom, int right, int attribute, int, int) {
   const auto attr = static_cast<std::uint8_t>(attribute);
-  ForEachCell(surface_.Grid(), top, left, bottom, right,
+  ForEachCell(memory_.Grid(), top, left, bottom, right,
               [&](Cell& cell, long) { cell.attr = attr; });
 }
 
 void Video::ReplaceAttr(int old_attribute, int new_attribute) {
-  CellGrid& grid = surface_.Grid();
+  CellGrid& grid = memory_.Grid();
   for (long i = 0; i < 80L * 25; ++i) {
     Cell* cell = grid.AtIndex(i);
     if (cell != nullptr && cell->attr == (old_attribute & 0xFF)) {
@@ -81,16 +83,13 @@ void Video::ReplaceAttr(int old_attribute, int new_attribute) {
   }
 }
 
-int Video::ScreenRows() const {
-  const Surface& s = surface_;
-  return s.Grid().Rows();
-}
+int Video::ScreenRows() const { return memory_.Rows(); }
 
 // No text mode to switch: a program cannot resize the user's terminal (video.h).
 void Video::SetScreenRows(int) {}
 
 void Video::PrintAt(std::string_view text, int row, int column, int attribute, int, int) {
-  CellGrid& grid = surface_.Grid();
+  CellGrid& grid = memory_.Grid();
   const auto attr = static_cast<std::uint8_t>(attribute);
   long index = CellGrid::IndexOf(row, column);
   for (char c : text) {
@@ -105,27 +104,27 @@ void Video::WaitRetrace(long count) {
 }
 
 void Video::PutCell(int row, int column, Cell cell) {
-  CellGrid& grid = surface_.Grid();
+  CellGrid& grid = memory_.Grid();
   if (grid.Contains(row, column)) grid.At(row, column) = cell;
 }
 
 void Video::PlaceCursor(int row, int column) {
-  CursorState& cursor = surface_.Cursor();
+  CursorState& cursor = memory_.Cursor();
   cursor.row = row;
   cursor.col = column;
 }
 
-void Video::ShowCursor(int visible) { surface_.Cursor().visible = visible != 0; }
+void Video::ShowCursor(int visible) { memory_.Cursor().visible = visible != 0; }
 
-void Video::SetCursorShape(CursorShape shape) { surface_.Cursor().shape = shape; }
+void Video::SetCursorShape(CursorShape shape) { memory_.Cursor().shape = shape; }
 
 CursorState Video::Cursor() const {
-  const Surface& s = surface_;
-  return s.Cursor();
+  const VideoMemory& memory = memory_;
+  return memory.Cursor();
 }
 
 void Video::ClearScreen() {
-  CellGrid& grid = surface_.Grid();
+  CellGrid& grid = memory_.Grid();
   for (long i = 0; i < grid.CellCount(); ++i) *grid.AtIndex(i) = Cell{32, 0x07};
   PlaceCursor(1, 1);
 }

@@ -1,7 +1,7 @@
 // Direct video services: attribute bytes, text, attribute painting and rectangle copies
-// on a surface's cell grid, and the text cursor. Rows and columns count from 1. The page
-// and no-retrace arguments are accepted as on the PC; a surface has one page and no
-// retrace.
+// on the cell grid of the video memory a surface shows, and the text cursor. Rows and
+// columns count from 1. The page and no-retrace arguments are accepted as on the PC; a
+// surface has one page and no retrace.
 #pragma once
 
 #include <span>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/core/cell_grid.h"
+#include "services/core/video_memory.h"
 
 namespace keldar {
 
@@ -28,7 +29,7 @@ struct AttrColours {
 
 class Video {
  public:
-  explicit Video(Surface& surface) : surface_(surface) {}
+  explicit Video(Surface& surface);
 
   void SetBlink(int blink);
   // The colours of an attribute byte as MakeAttr takes them; with blinking on, bit 7
@@ -66,6 +67,7 @@ class Video {
 
  private:
   Surface& surface_;
+  VideoMemory& memory_;
 };
 
 }  // namespace keldar

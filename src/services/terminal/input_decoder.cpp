@@ -1,11 +1,12 @@
-// Splits terminal input into its parts (plain bytes, UTF-8 characters, escape sequences,
-// mouse reports, terminal strings) and turns each into PC input events.
+// Splits terminal input into its parts (plain bytes, typed characters, escape sequences,
+// mouse reports, terminal strings) and turns each into PC input events; the terminal's
+// answers to the device attributes requests are noted apart.
 //
 // Choices where terminals leave room:
 // - ESC followed by a printable character that starts no sequence is that key with Alt
 //   (a terminal's meta key sends it so): character 0 and the key's scan code, as the PC
 //   reports Alt keys. ESC followed by a control character is the Escape key and then that
-//   character; ESC before a UTF-8 character is dropped.
+//   character; ESC before a character of 128 or more is dropped.
 // - ESC before a CSI or SS3 sequence (rxvt's Alt with a cursor or function key) adds Alt.
 // - A held ESC ESC becomes two Escape keys when no more bytes come.
 // - OSC, DCS and APC strings are swallowed up to BEL or ST; an ESC that is no ST ends them
@@ -21,11 +22,11 @@
 //   ESC is the one control that does not act there: it cuts the sequence off and starts
 //   the next one, as a terminal sends a new key after a cut-off one.
 //
-// Only held_ keeps state between calls: the held bytes are re-read together with the
-// next input, with the controls that acted already marked so that they neither act twice
-// nor let the sequence pass for whole. A CSI sequence that reaches kMaxSequence bytes is
-// kept as what decides its end and dropped when it ends; another sequence is kept cut at
-// that length; a terminal string is kept as its introducer only.
+// Only held_ keeps state between calls, besides the answers kept for TakeAnswers: the held
+// bytes are re-read together with the next input, with the controls that acted already
+// marked so that they neither act twice nor let the sequence pass for whole. A CSI sequence that
+// reaches kMaxSequence bytes is kept as what decides its end and dropped when it ends; another
+// sequence is kept cut at that length; a terminal string is kept as its introducer only.
 #include "services/terminal/input_decoder.h"
 
 #include <algorithm>
@@ -34,7 +35,6 @@
 #include <string_view>
 #include <utility>
 
-#include "services/core/cp437.h"
 #include "services/core/pc_keys.h"
 #include "services/terminal/mouse_reports.h"
 #include "services/terminal/terminal_keys.h"
@@ -78,10 +78,12 @@ InputEvent ByteKey(unsigned char c) {
 // inside the event.
 class Decoding {
  public:
+  explicit Decoding(const TypedText& typed) : typed_(typed) {}
   std::size_t At(Bytes in);
 
   std::vector<InputEvent> events;
   std::vector<unsigned char> keep;
+  DeviceAnswers answers;
 
  private:
   // Holds all of an incomplete sequence (cut at kMaxSequence) and reports it incomplete.
@@ -106,7 +108,9 @@ class Decoding {
   std::size_t Ss3(Bytes in, bool alt);
   std::size_t SkipString(Bytes in);
   std::size_t Escape(Bytes in);
-  std::size_t Utf8(Bytes in);
+  std::size_t Typed(Bytes in);
+
+  const TypedText& typed_;
 };
 
 // Reads a byte inside a CSI or SS3 sequence that no such sequence holds: a control acts
@@ -120,6 +124,11 @@ bool Decoding::BreaksSequence(unsigned char c) {
 // A complete CSI sequence: its parameter and intermediate bytes and its final byte.
 // alt is set when an ESC came before it.
 void Decoding::CompleteCsi(std::string_view params, unsigned char final, bool alt) {
+  // The answers to the device attributes requests: ESC [ > ... c and ESC [ ? ... c.
+  if (final == 'c' && !params.empty() && (params[0] == '>' || params[0] == '?')) {
+    (params[0] == '>' ? answers.secondary : answers.primary) = true;
+    return;
+  }
   if (!params.empty() && params[0] == '<') {
     if (final == 'M' || final == 'm') Add(SgrMouseReport(params.substr(1), final));
     return;
@@ -250,28 +259,14 @@ std::size_t Decoding::Escape(Bytes in) {
   return 1;
 }
 
-// in starts with a byte of 128 or more.
-std::size_t Decoding::Utf8(Bytes in) {
-  const unsigned char lead = in[0];
-  if (lead < 0xC2 || lead > 0xF4) return 1;
-  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-  char32_t u = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == in.size()) return KeepAll(in);
-    const unsigned char c = in[i];
-    if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return i;
-    u = (u << 6) | (c & 0x3F);
-  }
+// in starts with a byte of 128 or more: a character of the locale's set, or the start of
+// one.
+std::size_t Decoding::Typed(Bytes in) {
+  const TypedText::Character c = typed_.Decode(in);
+  if (c.length == 0) return KeepAll(in);
   // Characters whose code page 437 form is a control code would act as commands.
-  const int ch = UnicodeToCp437(u);
-  if (ch >= 32 && ch != 127) events.push_back(InputEvent::Key(ch, 0));
-  return length;
+  if (c.cp437 >= 32 && c.cp437 != 127) events.push_back(InputEvent::Key(c.cp437, 0));
+  return c.length;
 }
 
 // Decodes the event at the start of in. Returns the bytes taken (at least 1), or 0 when
@@ -279,7 +274,7 @@ std::size_t Decoding::Utf8(Bytes in) {
 std::size_t Decoding::At(Bytes in) {
   const unsigned char c = in[0];
   if (c == kEsc) return Escape(in);
-  if (c >= 0x80) return Utf8(in);
+  if (c >= 0x80) return Typed(in);
   events.push_back(ByteKey(c));
   return 1;
 }
@@ -295,7 +290,7 @@ std::vector<InputEvent> InputDecoder::Feed(const unsigned char* data, std::size_
     joined.insert(joined.end(), data, data + size);
     in = Bytes(joined);
   }
-  Decoding decoding;
+  Decoding decoding(typed_);
   while (!in.empty()) {
     const std::size_t used = decoding.At(in);
     if (used == 0) {
@@ -304,6 +299,8 @@ std::vector<InputEvent> InputDecoder::Feed(const unsigned char* data, std::size_
     }
     in = in.subspan(used);
   }
+  answers_.secondary |= decoding.answers.secondary;
+  answers_.primary |= decoding.answers.primary;
   return std::move(decoding.events);
 }
 

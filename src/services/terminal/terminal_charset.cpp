@@ -2,10 +2,10 @@
 
 #include <iconv.h>
 
-#include <cctype>
 #include <cstddef>
 
 #include "services/core/cp437.h"
+#include "services/terminal/typed_text.h"
 
 namespace keldar {
 namespace {
@@ -70,15 +70,6 @@ char LineName(unsigned char ch) {
   return 0;
 }
 
-bool IsUtf8(const std::string& codeset) {
-  std::string name;
-  for (char c : codeset) {
-    if (c != '-' && c != '_')
-      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return name == "UTF8";
-}
-
 // The one byte that the locale's set has for the Unicode character, or -1: none, one that
 // takes more bytes (in a set of several bytes a character may fill two cells), or a
 // control byte, which a terminal would act on instead of showing.
@@ -111,7 +102,7 @@ TerminalCharset TerminalCharset::Utf8() {
 }
 
 TerminalCharset TerminalCharset::For(const std::string& codeset, const TerminalCaps& caps) {
-  if (IsUtf8(codeset)) return Utf8();
+  if (IsUtf8Codeset(codeset)) return Utf8();
   // What the terminal takes for each VT100 line-drawing name; 0 where it has nothing.
   std::array<char, 128> drawn{};
   if (!caps.smacs.empty() && !caps.rmacs.empty()) {

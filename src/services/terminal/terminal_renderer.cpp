@@ -58,6 +58,13 @@ void TerminalRenderer::Forget() {
 
 void TerminalRenderer::ForceRepaint() { Forget(); }
 
+void TerminalRenderer::SetRows(int rows) {
+  rows_ = rows;
+  shown_.assign(std::size_t(rows) * CellGrid::kColumns, Cell{});
+  known_.assign(shown_.size(), 0);
+  Forget();
+}
+
 namespace {
 
 // The colours and blink of a pen, and whether they are known.
@@ -292,21 +299,31 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
   return out;
 }
 
-std::string TerminalRenderer::RenderNotice(const std::string& text, int term_rows, int term_cols) {
+TerminalRenderer::Notice TerminalRenderer::RenderNotice(const std::vector<std::string>& lines,
+                                                        int term_rows, int term_cols) {
   Forget();
+  const int rows = std::max(term_rows, 1);
   const int cols = std::max(term_cols, 1);
-  const std::string line = text.substr(0, static_cast<std::size_t>(cols));
-  const int row = std::max((term_rows + 1) / 2, 1);
-  const int col = (cols - static_cast<int>(line.size())) / 2 + 1;
-  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + charset_.Reset();
+  const int count = std::min(static_cast<int>(lines.size()), rows);
+  const int top = (rows - count) / 2 + 1;
+  Notice notice{"\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + charset_.Reset(), top};
   pen_ = Pen{};
   cursor_visible_ = 0;
   term_row_ = 1;
   term_col_ = 1;
-  out += MoveTo(row, col, nullptr);
-  out += line;
+  for (int i = 0; i < count; ++i) {
+    const std::string line = lines[i].substr(0, static_cast<std::size_t>(cols));
+    const int col = (cols - static_cast<int>(line.size())) / 2 + 1;
+    notice.bytes += MoveTo(top + i, col, nullptr);
+    notice.bytes += line;
+    notice.last_row = top + i;
+    term_col_ = col + static_cast<int>(line.size());
+    // A line as wide as the terminal leaves the cursor waiting to wrap: its place is not
+    // certain.
+    if (term_col_ > cols) term_row_ = term_col_ = 0;
+  }
   term_row_ = term_col_ = 0;
-  return out;
+  return notice;
 }
 
 }  // namespace keldar

@@ -34,14 +34,20 @@ class TerminalRenderer {
   // Forgets what the terminal shows (after a resize or a stop): the next render clears the
   // screen and sends everything again.
   void ForceRepaint();
+  // Renders grids of this many rows from now on, and forgets what the terminal shows.
+  void SetRows(int rows);
   // True until the render after construction or ForceRepaint(): that render is due even
   // when nothing was drawn.
   bool RepaintPending() const { return clear_pending_; }
 
-  // The bytes that clear the terminal of the given size and show one line of text centred
-  // on it, with the cursor hidden. The grid comes back with the next render after
-  // ForceRepaint().
-  std::string RenderNotice(const std::string& text, int term_rows, int term_cols);
+  // The bytes that clear the terminal of the given size and show the lines of text centred
+  // on it, each cut to its width, with the cursor hidden; and the row of the last line
+  // shown. The grid comes back with the next render after ForceRepaint().
+  struct Notice {
+    std::string bytes;
+    int last_row = 1;
+  };
+  Notice RenderNotice(const std::vector<std::string>& lines, int term_rows, int term_cols);
 
  private:
   // How a cell looks on the terminal: ANSI foreground and background numbers (-1 in

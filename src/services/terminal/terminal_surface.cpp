@@ -24,15 +24,22 @@ namespace {
 
 constexpr int kInFd = STDIN_FILENO;
 constexpr int kOutFd = STDOUT_FILENO;
-constexpr int kMinRows = 25;
+// The fewest rows a grid has: most terminal windows open with 24.
+constexpr int kMinRows = 24;
 constexpr Nanos kEscapeWait = 30'000'000;
 constexpr Nanos kTickNanos = static_cast<Nanos>(1e9 / kTicksPerSecond);
 // At the end, how long the screen still pending may take to reach the terminal, and then
-// the bytes that give the terminal back (the drain of input in flight adds 200 ms).
+// the bytes that give the terminal back (the drain of input in flight adds its own wait).
 constexpr Nanos kScreenWait = 500'000'000;
 constexpr Nanos kRestoreWait = 300'000'000;
-// How long a terminal may take to answer whether it is one of xterm's family.
+// How long the start waits for the terminal to answer whether it is one of xterm's family,
+// and how long after the question the end still waits for an answer that has not come
+// (on a slow link it comes during the session, which takes it as it comes).
 constexpr Nanos kAnswerWait = 200'000'000;
+constexpr Nanos kAnswerLimit = 3'000'000'000;
+// How long after a press its release is still looked for at the end: a click lasts a tenth
+// of a second or so.
+constexpr Nanos kClickLength = 250'000'000;
 
 struct TermSize {
   int rows = 0;
@@ -48,8 +55,23 @@ std::optional<TermSize> TerminalSize() {
   return TermSize{ws.ws_row, ws.ws_col};
 }
 
-std::string SizeNeeded(int rows) {
-  return std::to_string(CellGrid::kColumns) + " x " + std::to_string(rows);
+std::string SizeText(int cols, int rows) {
+  return std::to_string(cols) + " x " + std::to_string(rows);
+}
+
+// The rows of the grid on a terminal of this many: the most of the PC's text modes that fit.
+int GridRowsFor(int terminal_rows) {
+  return terminal_rows >= 50 ? 50 : terminal_rows >= 43 ? 43 : terminal_rows >= 25 ? 25 : kMinRows;
+}
+
+// The keys that end the program while the terminal is too small for it.
+bool EndsAtNotice(const InputEvent& e) {
+  return e.IsKey() && (e.ch == 'q' || e.ch == 'Q' || (e.ch == 27 && e.scan == 1));
+}
+
+template <typename T>
+void Append(std::vector<T>& to, const std::vector<T>& more) {
+  to.insert(to.end(), more.begin(), more.end());
 }
 
 }  // namespace
@@ -66,38 +88,36 @@ TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) 
   if (term != nullptr && std::string(term) == "dumb") {
     return {nullptr, "the terminal (TERM=dumb) cannot place the cursor; keldar needs one that can"};
   }
-  const TermSize size{ws.ws_row, ws.ws_col};
-  if (size.cols < CellGrid::kColumns || size.rows < kMinRows) {
-    return {nullptr, "the terminal is " + std::to_string(size.cols) + " x " +
-                         std::to_string(size.rows) + "; keldar needs at least " +
-                         SizeNeeded(kMinRows)};
-  }
-  const int grid_rows = size.rows >= 50 ? 50 : size.rows >= 43 ? 43 : 25;
   const TerminalCaps caps = ReadTerminalCaps(term == nullptr ? "" : term, kOutFd);
   const Palette palette =
       ShowsColours(caps, std::getenv("NO_COLOR")) ? Palette::Colours : Palette::Monochrome;
 
   SignalsInstalling installing = TerminalSignals::Install();
   if (installing.signals == nullptr) return {nullptr, std::move(installing.error)};
-  std::unique_ptr<TerminalSurface> s(
-      new TerminalSurface(grid_rows, std::move(installing.signals),
-                          TerminalCharset::For(nl_langinfo(CODESET), caps), palette));
+  // The rows are chosen once the terminal is measured (Remeasure below).
+  const std::string codeset = nl_langinfo(CODESET);
+  std::unique_ptr<TerminalSurface> s(new TerminalSurface(kMinRows, std::move(installing.signals),
+                                                         TerminalCharset::For(codeset, caps),
+                                                         palette, TypedText::For(codeset)));
   s->after_first_screen_ = std::move(after_first_screen);
   s->tty_.SetMouse(caps.mouse);
   TtyEntering entering = s->tty_.Enter();
   if (!entering.entered) return {nullptr, std::move(entering.error)};
   s->out_ += entering.bytes;
   if (!caps.mouse) s->AskForMouse();
+  s->Remeasure();
+  while (s->too_small_) s->AwaitInput(kNoDeadline);
   return {std::move(s), ""};
 }
 
 TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
-                                 const TerminalCharset& charset, Palette palette)
-    : Surface(rows),
+                                 const TerminalCharset& charset, Palette palette, TypedText typed)
+    : memory_(rows),
       signals_(std::move(signals)),
       output_(kOutFd),
       tty_(kInFd, output_),
-      renderer_(rows, charset, palette) {
+      renderer_(rows, charset, palette),
+      decoder_(std::move(typed)) {
   tty_.SetLastRow(rows);
   tty_.SetNormalCharset(charset.AlternateOff());
 }
@@ -106,14 +126,61 @@ TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> sign
 // name (TERM=vt100 in an xterm): a terminal that answers as they do gets mouse reporting.
 // Keys typed meanwhile are kept.
 void TerminalSurface::AskForMouse() {
-  const DeviceAnswer answer = AskDeviceAttributes(kInFd, output_.Fd(), Now() + kAnswerWait);
-  if (answer.secondary) {
+  const Nanos asked = Now();
+  const DeviceAnswer answer = AskDeviceAttributes(kInFd, output_.Fd(), asked + kAnswerWait);
+  NoteAnswers({answer.secondary, answer.primary});
+  if (!answer.primary) answer_due_by_ = asked + kAnswerLimit;
+  typed_ahead_ = Decoded(decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
+                                       answer.typed.size()));
+  if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
+}
+
+// An answer that came late still tells that the terminal takes xterm's mouse reporting.
+void TerminalSurface::NoteAnswers(DeviceAnswers answers) {
+  if (answers.secondary && !tty_.Mouse()) {
     tty_.SetMouse(true);
     out_ += tty_.MouseBytes();
   }
-  DeliverAll(decoder_.Feed(reinterpret_cast<const unsigned char*>(answer.typed.data()),
-                           answer.typed.size()));
-  if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
+  if (answers.primary) answer_due_by_ = 0;
+}
+
+void TerminalSurface::ChooseRows(int rows) {
+  memory_ = VideoMemory(rows);
+  renderer_.SetRows(rows);
+  rows_chosen_ = true;
+}
+
+// Notes what the end must know of the events decoded: whether a button is down and
+// whether the answer owed has come.
+std::vector<InputEvent> TerminalSurface::Decoded(std::vector<InputEvent> events) {
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::MousePress) release_due_by_ = Now() + kClickLength;
+    if (e.kind == InputEvent::Kind::MouseRelease) release_due_by_ = 0;
+  }
+  NoteAnswers(decoder_.TakeAnswers());
+  return events;
+}
+
+// The events the program may have: all of them while it is shown; none while the notice
+// hides it, when only q and Escape act, ending the program.
+std::vector<InputEvent> TerminalSurface::Admitted(std::vector<InputEvent> events) {
+  if (!too_small_) return events;
+  for (const InputEvent& e : events) {
+    if (EndsAtNotice(e)) {
+      ReportAtEnd("the terminal is " + SizeText(small_cols_, small_rows_) +
+                  "; keldar needs at least " +
+                  SizeText(CellGrid::kColumns, rows_chosen_ ? memory_.Rows() : kMinRows));
+      throw SessionEnded(SessionEnded::Reason::TerminalTooSmall);
+    }
+    typed_while_small_ |= e.IsKey();
+  }
+  return {};
+}
+
+InputInFlight TerminalSurface::InFlight() const {
+  return {.mouse_reports = tty_.Mouse(),
+          .release_due_by = release_due_by_,
+          .answer_due_by = answer_due_by_};
 }
 
 TerminalSurface::~TerminalSurface() { Restore(); }
@@ -150,7 +217,7 @@ void TerminalSurface::GiveBack() {
   out_.clear();
   sent_ = 0;
   // A terminal that did not take the screen will not take more in time either.
-  tty_.Leave(sent ? Now() + kRestoreWait : Now());
+  tty_.Leave(sent ? Now() + kRestoreWait : Now(), InFlight());
 }
 
 // Waits for the terminal in the same poll as for signals, so that a terminal that stops
@@ -177,9 +244,13 @@ void TerminalSurface::Flush() {
 
 void TerminalSurface::Render() {
   // Nothing drawn since the last render: the terminal shows the grid already.
-  if (too_small_ || !(TakeDrawn() || renderer_.RepaintPending())) return;
-  const Surface& shown = *this;
-  std::string screen = renderer_.Render(shown.Grid(), BlinkMode(), shown.Cursor());
+  if (too_small_ || !rows_chosen_ || !(memory_.TakeChanged() || renderer_.RepaintPending())) {
+    return;
+  }
+  const VideoMemory& shown = memory_;
+  std::string screen = renderer_.Render(shown.Grid(), shown.BlinkMode(), shown.Cursor());
+  // Once the grid is back, for the keys that the notice took.
+  if (std::exchange(bell_due_, false)) screen += '\a';
   // The bytes still to send go in front, within the room the renderer made: one buffer
   // for the terminal, not a second copy of a whole screen.
   screen.insert(0, std::string_view(out_).substr(sent_));
@@ -194,27 +265,19 @@ void TerminalSurface::RenderAndFlush() {
 
 Nanos TerminalSurface::Now() { return MonotonicNow(); }
 
-void TerminalSurface::DeliverAll(const std::vector<InputEvent>& events) {
-  for (const InputEvent& e : events) Deliver(e);
-}
-
-void TerminalSurface::AwaitInput(Nanos deadline) {
+std::vector<InputEvent> TerminalSurface::AwaitInput(Nanos deadline) {
   RenderAndFlush();
   CompleteStart();
-  std::vector<InputEvent> events;
+  std::vector<InputEvent> events = Admitted(std::exchange(typed_ahead_, {}));
   // Input already there is read even when the deadline has passed.
   bool looked = false;
   for (;;) {
     const Nanos now = Now();
     if (decoder_.Pending() && now >= escape_deadline_) {
-      const std::vector<InputEvent> held = decoder_.Timeout();
-      events.insert(events.end(), held.begin(), held.end());
+      Append(events, Admitted(Decoded(decoder_.Timeout())));
     }
-    if (!events.empty()) {
-      DeliverAll(events);
-      return;
-    }
-    if (looked && now >= deadline) return;
+    if (!events.empty()) return events;
+    if (looked && now >= deadline) return events;
     looked = true;
 
     // The wait for the rest of an escape sequence keeps its time whatever the deadline.
@@ -222,7 +285,10 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
     pollfd fds[2] = {{kInFd, POLLIN, 0}, {signals_->Fd(), POLLIN, 0}};
     if (PollUntil(fds, 2, wake) < 0) throw SessionEnded(SessionEnded::Reason::InputClosed);
     if (fds[1].revents & POLLIN) {
+      const bool was_small = too_small_;
       ActOnSignals(TakeSignals());
+      // The grid is back: the caller draws and waits again, and that wait shows it.
+      if (was_small && !too_small_) return events;
       RenderAndFlush();
     }
     if (fds[0].revents & POLLNVAL) throw SessionEnded(SessionEnded::Reason::InputClosed);
@@ -230,8 +296,9 @@ void TerminalSurface::AwaitInput(Nanos deadline) {
       unsigned char buf[4096];
       const ssize_t n = read(kInFd, buf, sizeof buf);
       if (n > 0) {
-        const std::vector<InputEvent> decoded = decoder_.Feed(buf, static_cast<std::size_t>(n));
-        events.insert(events.end(), decoded.begin(), decoded.end());
+        Append(events, Admitted(Decoded(decoder_.Feed(buf, static_cast<std::size_t>(n)))));
+        // A late answer may have turned mouse reporting on.
+        Flush();
         if (decoder_.Pending()) escape_deadline_ = Now() + kEscapeWait;
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal said it had input, yet has none: it went away.
@@ -273,17 +340,33 @@ void TerminalSurface::ActOnSignals(CaughtSignals caught) {
   }
 }
 
+// Chooses the rows when none are chosen yet, and shows the grid or, on a terminal too
+// small for it, the notice of what it needs.
 void TerminalSurface::Remeasure() {
   const std::optional<TermSize> size = TerminalSize();
-  if (!size) return;
-  const int grid_rows = static_cast<const Surface&>(*this).Grid().Rows();
-  too_small_ = size->cols < CellGrid::kColumns || size->rows < grid_rows;
-  if (too_small_) {
-    out_ += renderer_.RenderNotice("keldar needs a terminal of at least " + SizeNeeded(grid_rows),
-                                   size->rows, size->cols);
-  } else {
-    renderer_.ForceRepaint();
+  if (!size) {
+    if (!rows_chosen_) ChooseRows(kMinRows);
+    return;
   }
+  const int needed = rows_chosen_ ? memory_.Rows() : kMinRows;
+  if (size->cols < CellGrid::kColumns || size->rows < needed) {
+    too_small_ = true;
+    small_rows_ = size->rows;
+    small_cols_ = size->cols;
+    const TerminalRenderer::Notice notice =
+        renderer_.RenderNotice({"keldar needs at least " + SizeText(CellGrid::kColumns, needed),
+                                "the terminal is " + SizeText(size->cols, size->rows),
+                                "make it larger, or press q to quit"},
+                               size->rows, size->cols);
+    out_ += notice.bytes;
+    tty_.SetLastRow(notice.last_row);
+    return;
+  }
+  if (!rows_chosen_) ChooseRows(GridRowsFor(size->rows));
+  bell_due_ |= std::exchange(typed_while_small_, false);
+  too_small_ = false;
+  tty_.SetLastRow(memory_.Rows());
+  renderer_.ForceRepaint();
 }
 
 void TerminalSurface::Suspend() {

@@ -12,7 +12,6 @@ namespace keldar {
 namespace {
 
 constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
-constexpr Nanos kDrainWait = 200'000'000;
 // How long the destructor, the last resort, waits for the terminal to take the bytes.
 constexpr Nanos kLastResortWait = 300'000'000;
 
@@ -32,7 +31,12 @@ termios RawModes(const termios& saved) {
 
 }  // namespace
 
-TerminalTty::~TerminalTty() { Leave(MonotonicNow() + kLastResortWait); }
+TerminalTty::~TerminalTty() { Leave(MonotonicNow() + kLastResortWait, {.mouse_reports = mouse_}); }
+
+void TerminalTty::SetLastRow(int row) {
+  last_row_ = row;
+  if (entered_) ArmCrashRestore(out_.Fd(), in_fd_, saved_, RestoreBytes(), out_.FlagsToRestore());
+}
 
 TtyEntering TerminalTty::Enter() {
   if (entered_) return {true, "", ""};
@@ -63,7 +67,7 @@ std::string TerminalTty::RestoreBytes() const {
   return s;
 }
 
-void TerminalTty::Leave(Nanos deadline) {
+void TerminalTty::Leave(Nanos deadline, const InputInFlight& in_flight) {
   if (!entered_) return;
   entered_ = false;
   DisarmCrashRestore();
@@ -74,42 +78,9 @@ void TerminalTty::Leave(Nanos deadline) {
     tcflush(out_.Fd(), TCOFLUSH);
     written = WriteOut(out_.Fd(), bytes, -1, MonotonicNow());
   }
-  if (written.rest.empty()) DrainInput();
+  if (written.rest.empty()) DrainInFlight(in_fd_, in_flight);
   // At once: a terminal that does not read would keep a wait for its output forever.
   tcsetattr(in_fd_, TCSANOW, &saved_);
-}
-
-// Mouse reports sent before the terminal saw "mouse off" are still on their way. The
-// terminal answers a cursor-position request after all of them, so everything up to that
-// answer is read and dropped.
-void TerminalTty::DrainInput() {
-  const Nanos end = MonotonicNow() + kDrainWait;
-  if (WriteOut(out_.Fd(), "\x1b[6n", -1, end).end != WriteEnd::Done) return;
-  // The answer is ESC [ digits ; digits R.
-  enum { kNone, kEsc, kCsi, kRow, kCol } state = kNone;
-  for (;;) {
-    pollfd p{in_fd_, POLLIN, 0};
-    const int r = PollUntil(&p, 1, end);
-    if (r == 0 && MonotonicNow() < end) continue;
-    if (r <= 0 || (p.revents & POLLIN) == 0) return;
-    unsigned char buf[256];
-    const ssize_t n = read(in_fd_, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
-      const unsigned char b = buf[i];
-      if (b == 0x1b) {
-        state = kEsc;
-      } else if (state == kEsc) {
-        state = b == '[' ? kCsi : kNone;
-      } else if (state == kCsi || state == kRow) {
-        state = (b >= '0' && b <= '9') ? kRow : (b == ';' && state == kRow) ? kCol : kNone;
-      } else if (state == kCol) {
-        if (b == 'R') return;
-        if (b < '0' || b > '9') state = kNone;
-      }
-    }
-  }
 }
 
 }  // namespace keldar

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "services/core/ticks.h"
+#include "services/terminal/terminal_drain.h"
 #include "services/terminal/terminal_output.h"
 
 namespace keldar {
@@ -29,9 +30,9 @@ class TerminalTty {
   TerminalTty(const TerminalTty&) = delete;
   TerminalTty& operator=(const TerminalTty&) = delete;
 
-  // The row the cursor is put on when the terminal is given back: the line below it
-  // (a 0 leaves the cursor where it is).
-  void SetLastRow(int row) { last_row_ = row; }
+  // The last row of what the terminal shows: when the terminal is given back, the cursor
+  // goes to the line below it (a 0 leaves the cursor where it is).
+  void SetLastRow(int row);
   // Whether mouse reporting is switched on while entered (it is, unless told otherwise),
   // and the bytes that put the terminal's normal character set back at every end; both
   // take effect with the next Enter() or Reapply().
@@ -48,17 +49,16 @@ class TerminalTty {
   // Sets raw mode again, after something else changed it; the mouse bytes to send (none
   // when not entered, or without mouse reporting).
   std::string Reapply();
-  // Resets attributes, turns mouse reporting off, shows the cursor with its default shape,
-  // drains input still in flight, puts the saved modes back and the cursor below the last
-  // row. Does nothing when not entered. A terminal that has not taken the bytes by the
-  // deadline loses what it still holds of earlier output, so that these bytes are the next
-  // it reads; the drain then adds at most 200 ms.
-  void Leave(Nanos deadline);
+  // Resets attributes, turns mouse reporting off, shows the cursor with its default shape
+  // and puts it below the last row, reads away the input in flight (terminal_drain.h) and
+  // puts the saved modes back. Does nothing when not entered. A terminal that has not
+  // taken the bytes by the deadline loses what it still holds of earlier output, so that
+  // these bytes are the next it reads.
+  void Leave(Nanos deadline, const InputInFlight& in_flight);
   bool Entered() const { return entered_; }
 
  private:
   std::string RestoreBytes() const;
-  void DrainInput();
 
   int in_fd_;
   const TerminalOutput& out_;

@@ -124,9 +124,9 @@ TEST_F(NoMouseTest, PressesAreNotReportedWithoutAMouse) {
 // A memory surface that notes the deadline of every wait for input.
 class DeadlineSurface : public MemorySurface {
  public:
-  void AwaitInput(Nanos deadline) override {
+  std::vector<InputEvent> AwaitInput(Nanos deadline) override {
     deadlines.push_back(deadline);
-    MemorySurface::AwaitInput(deadline);
+    return MemorySurface::AwaitInput(deadline);
   }
   std::vector<Nanos> deadlines;
 };
@@ -425,18 +425,18 @@ TEST_F(InputTest, SuccessiveSingleTickWaitsHitEveryBoundary) {
 
 TEST_F(InputTest, MouseResetReportsTwoButtonsAndHidesThePointer) {
   input.MouseShow();
-  EXPECT_TRUE(surface.PointerVisible());
+  EXPECT_TRUE(input.PointerVisible());
   EXPECT_EQ(input.MouseReset(), 2);
-  EXPECT_FALSE(surface.PointerVisible());
+  EXPECT_FALSE(input.PointerVisible());
   input.MouseShow();
   input.MouseHide();
-  EXPECT_FALSE(surface.PointerVisible());
+  EXPECT_FALSE(input.PointerVisible());
 }
 
 TEST_F(NoMouseTest, MouseResetReportsNoMouseAndShowDoesNothing) {
   EXPECT_EQ(input.MouseReset(), 0);
   input.MouseShow();
-  EXPECT_FALSE(surface.PointerVisible());
+  EXPECT_FALSE(input.PointerVisible());
 }
 
 // A terminal's pointer cannot be moved, so MouseMoveTo must not make the program believe

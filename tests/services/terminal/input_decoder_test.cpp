@@ -408,6 +408,107 @@ TEST_P(MouseTable, DecodesReports) {
 
 INSTANTIATE_TEST_SUITE_P(Reports, MouseTable, testing::ValuesIn(kMouse));
 
+// --- typed text in the locale's character set ----------------------------------------
+
+struct CharsetCase {
+  const char* label;
+  const char* codeset;
+  std::string bytes;
+  Events expected;
+};
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.codeset << " " << c.label; }
+
+const CharsetCase kCharsets[] = {
+    {"e acute", "ISO-8859-1", "\xe9", {Key(130, 0)}},
+    {"pound sign", "ISO-8859-1", "\xa3", {Key(156, 0)}},
+    {"sharp s", "ISO-8859-1", "\xdf", {Key(225, 0)}},
+    {"no-break space", "ISO-8859-1", "\xa0", {Key(255, 0)}},
+    {"three quarters: no code page 437 form", "ISO-8859-1", "\xbe", {}},
+    // xterm sends Alt with Ctrl-[ as the byte 9B; in Latin-1 it is the C1 control CSI,
+    // which starts no sequence here, as it never did: no key, and what follows is typed.
+    {"C1 control", "ISO-8859-1", "\x9b", {}},
+    {"C1 CSI starts no sequence",
+     "ISO-8859-1",
+     "\x9b"
+     "A",
+     {Key('A', 30)}},
+    {"Alt with a letter: ESC dropped", "ISO-8859-1", "\x1b\xe9", {Key(130, 0)}},
+    {"a byte above 127 breaks a sequence",
+     "ISO-8859-1",
+     "\x1b[\xe9"
+     "A",
+     {}},
+    {"text between keys",
+     "ISO-8859-1",
+     "a\xe9\x1b[Ab",
+     {Key('a', 30), Key(130, 0), Key(0, 72), Key('b', 48)}},
+    {"degree sign in the C1 range", "KOI8-R", "\x9c", {Key(248, 0)}},
+    {"box line in the C1 range", "KOI8-R", "\x80", {Key(196, 0)}},
+    {"Cyrillic a: no code page 437 form", "KOI8-R", "\xc1", {}},
+    {"Cyrillic zhe between keys", "KOI8-R", "x\xd6y", {Key('x', 45), Key('y', 21)}},
+    {"alpha of two bytes", "EUC-JP", "\xa6\xc1", {Key(224, 0)}},
+    {"degree sign of two bytes", "EUC-JP", "\xa1\xeb", {Key(248, 0)}},
+    {"hiragana: no code page 437 form", "EUC-JP", "\xa4\xa2", {}},
+    {"a lead byte cut off by a key", "EUC-JP", "\xa6\x1b[A", {Key(0, 72)}},
+    {"e acute", "UTF-8", "\xc3\xa9", {Key(130, 0)}},
+    {"e acute as Latin-1 is no UTF-8",
+     "UTF-8",
+     "\xe9"
+     "z",
+     {Key('z', 44)}},
+    // The C locale tells nothing of the bytes above 127: terminals send UTF-8.
+    {"e acute in the C locale", "ANSI_X3.4-1968", "\xc3\xa9", {Key(130, 0)}},
+};
+
+class CharsetTable : public testing::TestWithParam<CharsetCase> {};
+
+// Whole, byte by byte, and cut anywhere into two reads.
+TEST_P(CharsetTable, DecodesAlikeHoweverCut) {
+  const CharsetCase& c = GetParam();
+  const TypedText typed = TypedText::For(c.codeset);
+  const auto decode = [&](const std::vector<std::string>& reads) {
+    InputDecoder decoder(typed);
+    Events out;
+    for (const std::string& read : reads) {
+      const Events more = FeedText(decoder, read);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    EXPECT_FALSE(decoder.Pending());
+    return out;
+  };
+  EXPECT_EQ(decode({c.bytes}), c.expected);
+  std::vector<std::string> bytewise;
+  for (const char b : c.bytes) bytewise.emplace_back(1, b);
+  EXPECT_EQ(decode(bytewise), c.expected);
+  for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+    EXPECT_EQ(decode({c.bytes.substr(0, cut), c.bytes.substr(cut)}), c.expected) << "cut " << cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CharsetTable, testing::ValuesIn(kCharsets));
+
+// Every byte of a set of single bytes gives at most one key, and never a control code.
+TEST(CharsetBytes, EachHighByteIsOneCharacterOrNone) {
+  for (const char* codeset : {"ISO-8859-1", "KOI8-R", "CP1252", "ISO-8859-15"}) {
+    SCOPED_TRACE(codeset);
+    InputDecoder decoder(TypedText::For(codeset));
+    int keys = 0;
+    for (int b = 128; b < 256; ++b) {
+      const Events events = FeedText(decoder, std::string(1, char(b)) + "z");
+      ASSERT_FALSE(decoder.Pending()) << b;
+      ASSERT_GE(events.size(), 1u) << b;
+      ASSERT_LE(events.size(), 2u) << b;
+      EXPECT_EQ(events.back(), Key('z', 44)) << b;
+      if (events.size() == 2) {
+        ++keys;
+        EXPECT_GE(events[0].ch, 32) << b;
+        EXPECT_EQ(events[0].scan, 0) << b;
+      }
+    }
+    EXPECT_GT(keys, 20);
+  }
+}
+
 // --- the wait after Escape and input split across reads ------------------------------
 
 class Decoder : public testing::Test, public Reading {};

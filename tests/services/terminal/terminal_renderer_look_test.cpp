@@ -242,7 +242,7 @@ TEST_F(LookTest, TheVt100SetIsMadeReadyAtEveryRepaintAndLeftForTheNotice) {
   Put(grid, 2, 2, "\xCD");
   EXPECT_EQ(Render(renderer), "\x1b[2;2H\x0eq");
   // A notice is text: the normal set comes back first.
-  EXPECT_EQ(renderer.RenderNotice("small", 10, 40),
+  EXPECT_EQ(renderer.RenderNotice({"small"}, 10, 40).bytes,
             "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b(B\x1b)0\x0f\x1b[5;18Hsmall");
   Screen screen;
   renderer.ForceRepaint();

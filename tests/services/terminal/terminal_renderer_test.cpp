@@ -409,11 +409,18 @@ TEST_F(TerminalRendererTest, ForceRepaintSendsEverythingAgain) {
 
 TEST_F(TerminalRendererTest, NoticeReplacesTheGridUntilTheNextRender) {
   Settle();
-  EXPECT_EQ(renderer.RenderNotice("too small", 11, 41),
-            "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[6;17Htoo small");
-  // The notice is cut to the terminal's width.
-  const std::string cut = renderer.RenderNotice("too small", 5, 3);
-  EXPECT_EQ(cut.substr(cut.size() - 5), "\n\ntoo");
+  const TerminalRenderer::Notice one = renderer.RenderNotice({"too small"}, 11, 41);
+  EXPECT_EQ(one.bytes, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[6;17Htoo small");
+  EXPECT_EQ(one.last_row, 6);
+  // Each line centred, the lines together in the middle.
+  const TerminalRenderer::Notice three = renderer.RenderNotice({"needs", "has", "q"}, 10, 41);
+  EXPECT_EQ(three.bytes, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[4;19Hneeds\n\b\b\b\bhas\n\b\bq");
+  EXPECT_EQ(three.last_row, 6);
+  // The notice is cut to the terminal's width, and its lines to the terminal's rows.
+  const TerminalRenderer::Notice cut = renderer.RenderNotice({"too small", "and more"}, 1, 3);
+  EXPECT_EQ(cut.bytes.substr(cut.bytes.size() - 3), "too");
+  EXPECT_EQ(cut.bytes.find("and"), std::string::npos);
+  EXPECT_EQ(cut.last_row, 1);
   // The grid comes back whole, on a cleared screen, with the cursor shown again.
   const std::string back = Render();
   EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);

@@ -101,7 +101,8 @@ TEST_F(TerminalSurfaceTest, RunsInRawModeWithSignalAndFlowKeysAsKeys) {
 }
 
 TEST_F(TerminalSurfaceTest, ChoosesTheLargestRowCountThatFits) {
-  const std::pair<int, int> cases[] = {{25, 25}, {42, 25}, {43, 43}, {49, 43}, {50, 50}, {60, 50}};
+  const std::pair<int, int> cases[] = {{24, 24}, {25, 25}, {42, 25}, {43, 43},
+                                       {49, 43}, {50, 50}, {60, 50}};
   for (const auto& [terminal_rows, grid_rows] : cases) {
     SCOPED_TRACE(terminal_rows);
     Start(terminal_rows, 80);
@@ -280,41 +281,90 @@ TEST(TerminalSurfaceStartTest, ATerminalWithoutRoomForTheFirstScreenKeepsNoSigna
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(TerminalSurfaceTest, RefusesATooSmallTerminalBeforeDrawing) {
+// A terminal too small at the start shows what it needs and what it has until it is made
+// larger; then the rows are chosen, the most that it holds by then. What was typed
+// meanwhile is dropped, with one bell.
+TEST_F(TerminalSurfaceTest, ATooSmallTerminalWaitsForRoomAndThenGetsTheMostRows) {
   const struct {
     int rows, cols;
     const char* found;
-  } cases[] = {{30, 79, "79 x 30"}, {24, 100, "100 x 24"}};
+    int resized_rows, grid_rows;
+  } cases[] = {
+      {30, 79, "79 x 30", 30, 25}, {23, 100, "100 x 23", 60, 50}, {10, 40, "40 x 10", 24, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.found);
     Start(c.rows, c.cols);
-    int status = 0;
-    ASSERT_TRUE(term->WaitExit(status));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(term->ScreenHas(c.found)) << term->ScreenText();
-    EXPECT_TRUE(term->ScreenHas("80 x 25")) << term->ScreenText();
-    EXPECT_EQ(term->Output().find('\x1b'), std::string::npos);
-    ExpectGivenBack(*term);
+    ASSERT_TRUE(term->WaitForText(std::string("the terminal is ") + c.found)) << term->ScreenText();
+    EXPECT_TRUE(term->ScreenHas("at least 80 x 24")) << term->ScreenText();
+    EXPECT_FALSE(term->CursorVisible());
+    term->Send("a");
+    term->Pump(PtyTerminal::Millis(100));
+    EXPECT_FALSE(term->ScreenHas("ready"));
+    term->Resize(c.resized_rows, 80);
+    ASSERT_TRUE(WaitForScreen()) << term->ScreenText();
+    EXPECT_TRUE(term->ScreenHas("rows " + std::to_string(c.grid_rows) + " ")) << term->ScreenText();
+    EXPECT_EQ(term->CharAt(c.grid_rows, 1), U'\u255A');
+    term->Pump(PtyTerminal::Millis(100));
+    EXPECT_EQ(term->Bells(), 1);
+    EXPECT_FALSE(term->ScreenHas("event")) << "the key typed at the notice was delivered";
+    term->Send("b");
+    EXPECT_TRUE(WaitForEvent("98/48")) << term->RowText(20);
+  }
+}
+
+TEST_F(TerminalSurfaceTest, QOrEscapeAtTheNoticeEndsWithTheSizesOnTheErrorOutput) {
+  for (const char* key : {"q", "\x1b"}) {
+    SCOPED_TRACE(key[0] == 'q' ? "q" : "Escape");
+    // At the start, and during the session.
+    for (bool started_small : {true, false}) {
+      SCOPED_TRACE(started_small ? "at the start" : "later");
+      if (started_small) {
+        Start(23, 80);
+      } else {
+        StartReady(25, 80);
+        term->Resize(23, 80);
+      }
+      ASSERT_TRUE(term->WaitForText("the terminal is 80 x 23")) << term->ScreenText();
+      term->Send(key);
+      int status = 0;
+      ASSERT_TRUE(term->WaitExit(status));
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      // Below the notice, which still stands.
+      EXPECT_TRUE(term->ScreenHas("the terminal is 80 x 23")) << term->ScreenText();
+      const std::string needs = started_small ? "80 x 24" : "80 x 25";
+      EXPECT_NE(term->Output().find("\r\nkeldar: the terminal is 80 x 23; keldar needs at least " +
+                                    needs + "\r\n"),
+                std::string::npos)
+          << term->Output();
+      ExpectGivenBack(*term);
+    }
   }
 }
 
 TEST_F(TerminalSurfaceTest, NoticeWhileTooSmallAndRepaintWhenBigAgain) {
   StartReady();
-  const std::string notice = "keldar needs a terminal of at least 80 x 25";
+  const std::string notice = "keldar needs at least 80 x 25";
   term->Resize(24, 80);
   EXPECT_TRUE(term->WaitForText(notice)) << term->ScreenText();
+  EXPECT_TRUE(term->ScreenHas("the terminal is 80 x 24")) << term->ScreenText();
   EXPECT_NE(term->CharAt(1, 1), U'\u2554');
-  // Input is still read while the notice is up.
-  term->Send("a");
+  // What is typed or clicked while the notice is up is not delivered.
+  term->Send("a\x1b[<0;5;5M\x1b[<0;5;5mz");
+  term->Pump(PtyTerminal::Millis(100));
+  EXPECT_EQ(term->Bells(), 0);
   term->Resize(30, 100);
   EXPECT_TRUE(term->WaitUntil([&] {
-    return term->CharAt(1, 1) == U'\u2554' && !term->ScreenHas(notice) &&
-           term->ScreenHas("event 97/30") && term->CursorRow() == 10;
+    return term->CharAt(1, 1) == U'\u2554' && !term->ScreenHas(notice) && term->CursorRow() == 10;
   })) << term->ScreenText();
   EXPECT_EQ(term->CharAt(3, 3), U'\u256C');
   EXPECT_EQ(term->CharAt(25, 80), U'\u255D');
   EXPECT_TRUE(term->CursorVisible());
+  term->Pump(PtyTerminal::Millis(100));
+  EXPECT_TRUE(term->ScreenHas("ready")) << term->ScreenText();
+  EXPECT_EQ(term->Bells(), 1);
+  term->Send("b");
+  EXPECT_TRUE(WaitForEvent("98/48 L0 R0 at 1,1")) << term->RowText(20);
   // Narrower than 80 is too small as well.
   term->Resize(30, 60);
   EXPECT_TRUE(term->WaitForText(notice)) << term->ScreenText();

@@ -1,6 +1,7 @@
 // The terminal modes on a pseudo-terminal pair: raw mode and mouse reporting on entry, and
-// on leaving the restore bytes, the drain of input in flight and the saved modes back, in
-// bounded time even when the terminal reads nothing.
+// on leaving the restore bytes, the drain of input in flight (terminal_drain_test.cpp has
+// its cases) and the saved modes back, in bounded time even when the terminal reads
+// nothing.
 #include "services/terminal/terminal_tty.h"
 
 #include <fcntl.h>
@@ -77,17 +78,18 @@ TEST_F(TerminalTtyTest, EnterSetsRawModeAndMouseReporting) {
   EXPECT_EQ(again.bytes, "");
 }
 
-TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsUntilTheCursorReport) {
+TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsWithoutAskingTheTerminal) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
-  tty.SetLastRow(25);
+  tty.SetLastRow(24);
   ASSERT_TRUE(tty.Enter().entered);
-  // A late mouse report, then the terminal's answer to the position request.
-  Type("\x1b[<35;10;5M\x1b[<0;10;5M\x1b[26;1R");
+  // Mouse reports that were on their way when reporting went off.
+  Type("\x1b[<35;10;5M\x1b[<0;10;5M");
   const auto start = std::chrono::steady_clock::now();
-  tty.Leave(MonotonicNow() + kSecond);
+  tty.Leave(MonotonicNow() + kSecond, {.mouse_reports = true});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
-  EXPECT_EQ(Sent(), kRestore + "\x1b[25;1H\r\n\x1b[6n");
+  // The cursor goes below the last row; no request is sent whose answer could come late.
+  EXPECT_EQ(Sent(), kRestore + "\x1b[24;1H\r\n");
   EXPECT_FALSE(InputLeft());
   termios after{};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
@@ -96,21 +98,20 @@ TEST_F(TerminalTtyTest, LeaveRestoresAndDrainsUntilTheCursorReport) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_FALSE(tty.Entered());
   // Leaving again sends nothing.
-  tty.Leave(MonotonicNow() + kSecond);
+  tty.Leave(MonotonicNow() + kSecond, {.mouse_reports = true});
   EXPECT_EQ(Sent(), "");
 }
 
-TEST_F(TerminalTtyTest, DrainGivesUpWhenTheTerminalDoesNotAnswer) {
+// The last row follows what the terminal shows (a notice instead of the grid), and so
+// does the restore of a crash.
+TEST_F(TerminalTtyTest, TheCursorGoesBelowTheLastRowSetWhileEntered) {
   TerminalOutput output(slave);
   TerminalTty tty(slave, output);
+  tty.SetLastRow(25);
   ASSERT_TRUE(tty.Enter().entered);
-  Type("\x1b[<35;10;5M");
-  const auto start = std::chrono::steady_clock::now();
-  tty.Leave(MonotonicNow() + kSecond);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(190));
-  EXPECT_LT(took, std::chrono::milliseconds(1000));
-  EXPECT_FALSE(InputLeft());
+  tty.SetLastRow(12);
+  tty.Leave(MonotonicNow() + kSecond, {});
+  EXPECT_EQ(Sent(), kRestore + "\x1b[12;1H\r\n");
 }
 
 TEST_F(TerminalTtyTest, ReapplyAfterAnotherProgramChangedTheModes) {
@@ -124,7 +125,7 @@ TEST_F(TerminalTtyTest, ReapplyAfterAnotherProgramChangedTheModes) {
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
   EXPECT_EQ(bytes, "\x1b[?1003h\x1b[?1006h");
   // Once left, there is nothing to apply again.
-  tty.Leave(MonotonicNow() + kSecond);
+  tty.Leave(MonotonicNow() + kSecond, {.mouse_reports = true});
   EXPECT_EQ(tty.Reapply(), "");
 }
 
@@ -138,9 +139,8 @@ TEST_F(TerminalTtyTest, WithoutAMouseNoReportingAndTheNormalCharacterSetAtTheEnd
   EXPECT_EQ(entering.bytes, "");
   EXPECT_EQ(tty.Reapply(), "");
   EXPECT_FALSE(tty.Mouse());
-  Type("\x1b[1;1R");
-  tty.Leave(MonotonicNow() + kSecond);
-  EXPECT_EQ(Sent(), "\x1b[0m\x0f\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q\x1b[6n");
+  tty.Leave(MonotonicNow() + kSecond, {});
+  EXPECT_EQ(Sent(), "\x1b[0m\x0f\x1b[?1006l\x1b[?1003l\x1b[?25h\x1b[0 q");
 }
 
 TEST_F(TerminalTtyTest, LeavingATerminalThatReadsNothingDropsItsBacklogInBoundedTime) {
@@ -162,14 +162,14 @@ TEST_F(TerminalTtyTest, LeavingATerminalThatReadsNothingDropsItsBacklogInBounded
   }
   ASSERT_GT(queued, 2 * screen.size());
   const auto start = std::chrono::steady_clock::now();
-  tty.Leave(MonotonicNow() + kSecond / 10);
+  tty.Leave(MonotonicNow() + kSecond / 10, {.mouse_reports = true});
   const auto took = std::chrono::steady_clock::now() - start;
-  // The deadline, then the drain's wait for an answer that cannot come.
+  // The deadline, then the drain's pause for reports in flight.
   EXPECT_LT(took, std::chrono::milliseconds(700));
   // What the terminal reads next gives it back: of the backlog, no more is left before it
   // than the terminal had taken in already.
   const std::string sent = Sent();
-  const std::string end = kRestore + "\x1b[6n";
+  const std::string& end = kRestore;
   ASSERT_GE(sent.size(), end.size());
   EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
   EXPECT_LE(sent.size() - end.size(), std::size_t{4096}) << "of " << queued << " queued";
