@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "probe.h"
 
@@ -39,25 +41,31 @@ Spawned Spawn(std::vector<std::string>& args, const std::string& cwd, int out_fd
   return spawned;
 }
 
-// True when the program exited with 0.
-bool Succeeded(pid_t pid) {
+// Its peak memory in KiB once it exited with 0; negative when it did not.
+long Reaped(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
 }
 
 }  // namespace
 
-double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
+CommandRun RunCommand(std::vector<std::string> args, const std::string& cwd) {
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return -1;
+  if (null < 0) return {};
   const Spawned spawned = Spawn(args, cwd, null);
-  if (spawned.pid < 0) return -1;
-  const bool succeeded = Succeeded(spawned.pid);
+  if (spawned.pid < 0) return {};
+  const long peak_kb = Reaped(spawned.pid);
   const double took = NowMs() - spawned.began;
-  return succeeded ? took : -1;
+  if (peak_kb < 0) return {};
+  return {took, peak_kb};
+}
+
+double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
+  return RunCommand(std::move(args), cwd).ms;
 }
 
 std::optional<std::string> CommandOutput(std::vector<std::string> args, const std::string& cwd) {
@@ -75,7 +83,7 @@ std::optional<std::string> CommandOutput(std::vector<std::string> args, const st
     }
   }
   close(fds[0]);
-  if (spawned.pid < 0 || !Succeeded(spawned.pid)) return std::nullopt;
+  if (spawned.pid < 0 || Reaped(spawned.pid) < 0) return std::nullopt;
   return out;
 }
 
