@@ -62,8 +62,8 @@ void CommandLineFigures(const Programs& programs, SceneryDirs&, Report& report) 
       {"--set 40000 20000 20",
        "dd of the same 8 bytes into CONFIG.AD1",
        set,
-       {"dd", "if=" + words_file, "of=CONFIG.AD1", "bs=8", "count=1", "seek=22",
-        "oflag=seek_bytes", "conv=notrunc", "status=none"},
+       {"dd", "if=" + words_file, "of=CONFIG.AD1", "bs=8", "count=1", "seek=22", "oflag=seek_bytes",
+        "conv=notrunc", "status=none"},
        {},
        {}},
   };

@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     void (*run)(const Programs&, SceneryDirs&, Report&);
-  } groups[] = {{"startup", StartupFigure},     {"cli", CommandLineFigures},
-                {"output", OutputFigures},      {"idle", IdleFigures},
-                {"keys", PickerKeyFigures},     {"large", LargeDirectoryFigures},
+  } groups[] = {{"startup", StartupFigure}, {"cli", CommandLineFigures},
+                {"output", OutputFigures},  {"idle", IdleFigures},
+                {"keys", PickerKeyFigures}, {"large", LargeDirectoryFigures},
                 {"memory", MemoryFigures}};
   bool known = only.empty();
   for (const auto& group : groups) known |= only == group.name;

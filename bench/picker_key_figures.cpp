@@ -157,7 +157,9 @@ double TimeKey(PtyTerminal& term, Key key, const Expected& expected) {
   term.Send(BytesOf(key));
   const double done = WaitFor(
       term,
-      [&] { return term.Output().size() - before >= expected.bytes && Matches(term, expected.cells); },
+      [&] {
+        return term.Output().size() - before >= expected.bytes && Matches(term, expected.cells);
+      },
       kTimeoutMs);
   return done < 0 ? -1 : done - sent;
 }
@@ -176,7 +178,8 @@ std::string RunOnce(const Programs& programs, const CpuPinning& pinning, int run
   std::vector<std::unique_ptr<PtyTerminal>> terms;  // keldar and its floor for each size
   for (const Size& size : sizes) {
     terms.push_back(OpenPicker(programs, size.scenery.dir.Path(), size.names.front()));
-    if (terms.back() == nullptr) return Format("among %d names keldar never opened the picker", size.scenery.count);
+    if (terms.back() == nullptr)
+      return Format("among %d names keldar never opened the picker", size.scenery.count);
     terms.push_back(StartEchoKeys(programs, size.recording, size.scenery.dir.Path()));
     PtyTerminal& floor = *terms.back();
     const std::size_t opening = size.replies.front().bytes.size();
@@ -222,17 +225,17 @@ std::string RunOnce(const Programs& programs, const CpuPinning& pinning, int run
   return "";
 }
 
-const char* ModeName(int mode) { return mode == kPinned ? "pinned to one CPU" : "unpinned"; }
-
 }  // namespace
 
 void PickerKeyFigures(const Programs& programs, SceneryDirs& dirs, Report& report) {
   std::vector<Size> sizes;
   std::vector<std::unique_ptr<Scratch>> recordings;
   for (const int count : kCounts) {
-    Size& size = sizes.emplace_back(Size{dirs.Get(count), Scratch::SortedSceneries(count), {}, {}, {}, {}, {}, {}});
+    Size& size = sizes.emplace_back(
+        Size{dirs.Get(count), Scratch::SortedSceneries(count), {}, {}, {}, {}, {}, {}});
     const std::vector<Step> pass = Pass(size.names.size());
-    for (int mode = kPinned; mode < kModes; ++mode) size.script.insert(size.script.end(), pass.begin(), pass.end());
+    for (int mode = kPinned; mode < kModes; ++mode)
+      size.script.insert(size.script.end(), pass.begin(), pass.end());
     if (!Record(programs, size)) {
       report.Fail(Format("picker keys among %d names: keldar never showed a page", count));
       return;
@@ -250,15 +253,16 @@ void PickerKeyFigures(const Programs& programs, SceneryDirs& dirs, Report& repor
     }
   }
   for (int mode = kPinned; mode < kModes; ++mode) {
+    const std::string mode_name =
+        mode == kPinned ? Format("pinned to CPU %d", pinning.Cpu()) : "unpinned";
     for (const Size& size : sizes) {
       for (std::size_t k = 0; k < kTimedKeys.size(); ++k) {
         const double ratio = MedianOfRatios(size.keldar_ms[k][mode], size.floor_ms[k][mode]);
         report.Check(ratio <= kMaxToFloor,
-                     Format("picker key %s among %d names, %s%s (%d runs x %d keys): keldar "
+                     Format("picker key %s among %d names, %s (%d runs x %d keys): keldar "
                             "%.3f ms, floor: echo + the key's file work %.3f ms; median ratio "
                             "of the keys %.2f (bound <= %.1f)",
-                            NameOf(kTimedKeys[k]), size.scenery.count, ModeName(mode),
-                            mode == kPinned ? Format(" %d", pinning.Cpu()).c_str() : "", kRuns,
+                            NameOf(kTimedKeys[k]), size.scenery.count, mode_name.c_str(), kRuns,
                             kKeysEach, Median(size.keldar_ms[k][mode]),
                             Median(size.floor_ms[k][mode]), ratio, kMaxToFloor));
       }
@@ -266,8 +270,9 @@ void PickerKeyFigures(const Programs& programs, SceneryDirs& dirs, Report& repor
   }
   const Size& few = sizes.front();
   for (std::size_t k = 0; k < kTimedKeys.size(); ++k) {
-    std::string line = Format("picker key %s, pinned, keldar among more names beside %d:",
-                              NameOf(kTimedKeys[k]), few.scenery.count);
+    std::string line =
+        Format("picker key %s, pinned, keldar among more names beside %d:", NameOf(kTimedKeys[k]),
+               few.scenery.count);
     bool held = true;
     for (std::size_t s = 1; s < sizes.size(); ++s) {
       const double ratio =

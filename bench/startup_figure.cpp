@@ -38,8 +38,7 @@ double TimeToScreen(const Contender& contender) {
   const auto term = contender.start();
   if (!term->Started()) return -1;
   const double done = WaitFor(
-      *term,
-      [&] { return term->Output().size() >= contender.bytes && contender.shown(*term); },
+      *term, [&] { return term->Output().size() >= contender.bytes && contender.shown(*term); },
       kTimeoutMs);
   return done < 0 ? -1 : done - began;
 }
@@ -108,13 +107,12 @@ void StartupFigure(const Programs& programs, SceneryDirs&, Report& report) {
                       "floor: setlocale, nl_langinfo, setupterm, raw mode, 30 bytes of the "
                       "record, then keldar's %zu bytes %.2f ms; median ratio of the rounds "
                       "%.2f (bound <= %.2f)",
-                      kRounds, Median(keldar.ms), bytes, Median(floor.ms), to_floor,
-                      kMaxToFloor));
-  report.Info(Format("first screen (%d rounds): keldar %.2f ms, its %zu bytes replayed alone "
-                     "%.2f ms; median ratio of the rounds %.2f (no bound: the replay leaves "
-                     "out the locale and the terminal)",
-                     kRounds, Median(keldar.ms), bytes, Median(replay.ms),
-                     MedianOfRatios(keldar.ms, replay.ms)));
+                      kRounds, Median(keldar.ms), bytes, Median(floor.ms), to_floor, kMaxToFloor));
+  report.Info(Format(
+      "first screen (%d rounds): keldar %.2f ms, its %zu bytes replayed alone "
+      "%.2f ms; median ratio of the rounds %.2f (no bound: the replay leaves "
+      "out the locale and the terminal)",
+      kRounds, Median(keldar.ms), bytes, Median(replay.ms), MedianOfRatios(keldar.ms, replay.ms)));
   const double to_dialog = MedianOfRatios(keldar.ms, dialog.ms);
   report.Check(to_dialog <= kMaxToDialog,
                Format("first screen (%d rounds): keldar %.2f ms, dialog --yesno %.2f ms; median "
