@@ -1,15 +1,16 @@
 #include "commands.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "probe.h"
+#include "process_stats.h"
 
 extern char** environ;
 
@@ -41,31 +42,63 @@ Spawned Spawn(std::vector<std::string>& args, const std::string& cwd, int out_fd
   return spawned;
 }
 
-// Its peak memory in KiB once it exited with 0; negative when it did not.
-long Reaped(pid_t pid) {
+// True when the program exited with 0.
+bool Succeeded(pid_t pid) {
   int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0) {
-    if (errno != EINTR) return -1;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
-CommandRun RunCommand(std::vector<std::string> args, const std::string& cwd) {
+double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return {};
+  if (null < 0) return -1;
   const Spawned spawned = Spawn(args, cwd, null);
-  if (spawned.pid < 0) return {};
-  const long peak_kb = Reaped(spawned.pid);
+  if (spawned.pid < 0) return -1;
+  const bool succeeded = Succeeded(spawned.pid);
   const double took = NowMs() - spawned.began;
-  if (peak_kb < 0) return {};
-  return {took, peak_kb};
+  return succeeded ? took : -1;
 }
 
-double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
-  return RunCommand(std::move(args), cwd).ms;
+long PeakKbOfCommand(std::vector<std::string> args, const std::string& cwd) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    // Stops at the exec, so that the bench can ask to see the exit.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || chdir(cwd.c_str()) != 0 ||
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+      _exit(126);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  long peak_kb = -1;
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, 0) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (!WIFSTOPPED(status)) break;
+    int deliver = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      // Stopped on its way out, its memory still whole.
+      peak_kb = PeakKb(pid);
+    } else if (WSTOPSIG(status) == SIGTRAP) {
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    } else {
+      deliver = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, deliver);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak_kb : -1;
 }
 
 std::optional<std::string> CommandOutput(std::vector<std::string> args, const std::string& cwd) {
@@ -83,7 +116,7 @@ std::optional<std::string> CommandOutput(std::vector<std::string> args, const st
     }
   }
   close(fds[0]);
-  if (spawned.pid < 0 || Reaped(spawned.pid) < 0) return std::nullopt;
+  if (spawned.pid < 0 || !Succeeded(spawned.pid)) return std::nullopt;
   return out;
 }
 

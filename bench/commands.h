@@ -8,18 +8,15 @@
 
 namespace keldar::bench {
 
-// One run of a program to its end: the milliseconds from the spawn to the exit and its peak
-// resident memory (ru_maxrss); both negative when it could not be started or did not exit
-// with 0.
-struct CommandRun {
-  double ms = -1;
-  long peak_kb = -1;
-};
-
-// The program (a path, or a name found on PATH) run in cwd, its output thrown away.
-CommandRun RunCommand(std::vector<std::string> args, const std::string& cwd);
-// RunCommand's milliseconds.
+// Milliseconds the program (a path, or a name found on PATH) took in cwd, its output thrown
+// away; negative when it could not be started or did not exit with 0.
 double TimeCommand(std::vector<std::string> args, const std::string& cwd);
+
+// The peak resident memory (VmHWM, KiB) of the program run in cwd, its output thrown away,
+// read as it exits; negative when it could not be started, traced or did not exit with 0.
+// The rusage of a spawned child will not do: it counts the memory of the process that made
+// it, up to the exec.
+long PeakKbOfCommand(std::vector<std::string> args, const std::string& cwd);
 
 // What the program printed in cwd; nothing when it could not be started or did not exit
 // with 0.

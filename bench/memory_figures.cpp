@@ -27,8 +27,8 @@ const char* const kStageNames[kStages] = {"keldar --show", "keldar at its menu",
 std::vector<long> PeaksIn(const Programs& programs, const SceneryDir& scenery,
                           std::string& failure) {
   const std::string& dir = scenery.dir.Path();
-  const CommandRun shown = RunCommand({programs.keldar, "--show"}, dir);
-  if (shown.peak_kb < 0) {
+  const long shown_kb = PeakKbOfCommand({programs.keldar, "--show"}, dir);
+  if (shown_kb < 0) {
     failure = "keldar --show failed";
     return {};
   }
@@ -52,7 +52,7 @@ std::vector<long> PeaksIn(const Programs& programs, const SceneryDir& scenery,
     failure = "/proc could not be read";
     return {};
   }
-  return {shown.peak_kb, menu_kb, picker_kb};
+  return {shown_kb, menu_kb, picker_kb};
 }
 
 }  // namespace
