@@ -178,8 +178,9 @@ std::string RunOnce(const Programs& programs, const CpuPinning& pinning, int run
   std::vector<std::unique_ptr<PtyTerminal>> terms;  // keldar and its floor for each size
   for (const Size& size : sizes) {
     terms.push_back(OpenPicker(programs, size.scenery.dir.Path(), size.names.front()));
-    if (terms.back() == nullptr)
+    if (terms.back() == nullptr) {
       return Format("among %d names keldar never opened the picker", size.scenery.count);
+    }
     terms.push_back(StartEchoKeys(programs, size.recording, size.scenery.dir.Path()));
     PtyTerminal& floor = *terms.back();
     const std::size_t opening = size.replies.front().bytes.size();
@@ -234,8 +235,9 @@ void PickerKeyFigures(const Programs& programs, SceneryDirs& dirs, Report& repor
     Size& size = sizes.emplace_back(
         Size{dirs.Get(count), Scratch::SortedSceneries(count), {}, {}, {}, {}, {}, {}});
     const std::vector<Step> pass = Pass(size.names.size());
-    for (int mode = kPinned; mode < kModes; ++mode)
+    for (int mode = kPinned; mode < kModes; ++mode) {
       size.script.insert(size.script.end(), pass.begin(), pass.end());
+    }
     if (!Record(programs, size)) {
       report.Fail(Format("picker keys among %d names: keldar never showed a page", count));
       return;
