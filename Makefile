@@ -126,14 +126,15 @@ uninstall:
 run: build
 	@scripts/run-sample.sh $(BUILD)/keldar
 
-# Speed figures of keldar, each beside dialog, whiptail, find or what the screen needs,
-# measured in the same run; fails when a bound is missed. Not part of the tests: the
-# figures depend on the machine.
+# Speed figures of keldar, each beside its floor (bench/floors/), dialog, whiptail, find or
+# what the screen needs, measured in the same run; fails when a bound is missed. Not part
+# of the tests: the figures depend on the machine. BENCH_ARGS="--only keys" runs one group.
+BENCH_ARGS ?=
 bench: deps
 	@scripts/install-deps.sh dialog whiptail
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS) --target keldar keldar_bench
-	$(BUILD)/bench/keldar_bench
+	$(BUILD)/bench/keldar_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(HARDENED_BUILD)

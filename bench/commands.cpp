@@ -1,13 +1,16 @@
 #include "commands.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "probe.h"
+#include "process_stats.h"
 
 extern char** environ;
 
@@ -58,6 +61,44 @@ double TimeCommand(std::vector<std::string> args, const std::string& cwd) {
   const bool succeeded = Succeeded(spawned.pid);
   const double took = NowMs() - spawned.began;
   return succeeded ? took : -1;
+}
+
+long PeakKbOfCommand(std::vector<std::string> args, const std::string& cwd) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    // Stops at the exec, so that the bench can ask to see the exit.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || chdir(cwd.c_str()) != 0 ||
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+      _exit(126);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  long peak_kb = -1;
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, 0) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (!WIFSTOPPED(status)) break;
+    int deliver = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      // Stopped on its way out, its memory still whole.
+      peak_kb = PeakKb(pid);
+    } else if (WSTOPSIG(status) == SIGTRAP) {
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    } else {
+      deliver = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, deliver);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak_kb : -1;
 }
 
 std::optional<std::string> CommandOutput(std::vector<std::string> args, const std::string& cwd) {

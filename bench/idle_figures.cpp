@@ -43,7 +43,7 @@ bool Reach(PtyTerminal& term, const std::string& keys, const std::string& shown)
 
 }  // namespace
 
-void IdleFigures(const Programs& programs, Report& report) {
+void IdleFigures(const Programs& programs, SceneryDirs&, Report& report) {
   Scratch dir("sample");
   dir.CopyFrom(programs.sample);
   std::vector<Waiter> waiters;

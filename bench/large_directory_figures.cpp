@@ -1,8 +1,5 @@
-// The directories of many sceneries, each made once a group and removed after: one picker
-// key among 1,000 and among 100,000 names; start-up, opening the picker and the survey among
-// 100,000 and 1,000,000; and the picker's peak memory among 1,000,000.
-#include <filesystem>
-#include <memory>
+// Among 100,000 and 1,000,000 sceneries: start-up, opening the picker and the survey, each
+// beside its floor and references; and the picker's peak memory among 1,000,000.
 
 #include "figures.h"
 
@@ -10,25 +7,14 @@ namespace keldar::bench {
 
 namespace {
 
-constexpr int kFew = 1000;
 constexpr int kMany = 100000;
 constexpr int kMost = 1000000;
-constexpr int kManyRuns = 5;
-constexpr int kMostRuns = 3;
+constexpr int kRounds = 30;
 constexpr double kMaxStartupRatio = 2.0;
 constexpr double kMaxOpenToList = 1.3;
 // A name of the picker's table: twelve characters.
 constexpr double kNameBytes = 12;
 constexpr double kMaxTableMultiple = 2.0;
-
-std::unique_ptr<Scratch> MakeDir(const Programs& programs, int count, Report& report) {
-  auto dir = std::make_unique<Scratch>("sceneries" + std::to_string(count));
-  std::filesystem::copy_file(programs.sample + "/CONFIG.AD1", dir->Path() + "/CONFIG.AD1");
-  const double began = NowMs();
-  dir->MakeSceneries(count);
-  report.Info(Format("made %d sparse .SC1 files in %.0f ms", count, NowMs() - began));
-  return dir;
-}
 
 void CheckOpen(Report& report, int count, const PickerOpenRuns& runs) {
   report.Check(runs.open_ms < runs.find_ms,
@@ -53,16 +39,10 @@ std::string StartupLine(int count, const PickerOpenRuns& runs) {
 
 }  // namespace
 
-void PickerKeysFigure(const Programs& programs, Report& report) {
-  const auto few = MakeDir(programs, kFew, report);
-  const auto many = MakeDir(programs, kMany, report);
-  PickerKeyFigures(programs, {*few, kFew}, {*many, kMany}, report);
-}
-
-void LargeDirectoryFigures(const Programs& programs, Report& report) {
+void LargeDirectoryFigures(const Programs& programs, SceneryDirs& dirs, Report& report) {
   {
-    const auto many = MakeDir(programs, kMany, report);
-    const PickerOpenRuns runs = MeasurePickerOpen(programs, {*many, kMany}, kManyRuns);
+    const SceneryDir many = dirs.Get(kMany);
+    const PickerOpenRuns runs = MeasurePickerOpen(programs, many, kRounds);
     if (!runs.failure.empty()) {
       report.Fail(Format("start-up and picker among %d names: %s", kMany, runs.failure.c_str()));
     } else {
@@ -71,10 +51,10 @@ void LargeDirectoryFigures(const Programs& programs, Report& report) {
       CheckOpen(report, kMany, runs);
       report.Info(OpenToListLine(kMany, runs));
     }
-    SurveyFigure(programs, {*many, kMany}, kManyRuns, report);
+    SurveyFigure(programs, many, kRounds, report);
   }
-  const auto most = MakeDir(programs, kMost, report);
-  const PickerOpenRuns runs = MeasurePickerOpen(programs, {*most, kMost}, kMostRuns);
+  const SceneryDir most = dirs.Get(kMost);
+  const PickerOpenRuns runs = MeasurePickerOpen(programs, most, kRounds);
   if (!runs.failure.empty()) {
     report.Fail(Format("start-up and picker among %d names: %s", kMost, runs.failure.c_str()));
   } else {
@@ -89,7 +69,7 @@ void LargeDirectoryFigures(const Programs& programs, Report& report) {
                         "%.2f times the table (bound <= %.0f)",
                         kMost, peak_mb, table_mb, peak_mb / table_mb, kMaxTableMultiple));
   }
-  SurveyFigure(programs, {*most, kMost}, kMostRuns, report);
+  SurveyFigure(programs, most, kRounds, report);
 }
 
 }  // namespace keldar::bench

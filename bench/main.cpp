@@ -1,10 +1,11 @@
-// keldar_bench: speed figures of keldar, each beside a reference and its floor measured in
+// keldar_bench: speed figures of keldar, each beside its floor or a reference measured in
 // the same run; exits with 1 when a bound is missed.
-//   keldar_bench [--only startup|output|idle|keys|large] [path/to/keldar [sample-dir]]
+//   keldar_bench [--only startup|cli|output|idle|keys|large|memory] [path/to/keldar [sample-dir]]
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "figures.h"
@@ -14,6 +15,14 @@ namespace {
 #ifndef KELDAR_BINARY
 #define KELDAR_BINARY "build/keldar"
 #endif
+
+// The machine's load averages, as /proc/loadavg gives them.
+std::string LoadAverages() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
 
 }  // namespace
 
@@ -32,28 +41,31 @@ int main(int argc, char** argv) {
                     absolute(given > 1 ? argv[first + 1] : KELDAR_SAMPLE_DIR),
                     "/usr/bin/dialog",
                     "/usr/bin/whiptail",
-                    KELDAR_REPLAY,
+                    KELDAR_FIRST_SCREEN,
+                    KELDAR_ECHO_KEYS,
                     KELDAR_SCAN_SIZES,
                     KELDAR_LIST_NAMES};
   const struct {
     const char* name;
-    void (*run)(const Programs&, Report&);
-  } figures[] = {{"startup", StartupFigure},
-                 {"output", OutputFigures},
-                 {"idle", IdleFigures},
-                 {"keys", PickerKeysFigure},
-                 {"large", LargeDirectoryFigures}};
+    void (*run)(const Programs&, SceneryDirs&, Report&);
+  } groups[] = {{"startup", StartupFigure}, {"cli", CommandLineFigures},
+                {"output", OutputFigures},  {"idle", IdleFigures},
+                {"keys", PickerKeyFigures}, {"large", LargeDirectoryFigures},
+                {"memory", MemoryFigures}};
   bool known = only.empty();
-  for (const auto& figure : figures) known |= only == figure.name;
+  for (const auto& group : groups) known |= only == group.name;
   if (!known) {
     std::fprintf(stderr, "keldar_bench: no figures named %s\n", only.c_str());
     return 2;
   }
   CatchInterrupts();
   Report report;
+  const double began = NowMs();
+  report.Info("load averages at the start: " + LoadAverages());
   try {
-    for (const auto& figure : figures) {
-      if (only.empty() || only == figure.name) figure.run(programs, report);
+    SceneryDirs dirs(programs.sample, report);
+    for (const auto& group : groups) {
+      if (only.empty() || only == group.name) group.run(programs, dirs, report);
     }
   } catch (const Interrupted&) {
     std::fprintf(stderr, "keldar_bench: interrupted\n");
@@ -62,6 +74,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keldar_bench: %s\n", e.what());
     return 2;
   }
+  report.Info(Format("load averages at the end: %s; the run took %.0f s", LoadAverages().c_str(),
+                     (NowMs() - began) / 1e3));
   std::printf(report.AllHeld() ? "every bound held\n" : "a bound was missed\n");
   return report.AllHeld() ? 0 : 1;
 }

@@ -73,7 +73,7 @@ void AddCopies(const std::string& dir) {
 
 }  // namespace
 
-void OutputFigures(const Programs& programs, Report& report) {
+void OutputFigures(const Programs& programs, SceneryDirs&, Report& report) {
   Scratch dir("sample");
   dir.CopyFrom(programs.sample);
   AddCopies(dir.Path());

@@ -1,7 +1,7 @@
 // keldar started afresh among many sceneries: its start-up beside find, sort and tail doing
 // the same survey, then opening the picker beside find listing the names and beside the
 // floor's one pass over the directory, all timed in the same round so that they see the
-// same machine.
+// same machine, keldar first in every other round.
 #include <algorithm>
 #include <vector>
 
@@ -53,11 +53,16 @@ PickerOpenRuns MeasurePickerOpen(const Programs& programs, const SceneryDir& sce
   std::vector<double> startup, surveyed, opened, found, listed;
   // The first round only warms the directory cache and is not counted.
   for (int run = 0; run <= runs; ++run) {
-    // keldar is gone before the others run, so that nothing of it competes with them.
-    const Round round = TimeKeldar(programs, dir, first);
+    ThrowIfInterrupted();
+    // keldar is gone before the others run, so that nothing of it competes with them; it
+    // goes first in every other round.
+    Round round;
+    const auto time_keldar = [&] { round = TimeKeldar(programs, dir, first); };
+    if (run % 2 == 0) time_keldar();
     const double survey_ms = TimeCommand({"sh", "-c", survey}, dir);
     const double find_ms = TimeCommand({"find", ".", "-maxdepth", "1", "-iname", "*.sc1"}, dir);
     const double list_ms = TimeCommand({programs.list_names}, dir);
+    if (run % 2 == 1) time_keldar();
     if (round.startup_ms < 0) result.failure = "the menu never showed";
     if (round.startup_ms >= 0 && round.open_ms < 0) result.failure = first.name + " never listed";
     if (round.open_ms >= 0 && round.peak_kb < 0) result.failure = "/proc could not be read";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -46,11 +47,15 @@ MadeScenery Made(int i) {
 
 }  // namespace
 
-void Scratch::MakeSceneries(int count) const {
+void Scratch::MakeSceneries(int count, NameCase name_case) const {
   for (int i = 0; i < count; ++i) {
     if (i % 1000 == 0) ThrowIfInterrupted();
     const MadeScenery made = Made(i);
-    const std::string file = path_ + "/" + made.name;
+    std::string name = made.name;
+    if (name_case == NameCase::Lower) {
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string file = path_ + "/" + name;
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + file);
     const bool sized = ftruncate(fd, static_cast<off_t>(made.size)) == 0;
