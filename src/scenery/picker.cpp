@@ -17,8 +17,6 @@ namespace keldar {
 
 namespace {
 
-constexpr int kListWidth = 14;  // a blank, a 12-character name, a blank
-
 class SceneryPicker {
  public:
   SceneryPicker(Platform& platform, int mouse, const PickerListLook& look)
@@ -185,7 +183,7 @@ PickerResult PickSceneryFile(Platform& platform, PickerCall call) {
   DrawWindow(platform.video, {.top = call.top,
                               .left = call.left,
                               .bottom = call.bottom,
-                              .right = call.left + kListWidth - 1,
+                              .right = call.left + kListRowWidth - 1,
                               .frame_style = call.frame_style,
                               .foreground = 15,
                               .background = 57,

@@ -11,9 +11,6 @@ namespace keldar {
 namespace {
 
 constexpr int kDetailsWidth = kDetailsLastColumn - kDetailsColumn + 1;
-// A list row: a blank, a name of up to 12 characters and its blanks, a blank.
-constexpr std::size_t kNameWidth = 12;
-constexpr std::size_t kRowWidth = kNameWidth + 2;
 
 // A size line is cleared to the window's right edge first, so that a shorter line leaves
 // nothing of the longer one before it; a line too long for the window (sizes of eight
@@ -34,8 +31,8 @@ void DrawPickerList(Video& video, const PickerListLook& look, const SceneryCatal
                     long first, int highlight) {
   for (int i = 1; i <= look.rows; ++i) {
     const long place = first + i - 2;
-    std::string row(kRowWidth, ' ');
-    if (place < catalogue.Count()) row.replace(1, kNameWidth, catalogue.Row(place));
+    std::string row(kListRowWidth, ' ');
+    if (place < catalogue.Count()) row.replace(1, kListRowWidth - 2, catalogue.Row(place));
     const int attribute = i == highlight ? look.highlight_attribute : look.row_attribute;
     video.PrintAt(row, look.top + i - 1, look.left, attribute, look.page, look.no_retrace);
   }

@@ -22,6 +22,10 @@ struct PickerListLook {
   int no_retrace = 0;
 };
 
+// A list row: a blank, a catalogue row (a DOS name blank-padded to 12 characters), a
+// blank.
+inline constexpr int kListRowWidth = 14;
+
 // Fixed places of the details.
 inline constexpr int kDetailsTextRow = 11;
 inline constexpr int kDetailsStaticRow = 12;

@@ -49,10 +49,11 @@ TEST_F(CatalogueTest, ListsInTheOrderOfTheFarRecordSort) {
   // Names whose order turns on the dot, on punctuation around it, on bytes above 127
   // (which sort before every ASCII byte as signed numbers) and on the blanks that pad them.
   const std::vector<std::string> hosts = {
-      "AB.SC1",       "AB-X.SC1",     "ABC.SC1",       "AB_.SC1",      "A.SC1",
-      "ZZZZZZZZ.SC1", "12345678.SC1", "~.SC1",         "!BANG.SC1",    "{X}.SC1",
-      "caf\xc3\xa9.SC1",  "\xc3\x89T\xc3\x89.SC1", "A\xc3\x9f.SC1", "\xc3\xb1.SC1",  "a.b.SC1",
-      "x.SC1",        "X1.SC1",       "X-1.SC1",       "X'1.SC1",      "$.SC1"};
+      "AB.SC1",        "AB-X.SC1",     "ABC.SC1",         "AB_.SC1",
+      "A.SC1",         "ZZZZZZZZ.SC1", "12345678.SC1",    "~.SC1",
+      "!BANG.SC1",     "{X}.SC1",      "caf\xc3\xa9.SC1", "\xc3\x89T\xc3\x89.SC1",
+      "A\xc3\x9f.SC1", "\xc3\xb1.SC1", "a.b.SC1",         "x.SC1",
+      "X1.SC1",        "X-1.SC1",      "X'1.SC1",         "$.SC1"};
   std::vector<std::string> slots;
   for (const std::string& host : hosts) {
     dir_.WriteScenery(host, 100);

@@ -231,10 +231,7 @@ TEST_F(HeldDirectoryReach, NamesMeetTheRealBytesNotTheirRendering) {
     std::string host;  // "" when nothing may be found
   };
   const Case cases[] = {
-      {"CAF\x82.SC1", "caf\xc3\xa9.sc1"},
-      {"?URO.SC1", ""},
-      {"BAD?.SC1", ""},
-      {"bad?.sc1", ""},
+      {"CAF\x82.SC1", "caf\xc3\xa9.sc1"}, {"?URO.SC1", ""}, {"BAD?.SC1", ""}, {"bad?.sc1", ""},
       {"A\xE1.SC1", "a\xc3\x9f.sc1"},
   };
   for (const Case& c : cases) {
@@ -299,7 +296,8 @@ class HeldDirectoryLookAlikes : public ::testing::TestWithParam<testing::Sibling
 
 TEST_P(HeldDirectoryLookAlikes, EachReachesItsOwnFilesOnly) {
   std::optional<HeldDirectory> started = Hold(host_, started_.string());
-  std::optional<HeldDirectory> other = Hold(host_, (dir_.path() / GetParam().other / "fs4").string());
+  std::optional<HeldDirectory> other =
+      Hold(host_, (dir_.path() / GetParam().other / "fs4").string());
   ASSERT_TRUE(started && other);
   // Shown alike, they are two directories all the same.
   EXPECT_EQ(started->DosPath(), other->DosPath());
