@@ -1,5 +1,6 @@
 #include "app/discovery.h"
 
+#include <optional>
 #include <string>
 
 #include "record/config_record.h"
@@ -10,16 +11,9 @@
 
 namespace keldar {
 
-std::string BuildDirPath(DosFiles& dos) {
-  const std::string drive = dos.CurrentDrive("x") + ":";
-  const std::string dir = dos.CurrentDir(kDirBufferLength);
-  return dir.empty() ? drive + "\\" : drive + "\\" + dir + "\\";
-}
-
-std::optional<std::string> DiscoverConfiguration(Platform& platform) {
-  const std::string dir_path = BuildDirPath(platform.dos);
-  if (platform.dos.FileExists(ConfigFileName(dir_path)) == 0) {
-    if (std::optional<std::string> report = UnreadableRecordReport(platform, dir_path)) {
+bool DiscoverConfiguration(Platform& platform) {
+  if (platform.dos.FileExists(kConfigFileName) != 0) {
+    if (std::optional<std::string> report = UnreadableRecordReport(platform)) {
       platform.surface.ReportAtEnd(std::move(*report));
     }
     platform.speaker.SoundTone(kNoRecordTone);
@@ -35,7 +29,7 @@ std::optional<std::string> DiscoverConfiguration(Platform& platform) {
     CenterText(video, 10, " No CONFIG.AD1 file found ", attr);
     CenterText(video, 11, " Are you in the MSFS 4.0 directory? ", attr);
     CenterText(video, 12, " Have you installed A&SD?", attr);
-    return std::nullopt;
+    return false;
   }
   DrawWindow(platform.video, {.top = 7,
                               .left = 7,
@@ -44,8 +38,8 @@ std::optional<std::string> DiscoverConfiguration(Platform& platform) {
                               .foreground = 15,
                               .background = 44,
                               .title_colour = 15,
-                              .title = " Path = " + dir_path + " "});
-  return dir_path;
+                              .title = " Path = " + platform.directory.DosPath() + " "});
+  return true;
 }
 
 }  // namespace keldar

@@ -6,11 +6,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "app/discovery.h"
 #include "app/script_modes.h"
 #include "services/core/headless_surface.h"
-#include "services/core/start_directory.h"
 #include "services/platform.h"
 
 namespace keldar {
@@ -51,39 +50,34 @@ int Output(const std::string& text, int status) {
   return kFailedStatus;
 }
 
-ScriptOutcome RunWithoutScreen(const CommandLine& line, const GivenDirectory& given_dir) {
+ScriptOutcome RunWithoutScreen(const CommandLine& line, DirectoryOpening directory) {
   HeadlessSurface surface;
-  Platform platform(surface);
-  platform.given_dir = given_dir;
-  const std::string dir_path = BuildDirPath(platform.dos);
+  Platform platform(surface, std::move(directory));
   switch (line.mode) {
-    case CommandLine::Mode::Load:
-      return LoadSceneryByName(platform, dir_path, line.scenery, line.json);
-    case CommandLine::Mode::Set: return SetMemoryValues(platform, dir_path, line.values, line.json);
-    default: return ShowSettings(platform, dir_path, line.json);
+    case CommandLine::Mode::Load: return LoadSceneryByName(platform, line.scenery, line.json);
+    case CommandLine::Mode::Set: return SetMemoryValues(platform, line.values, line.json);
+    default: return ShowSettings(platform, line.json);
   }
 }
 
 }  // namespace
 
 int RunCommandLine(const CommandLine& line,
-                   const std::function<int(const GivenDirectory&)>& run_on_terminal) {
+                   const std::function<int(DirectoryOpening)>& run_on_terminal) {
   if (!line.error.empty()) {
     Print(stderr, "keldar: " + line.error + " (keldar --help lists the options)\n");
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Help) return Output(HelpText(), 0);
   if (line.mode == CommandLine::Mode::Version) return Output(VersionText(), 0);
-  GivenDirectory given_dir;
-  if (line.has_dir) {
-    if (const std::optional<std::string> error = EnterStartDirectory(line.dir)) {
-      Print(stderr, "keldar: " + *error + "\n");
-      return kUsageStatus;
-    }
-    given_dir = GivenDirectory(line.dir);
+  DosResult<DirectoryOpening> directory =
+      line.has_dir ? DirectoryOpening::Named(line.dir) : DirectoryOpening::WorkingDirectory();
+  if (!directory) {
+    Print(stderr, "keldar: " + line.dir + ": " + std::strerror(directory.cause()) + "\n");
+    return kUsageStatus;
   }
-  if (line.mode == CommandLine::Mode::Screen) return run_on_terminal(given_dir);
-  const ScriptOutcome outcome = RunWithoutScreen(line, given_dir);
+  if (line.mode == CommandLine::Mode::Screen) return run_on_terminal(std::move(*directory));
+  const ScriptOutcome outcome = RunWithoutScreen(line, std::move(*directory));
   Print(stderr, outcome.err);
   return Output(outcome.out, outcome.status);
 }

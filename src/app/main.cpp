@@ -14,16 +14,15 @@
 #include "app/command_line.h"
 #include "app/keldar_command.h"
 #include "app/main_program.h"
-#include "services/core/given_directory.h"
 #include "services/core/session_end.h"
 #include "services/platform.h"
 #include "services/terminal/terminal_surface.h"
 
 namespace {
 
-// The full-screen program on the terminal it was started from, on the directory the user
-// named so.
-int RunOnTerminal(const keldar::GivenDirectory& given_dir) {
+// The full-screen program on the terminal it was started from, on the directory the
+// command line opened.
+int RunOnTerminal(keldar::DirectoryOpening directory) {
   std::unique_ptr<keldar::TerminalSurface> terminal;
   int status = 0;
   try {
@@ -35,8 +34,7 @@ int RunOnTerminal(const keldar::GivenDirectory& given_dir) {
       std::fprintf(stderr, "keldar: %s\n", opening.error.c_str());
       return 1;
     }
-    keldar::Platform platform(*terminal);
-    platform.given_dir = given_dir;
+    keldar::Platform platform(*terminal, std::move(directory));
     status = keldar::RunKeldar(platform);
   } catch (const keldar::SessionEnded& ended) {
     terminal.reset();  // restores the terminal before the signal takes its course

@@ -40,7 +40,7 @@ void ShowFarewell(Video& video, const std::string& message, int attr) {
 }
 
 // The exit status of the program after the run prompt.
-int RunPrompt(Platform& platform, const ProgramValues& values, int choice) {
+int RunPrompt(Platform& platform, int choice) {
   Video& video = platform.video;
   const int attr = MakeAttr(0, 46);
   DrawPromptWindow(video, 15);
@@ -50,7 +50,7 @@ int RunPrompt(Platform& platform, const ProgramValues& values, int choice) {
   if (choice == kChoiceEditLoad) choice = kChoiceEscape;
   switch (AskChoice(platform, 20, choice, attr)) {
     case kChoiceFirst:
-      StartInPlace(platform, values.DirPath + "FS4.EXE" + '\0');
+      StartInPlace(platform, "FS4.EXE");
       return 1;  // only a failed start comes back
     case kChoiceSecond: ShowFarewell(video, "NO you don't", attr); return 0;
     case kChoiceEscape: return 0;
@@ -72,9 +72,8 @@ MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues value
     if (choice == kChoiceFirst || choice == kChoiceSecond) {
       const DialogueResult dialogue =
           choice == kChoiceFirst
-              ? EditMemorySettings(platform, editor, values.DirPath, values.record,
-                                   values.RecordUnchanged)
-              : LoadScenery(platform, values.DirPath, values.record, values.RecordUnchanged);
+              ? EditMemorySettings(platform, editor, values.record, values.RecordUnchanged)
+              : LoadScenery(platform, values.record, values.RecordUnchanged);
       values.record = dialogue.values;
       values.RecordUnchanged = dialogue.RecordUnchanged;
       values.EndStatus = std::max(values.EndStatus, dialogue.EndStatus);
@@ -84,7 +83,7 @@ MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues value
     }
     values = DropSavedScreen(std::move(values));
     if (choice == kChoiceRightButton) return {values.EndStatus, std::move(values)};
-    const int status = RunPrompt(platform, values, choice);
+    const int status = RunPrompt(platform, choice);
     return {std::max(status, values.EndStatus), std::move(values)};
   }
 }

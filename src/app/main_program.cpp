@@ -22,7 +22,7 @@ namespace {
 // The values with the survey's two sizes: as text for the panel, and as the first STATIC
 // and DYNAMIC.
 ProgramValues TakeSurvey(DosFiles& dos, ProgramValues values) {
-  const SurveyResult survey = SurveySceneryFiles(dos, values.DirPath);
+  const SurveyResult survey = SurveySceneryFiles(dos);
   values.LargestStaticText = std::to_string(survey.largest_static);
   values.LargestDynamicText = std::to_string(survey.largest_dynamic);
   values.record.StaticMemory = static_cast<float>(survey.largest_static);
@@ -62,11 +62,8 @@ int MainProgram(Platform& platform) {
                      .title_colour = 11});
   CenterText(video, 2, " A&SD Scenery Memory Management ", MakeAttr(15, 57));
 
-  std::optional<std::string> dir_path = DiscoverConfiguration(platform);
-  if (!dir_path) return 0;
-  ProgramValues values;
-  values.DirPath = std::move(*dir_path);
-  values = TakeSurvey(platform.dos, std::move(values));
+  if (!DiscoverConfiguration(platform)) return 0;
+  ProgramValues values = TakeSurvey(platform.dos, ProgramValues());
   // One line editor for the run: its options stay from one EDIT to the next.
   LineEditor editor(platform);
   // The panel and the menu take turns until the menu ends the program.

@@ -5,7 +5,7 @@
 //   main_program.h     RunKeldar, MainProgram, DrawTitleBar: the entry (on a platform, or on
 //                      a surface with the host's files) and the title screen
 //   program_values.h   the values the whole program shares, handed from screen to screen
-//   discovery.h        DiscoverConfiguration: DirPath and the test for CONFIG.AD1
+//   discovery.h        DiscoverConfiguration: the test for CONFIG.AD1 and the path window
 //   settings_panel.h   ShowCurrentSettings, SaveScreen, RestoreScreen
 //   main_menu.h        MainMenu, its outcome, and the run prompt
 //   command_line.h     the arguments read into a mode, a directory and values; --help text

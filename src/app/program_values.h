@@ -11,8 +11,6 @@
 namespace keldar {
 
 struct ProgramValues {
-  // Drive, ":", "\", the current directory and "\": the prefix of every file name.
-  std::string DirPath;
   // Decimal sizes of the largest .SC1 and .DY1 files, "0" when there is none.
   std::string LargestStaticText = "0";
   std::string LargestDynamicText = "0";

@@ -8,12 +8,11 @@
 #include "record/record_updates.h"
 #include "record/tones.h"
 #include "record/update_reports.h"
-#include "scenery/picker_names.h"
+#include "scenery/scenery_catalogue.h"
 #include "scenery/scenery_files.h"
 #include "services/core/cp437.h"
 #include "services/dos/dos_errors.h"
 #include "services/platform.h"
-#include "services/user_path.h"
 
 namespace keldar {
 
@@ -23,18 +22,14 @@ ScriptOutcome Failure(const std::string& message) {
   return {.status = 1, .out = "", .err = "keldar: " + message + "\n"};
 }
 
-// A file of dir_path as every message names it: by the path the user gave, not by DOS's.
-std::string Shown(Platform& platform, std::string_view dir_path, std::string_view name) {
-  return UserPath(platform, std::string(dir_path) + std::string(name));
-}
-
 // Why an update did not end as asked: nothing written, the record replaced meanwhile, a
 // failed write and what it could not put back, or a failed write undone.
-std::string WriteFailure(Platform& platform, std::string_view dir_path,
-                         const RecordUpdate& update) {
-  const std::string shown = ShownRecordName(platform, dir_path);
+std::string WriteFailure(Platform& platform, const RecordUpdate& update) {
+  const std::string shown = ShownRecordName(platform);
   if (update.locked_out) return LockedOutReport(shown, true);
-  if (!update.opened) return "cannot write " + OpenFailureReport(platform, shown);
+  if (!update.opened) {
+    return "cannot write " + OpenFailureReport(shown, update.open_error, update.open_cause);
+  }
   if (update.replaced) return ReplacedReport(shown);
   if (update.not_put_back.Any()) return NotPutBackReport(shown, update.not_put_back);
   return shown + ": a write failed: " + DosErrorText(update.error);
@@ -48,67 +43,59 @@ std::string AsciiUpper(std::string text) {
 }
 
 // True when the picker lists the scenery the user named, as the picker names it.
-bool Listed(DosFiles& dos, std::string_view dir_path, const std::string& wanted) {
-  const SceneryNameTable names =
-      SceneryNameTable::Collect(dos, std::string(dir_path) + "*.SC1" + '\0', 0);
-  for (long slot = 1; slot <= names.Count(); ++slot) {
-    if (names.Name(slot) == wanted) return true;
-  }
-  return false;
+bool Listed(DosFiles& dos, const std::string& wanted) {
+  return SceneryCatalogue::Read(dos, "*.SC1", 0).Find(wanted).has_value();
+}
+
+// The failure of a record that could not be read, the record named as the user knows it.
+ScriptOutcome UnreadableRecord(Platform& platform, int error, int cause) {
+  return Failure(OpenFailureReport(ShownRecordName(platform), error, cause));
 }
 
 // The settings after a change, with what the change had to say first.
-ScriptOutcome Changed(Platform& platform, std::string_view dir_path, bool json,
-                      const std::string& notice) {
-  ScriptOutcome outcome = ShowSettings(platform, dir_path, json);
+ScriptOutcome Changed(Platform& platform, bool json, const std::string& notice) {
+  ScriptOutcome outcome = ShowSettings(platform, json);
   outcome.err = notice + outcome.err;
   return outcome;
 }
 
 }  // namespace
 
-ScriptOutcome ShowSettings(Platform& platform, std::string_view dir_path, bool json) {
-  const DosResult<SettingsReport> report = ReadSettingsReport(platform, dir_path);
-  if (!report) {
-    return Failure(
-        OpenFailureReport(platform, ShownRecordName(platform, dir_path), report.error()));
-  }
+ScriptOutcome ShowSettings(Platform& platform, bool json) {
+  const DosResult<SettingsReport> report = ReadSettingsReport(platform);
+  if (!report) return UnreadableRecord(platform, report.error(), report.cause());
   return {.status = 0, .out = json ? SettingsJson(*report) : SettingsText(*report), .err = ""};
 }
 
-ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
-                                std::string_view name, bool json) {
-  const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) {
-    return Failure(
-        OpenFailureReport(platform, ShownRecordName(platform, dir_path), record.error()));
-  }
+ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool json) {
+  const DosResult<RecordFields> record = ReadConfigRecord(platform);
+  if (!record) return UnreadableRecord(platform, record.error(), record.cause());
 
   // DOS names are code page 437 and their letters upper case.
   std::string chosen = AsciiUpper(Utf8ToCp437(name));
   if (!chosen.ends_with(".SC1")) chosen += ".SC1";
-  if (!Listed(platform.dos, dir_path, chosen)) {
-    return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + platform.given_dir.Itself());
+  if (!Listed(platform.dos, chosen)) {
+    return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + platform.directory.UserName());
   }
-  const std::optional<SceneryDetails> details = ReadSceneryFiles(platform.dos, dir_path, chosen);
-  if (!details) return Failure(OpenFailureReport(platform, Shown(platform, dir_path, chosen)));
+  const DosResult<SceneryDetails> details = ReadSceneryFiles(platform.dos, chosen);
+  if (!details) {
+    return Failure(
+        OpenFailureReport(platform.directory.UserPath(chosen), details.error(), details.cause()));
+  }
 
   RecordValues values;
   values.CurrentDynamic = record->dynamic_memory;
   std::string notice;
-  const SceneryWrite write =
-      WriteSceneryChoice(platform, dir_path, chosen, details->sizes, values, [&] {
-        notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
-                 " has no dynamic scenery file)\n";
-      });
-  if (!write.update.Done()) {
-    return Failure(WriteFailure(platform, dir_path, write.update));
-  }
-  return Changed(platform, dir_path, json, notice);
+  const SceneryWrite write = WriteSceneryChoice(platform, chosen, details->sizes, values, [&] {
+    notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
+             " has no dynamic scenery file)\n";
+  });
+  if (!write.update.Done()) return Failure(WriteFailure(platform, write.update));
+  return Changed(platform, json, notice);
 }
 
-ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
-                              const std::vector<std::string>& values, bool json) {
+ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values,
+                              bool json) {
   const char* const labels[] = {"STATIC", "DYNAMIC", "OBJECTS"};
   long numbers[3] = {};
   for (int k = 0; k < 3; ++k) {
@@ -123,21 +110,16 @@ ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
   }
   // EDIT comes after the panel has read the record: a record that cannot be read is no
   // record to change.
-  const DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) {
-    return Failure(
-        OpenFailureReport(platform, ShownRecordName(platform, dir_path), record.error()));
-  }
+  const DosResult<RecordFields> record = ReadConfigRecord(platform);
+  if (!record) return UnreadableRecord(platform, record.error(), record.cause());
 
   RecordValues written;
   written.StaticMemory = static_cast<float>(numbers[0]);
   written.DynamicMemory = static_cast<float>(numbers[1]);
   written.ObjectsActive = static_cast<float>(numbers[2]);
-  const RecordUpdate update = WriteMemoryValues(platform, dir_path, written, kEditCannotOpenTone);
-  if (!update.Done()) {
-    return Failure(WriteFailure(platform, dir_path, update));
-  }
-  return Changed(platform, dir_path, json, "");
+  const RecordUpdate update = WriteMemoryValues(platform, written, kEditCannotOpenTone);
+  if (!update.Done()) return Failure(WriteFailure(platform, update));
+  return Changed(platform, json, "");
 }
 
 }  // namespace keldar

@@ -20,16 +20,15 @@ struct ScriptOutcome {
   bool operator==(const ScriptOutcome&) const = default;
 };
 
-// The settings of dir_path, as text or JSON.
-ScriptOutcome ShowSettings(Platform& platform, std::string_view dir_path, bool json);
+// The settings of the directory worked on, as text or JSON.
+ScriptOutcome ShowSettings(Platform& platform, bool json);
 
 // LOAD of the scenery whose static file is name, or name + ".SC1", without regard to case,
 // among the files the picker lists; then the new settings.
-ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view dir_path,
-                                std::string_view name, bool json);
+ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool json);
 
 // EDIT of STATIC, DYNAMIC and OBJECTS given as decimal digits; then the new settings.
-ScriptOutcome SetMemoryValues(Platform& platform, std::string_view dir_path,
-                              const std::vector<std::string>& values, bool json);
+ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values,
+                              bool json);
 
 }  // namespace keldar

@@ -29,10 +29,10 @@ int SavedScreenCells(int rows) {
 }  // namespace
 
 std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values) {
-  const DosResult<RecordFields> read = ReadConfigRecord(platform, values.DirPath);
+  const DosResult<RecordFields> read = ReadConfigRecord(platform);
   if (!read) {
     if (std::optional<std::string> report =
-            UnreadableRecordReport(platform, values.DirPath, read.error())) {
+            UnreadableRecordReport(platform, read.error(), read.cause())) {
       platform.surface.ReportAtEnd(std::move(*report));
     }
     return std::nullopt;

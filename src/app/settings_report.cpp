@@ -29,21 +29,21 @@ std::string Line(const char* label, const std::string& value) {
 
 }  // namespace
 
-DosResult<SettingsReport> ReadSettingsReport(Platform& platform, std::string_view dir_path) {
+DosResult<SettingsReport> ReadSettingsReport(Platform& platform) {
   SettingsReport report;
-  report.dir_path = dir_path;
-  const SurveyResult survey = SurveySceneryFiles(platform.dos, dir_path);
+  report.dos_path = platform.directory.DosPath();
+  const SurveyResult survey = SurveySceneryFiles(platform.dos);
   report.largest_static = survey.largest_static;
   report.largest_dynamic = survey.largest_dynamic;
-  DosResult<RecordFields> record = ReadConfigRecord(platform, dir_path);
-  if (!record) return DosResult<SettingsReport>::Failure(record.error());
+  DosResult<RecordFields> record = ReadConfigRecord(platform);
+  if (!record) return DosResult<SettingsReport>::FailureOf(record);
   report.record = std::move(*record);
   return report;
 }
 
 std::string SettingsText(const SettingsReport& report) {
   const RecordFields& r = report.record;
-  return Line("PATH", Cp437ToUtf8(report.dir_path)) +
+  return Line("PATH", Cp437ToUtf8(report.dos_path)) +
          Line("LARGEST STATIC", std::to_string(report.largest_static)) +
          Line("LARGEST DYNAMIC", std::to_string(report.largest_dynamic)) +
          Line("NAME", Cp437ToUtf8(NameOf(r))) +
@@ -54,7 +54,7 @@ std::string SettingsText(const SettingsReport& report) {
 
 std::string SettingsJson(const SettingsReport& report) {
   const RecordFields& r = report.record;
-  return "{\"path\": " + JsonString(report.dir_path) +
+  return "{\"path\": " + JsonString(report.dos_path) +
          ", \"largest_static\": " + std::to_string(report.largest_static) +
          ", \"largest_dynamic\": " + std::to_string(report.largest_dynamic) +
          ", \"name\": " + JsonString(NameOf(r)) +

@@ -13,15 +13,15 @@ namespace keldar {
 class Platform;
 
 struct SettingsReport {
-  std::string dir_path;  // DirPath, in code page 437
+  std::string dos_path;  // the directory's DOS path, in code page 437
   std::int32_t largest_static = 0;
   std::int32_t largest_dynamic = 0;
   RecordFields record;
 };
 
-// Surveys the scenery files of dir_path and reads its record; the DOS error number when
-// the record cannot be read.
-DosResult<SettingsReport> ReadSettingsReport(Platform& platform, std::string_view dir_path);
+// Surveys the scenery files of the directory and reads its record; the failure when the
+// record cannot be read.
+DosResult<SettingsReport> ReadSettingsReport(Platform& platform);
 
 // One "LABEL value" line for each item, the labels padded to one width.
 std::string SettingsText(const SettingsReport& report);

@@ -1,11 +1,14 @@
 #include "record/config_record.h"
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #include "record/record_format.h"
 #include "record/tones.h"
 #include "record/update_reports.h"
 #include "services/dos/dos_errors.h"
 #include "services/platform.h"
-#include "services/user_path.h"
 
 namespace keldar {
 
@@ -24,21 +27,16 @@ std::string Field(const std::string& fields, long position, int length) {
 
 }  // namespace
 
-std::string ConfigFileName(std::string_view dir_path) {
-  return std::string(dir_path) + "CONFIG.AD1" + '\0';
+std::string ShownRecordName(Platform& platform) {
+  return platform.directory.UserPath(kConfigFileName);
 }
 
-std::string ShownRecordName(Platform& platform, std::string_view dir_path) {
-  return UserPath(platform, ConfigFileName(dir_path));
-}
-
-DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view dir_path) {
+DosResult<RecordFields> ReadConfigRecord(Platform& platform) {
   DosFiles& dos = platform.dos;
-  const DosResult<int> opened =
-      dos.FileOpen(ConfigFileName(dir_path), kAccessRead, kShareCompatibility);
+  const DosResult<int> opened = dos.FileOpen(kConfigFileName, kAccessRead, kShareCompatibility);
   if (!opened) {
     platform.speaker.SoundTone(kRecordUnreadableTone);
-    return DosResult<RecordFields>::Failure(opened.error());
+    return DosResult<RecordFields>::FailureOf(opened);
   }
   const int handle = *opened;
   // The lock ends with the close. A file system without locks is read without one.
@@ -47,10 +45,10 @@ DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view di
     platform.speaker.SoundTone(kRecordUnreadableTone);
     return DosResult<RecordFields>::Failure(dos::kLockViolation);
   }
-  const std::string bytes =
-      dos.FileReadAt(handle, kNamePosition,
-                     std::string(static_cast<std::size_t>(kFieldsEnd - kNamePosition), ' '))
-          .buffer;
+  std::string bytes(static_cast<std::size_t>(kFieldsEnd - kNamePosition), ' ');
+  if (DosResult<BytesRead> read = dos.FileReadAt(handle, kNamePosition, bytes)) {
+    bytes = std::move(read->buffer);
+  }
   dos.FileClose(handle);
   RecordFields fields;
   fields.name = Field(bytes, kNamePosition, kNameLength);
@@ -60,29 +58,27 @@ DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view di
   return fields;
 }
 
-std::optional<std::string> UnreadableRecordReport(Platform& platform, std::string_view dir_path,
-                                                  int read_error) {
-  // A failed read tells why, and the host's words for it are still those of its failed
-  // open; only where the record was merely looked for does an open find out.
-  if (read_error == 0) {
-    DosFiles& dos = platform.dos;
-    const DosResult<int> opened =
-        dos.FileOpen(ConfigFileName(dir_path), kAccessRead, kShareCompatibility);
-    if (opened) {
-      dos.FileClose(*opened);
-      return std::nullopt;
-    }
-    read_error = opened.error();
+std::optional<std::string> UnreadableRecordReport(Platform& platform) {
+  // Where the record was merely looked for, an open finds out why it cannot be read.
+  DosFiles& dos = platform.dos;
+  const DosResult<int> opened = dos.FileOpen(kConfigFileName, kAccessRead, kShareCompatibility);
+  if (opened) {
+    dos.FileClose(*opened);
+    return std::nullopt;
   }
-  if (read_error == dos::kFileNotFound || read_error == dos::kPathNotFound) return std::nullopt;
-  return OpenFailureReport(platform, ShownRecordName(platform, dir_path), read_error);
+  return UnreadableRecordReport(platform, opened.error(), opened.cause());
 }
 
-std::string OpenFailureReport(Platform& platform, std::string_view shown, int error) {
+std::optional<std::string> UnreadableRecordReport(Platform& platform, int error, int cause) {
+  if (error == dos::kFileNotFound || error == dos::kPathNotFound) return std::nullopt;
+  return OpenFailureReport(ShownRecordName(platform), error, cause);
+}
+
+std::string OpenFailureReport(std::string_view shown, int error, int cause) {
   if (error == dos::kLockViolation) return LockedOutReport(shown, false);
   const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
                                  ? DosErrorText(error)
-                                 : platform.dos.LastOpenFailure();
+                                 : std::strerror(cause != 0 ? cause : EIO);
   return std::string(shown) + ": " + reason;
 }
 

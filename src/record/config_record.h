@@ -34,12 +34,12 @@ class Platform;
 // before it gives up.
 inline constexpr long kRecordLockWaitMs = 3000;
 
-// DirPath + "CONFIG.AD1", ending in a zero byte as the file services take names.
-std::string ConfigFileName(std::string_view dir_path);
+// The record's DOS name in the directory worked on.
+inline constexpr std::string_view kConfigFileName = "CONFIG.AD1";
 
-// The record of dir_path as every message names it: by the path the user gave its
-// directory ("fs4/CONFIG.AD1"), not by DOS's.
-std::string ShownRecordName(Platform& platform, std::string_view dir_path);
+// The record as every message names it: by the path the user gave its directory
+// ("fs4/CONFIG.AD1"), not by DOS's.
+std::string ShownRecordName(Platform& platform);
 
 // The four fields as the read rule gives them.
 struct RecordFields {
@@ -50,24 +50,23 @@ struct RecordFields {
   bool operator==(const RecordFields&) const = default;
 };
 
-// Reads the record of dir_path under a shared lock, so that it never sees an update half
-// made. When it cannot be opened, or another program holds the record's lock for the
-// whole wait (error 33): the tone of an unreadable record, and the DOS error number. Read
-// errors are not examined.
-DosResult<RecordFields> ReadConfigRecord(Platform& platform, std::string_view dir_path);
+// Reads the record under a shared lock, so that it never sees an update half made. When it
+// cannot be opened, or another program holds the record's lock for the whole wait (error
+// 33): the tone of an unreadable record, and the failure. Read errors are not examined.
+DosResult<RecordFields> ReadConfigRecord(Platform& platform);
 
-// When the record of dir_path is there but could not be read (read_error: the DOS error of
-// the read, when it was made; without it an open of the record finds why), the line that
+// When the record is there but could not be read (error and cause: the failure of the
+// read, when it was made; without them an open of the record finds why), the line that
 // tells the user why once the screen is given back ("fs4/CONFIG.AD1: Permission denied",
 // the record named as the user named its directory). A record that is not there needs no
 // words: the screen says so.
-std::optional<std::string> UnreadableRecordReport(Platform& platform, std::string_view dir_path,
-                                                  int read_error = 0);
+std::optional<std::string> UnreadableRecordReport(Platform& platform);
+std::optional<std::string> UnreadableRecordReport(Platform& platform, int error, int cause);
 
-// Why a file of the directory, named as shown, could not be opened (error: the DOS error
-// of the open, when it is known): another program held its lock (LockedOutReport), DOS's
-// words for a file or path that is not there ("SHOWN: File not found"), else the host's
-// for the last open that failed ("SHOWN: Permission denied").
-std::string OpenFailureReport(Platform& platform, std::string_view shown, int error = 0);
+// Why a file of the directory, named as shown, could not be opened (error and cause: the
+// DOS error of the open and the errno behind it): another program held its lock
+// (LockedOutReport), DOS's words for a file or path that is not there ("SHOWN: File not
+// found"), else the host's ("SHOWN: Permission denied").
+std::string OpenFailureReport(std::string_view shown, int error, int cause);
 
 }  // namespace keldar

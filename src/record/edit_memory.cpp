@@ -56,8 +56,8 @@ std::optional<long> AskValue(Platform& platform, LineEditor& editor, const Memor
 
 }  // namespace
 
-DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, std::string_view dir_path,
-                                  RecordValues values, int record_unchanged) {
+DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, RecordValues values,
+                                  int record_unchanged) {
   DrawWindow(platform.video, {.top = 18,
                               .left = 20,
                               .bottom = 22,
@@ -72,13 +72,13 @@ DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, std::s
     if (!value) return {values, 1};
     values.*prompt.value = static_cast<float>(*value);
   }
-  return WriteMemorySettings(platform, dir_path, values, record_unchanged);
+  return WriteMemorySettings(platform, values, record_unchanged);
 }
 
-DialogueResult WriteMemorySettings(Platform& platform, std::string_view dir_path,
-                                   const RecordValues& values, int record_unchanged) {
-  const RecordUpdate update = WriteMemoryValues(platform, dir_path, values, kEditCannotOpenTone);
-  return ShownUpdateEnd(platform, update, dir_path, values, record_unchanged);
+DialogueResult WriteMemorySettings(Platform& platform, const RecordValues& values,
+                                   int record_unchanged) {
+  const RecordUpdate update = WriteMemoryValues(platform, values, kEditCannotOpenTone);
+  return ShownUpdateEnd(platform, update, values, record_unchanged);
 }
 
 }  // namespace keldar

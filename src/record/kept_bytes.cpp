@@ -14,13 +14,15 @@ DosResult<KeptBytes> KeptBytes::Keep(DosFiles& dos, int handle,
   kept.length_known_ = length.ok();
   kept.length_ = length ? *length : 0;
   for (const RecordSpan& span : spans) {
-    const FileReadResult read = dos.FileReadAt(
+    const DosResult<BytesRead> read = dos.FileReadAt(
         handle, span.position, std::string(static_cast<std::size_t>(span.length), '\0'));
-    if (read.error > 0) return DosResult<KeptBytes>::Failure(read.error);
+    if (!read) return DosResult<KeptBytes>::FailureOf(read);
     // A byte read beyond the length found means the length is not known.
-    if (read.count > 0 && span.position - 1 + read.count > kept.length_) kept.length_known_ = false;
+    if (read->count > 0 && span.position - 1 + read->count > kept.length_) {
+      kept.length_known_ = false;
+    }
     kept.kept_.push_back(
-        {span.position, read.buffer.substr(0, static_cast<std::size_t>(read.count))});
+        {span.position, read->buffer.substr(0, static_cast<std::size_t>(read->count))});
   }
   return kept;
 }
@@ -56,17 +58,17 @@ void KeptBytes::PutSpanBack(DosFiles& dos, int handle, const Kept& kept) const {
     if (!length) continue;
     const long long end = std::min(begin + static_cast<long long>(kept.bytes.size()), *length);
     if (end <= begin) return;
-    const FileReadResult now = dos.FileReadAt(
+    const DosResult<BytesRead> now = dos.FileReadAt(
         handle, kept.position, std::string(static_cast<std::size_t>(end - begin), '\0'));
-    if (now.error > 0) continue;
+    if (!now) continue;
     // Each run of keldar's bytes where the old ones were goes back in one write; a byte
     // another program wrote meanwhile stays, and so does the rest of the span.
     bool all_back = true;
     const auto ours = [&](std::size_t i) {
-      return now.buffer[i] != kept.bytes[i] &&
-             IsOurs(begin + static_cast<long long>(i), now.buffer[i]);
+      return now->buffer[i] != kept.bytes[i] &&
+             IsOurs(begin + static_cast<long long>(i), now->buffer[i]);
     };
-    const std::size_t count = static_cast<std::size_t>(now.count);
+    const std::size_t count = static_cast<std::size_t>(now->count);
     for (std::size_t i = 0; i < count;) {
       if (!ours(i)) {
         ++i;
@@ -75,9 +77,9 @@ void KeptBytes::PutSpanBack(DosFiles& dos, int handle, const Kept& kept) const {
       std::size_t run = i;
       while (run < count && ours(run)) ++run;
       const std::string_view old = std::string_view(kept.bytes).substr(i, run - i);
-      if (dos.FileWriteAt(handle, kept.position + static_cast<long>(i), old).error != 0) {
-        all_back = false;
-      }
+      const DosResult<int> written =
+          dos.FileWriteAt(handle, kept.position + static_cast<long>(i), old);
+      if (!written || *written != static_cast<int>(old.size())) all_back = false;
       i = run;
     }
     if (all_back) return;
@@ -100,9 +102,9 @@ NotPutBack KeptBytes::StillMissing(DosFiles& dos, int handle) const {
   NotPutBack missing;
   for (const Kept& kept : kept_) {
     if (kept.bytes.empty()) continue;
-    const FileReadResult now =
+    const DosResult<BytesRead> now =
         dos.FileReadAt(handle, kept.position, std::string(kept.bytes.size(), '\0'));
-    if (now.error != 0 || now.buffer != kept.bytes) {
+    if (!now || now->count != static_cast<int>(kept.bytes.size()) || now->buffer != kept.bytes) {
       missing.spans.push_back({kept.position, kept.bytes});
     }
   }

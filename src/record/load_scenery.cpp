@@ -14,25 +14,21 @@ namespace keldar {
 
 namespace {
 
-// The picker over the scenery of dir_path: the choice ("" when the user gave up or the
+// The picker over the directory's sceneries: the choice ("" when the user gave up or the
 // directory holds no scenery) and the sizes of the scenery highlighted last.
-PickerResult PickScenery(Platform& platform, std::string_view dir_path) {
-  const std::string prefix(dir_path);
-  return PickSceneryFile(platform, {.prefix = prefix,
-                                    .mouse = platform.input.MouseReset(),
-                                    .pattern_result = prefix + "*.SC1" + '\0',
+PickerResult PickScenery(Platform& platform) {
+  return PickSceneryFile(platform, {.mouse = platform.input.MouseReset(),
+                                    .pattern = "*.SC1",
                                     .directory_filter = 0,
                                     .top = 6,
                                     .left = 50,
                                     .bottom = 18,
                                     .frame_style = 2,
-                                    .unused_attribute = MakeAttr(15, 57),
                                     .row_attribute = MakeAttr(15, 57),
                                     .highlight_attribute = MakeAttr(0, 7),
                                     .title_colour = 14,
                                     .title = "",
                                     .explode = -1,
-                                    .unused_flag = -1,
                                     .page = 0,
                                     .no_retrace = 0});
 }
@@ -53,8 +49,7 @@ void ShowDynamicsLeftUnchanged(Platform& platform) {
 
 }  // namespace
 
-DialogueResult LoadScenery(Platform& platform, std::string_view dir_path, RecordValues values,
-                           int record_unchanged) {
+DialogueResult LoadScenery(Platform& platform, RecordValues values, int record_unchanged) {
   DrawWindow(platform.video, {.top = 11,
                               .left = 10,
                               .bottom = 13,
@@ -65,15 +60,14 @@ DialogueResult LoadScenery(Platform& platform, std::string_view dir_path, Record
   // Without a scenery that could be read, the sizes stay those the values hold.
   const SceneryFileSizes held{static_cast<long>(values.StaticMemory),
                               static_cast<long>(values.DynamicMemory), true};
-  const PickerResult picked = PickScenery(platform, dir_path);
+  const PickerResult picked = PickScenery(platform);
   const SceneryFileSizes sizes = picked.sizes.value_or(held);
   values.StaticMemory = static_cast<float>(sizes.static_size);
   values.DynamicMemory = static_cast<float>(sizes.dynamic_size);
-  if (picked.pattern_result.empty()) return {values, 1};
-  const SceneryWrite write =
-      WriteSceneryChoice(platform, dir_path, picked.pattern_result, sizes, values,
-                         [&platform] { ShowDynamicsLeftUnchanged(platform); });
-  return ShownUpdateEnd(platform, write.update, dir_path, write.values, record_unchanged);
+  if (picked.name.empty()) return {values, 1};
+  const SceneryWrite write = WriteSceneryChoice(
+      platform, picked.name, sizes, values, [&platform] { ShowDynamicsLeftUnchanged(platform); });
+  return ShownUpdateEnd(platform, write.update, write.values, record_unchanged);
 }
 
 }  // namespace keldar

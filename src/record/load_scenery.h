@@ -2,8 +2,6 @@
 // file sizes plus ten per cent and 20 objects are written into CONFIG.AD1.
 #pragma once
 
-#include <string_view>
-
 #include "record/record_values.h"
 
 namespace keldar {
@@ -14,7 +12,6 @@ class Platform;
 // could not be opened; as it came in when the record was written, and after a failed
 // write, which is undone and its error number shown, so that the menu reads the record
 // again. The values come back holding what was to be written.
-DialogueResult LoadScenery(Platform& platform, std::string_view dir_path, RecordValues values,
-                           int record_unchanged);
+DialogueResult LoadScenery(Platform& platform, RecordValues values, int record_unchanged);
 
 }  // namespace keldar

@@ -24,19 +24,18 @@ RecordUpdate Sounded(Platform& platform, const RecordUpdate& update, Tone cannot
 
 }  // namespace
 
-RecordUpdate WriteMemoryValues(Platform& platform, std::string_view dir_path,
-                               const RecordValues& values, Tone cannot_open_tone) {
-  RecordWriter record(platform, dir_path, {kMemorySpan});
+RecordUpdate WriteMemoryValues(Platform& platform, const RecordValues& values,
+                               Tone cannot_open_tone) {
+  RecordWriter record(platform, {kMemorySpan});
   record.Write(kStaticPosition,
                MemoryWords(values.StaticMemory, values.DynamicMemory, values.ObjectsActive));
   return Sounded(platform, record.Finish(), cannot_open_tone);
 }
 
-SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view dir_path,
-                                std::string_view name, const SceneryFileSizes& sizes,
-                                RecordValues values,
+SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view name,
+                                const SceneryFileSizes& sizes, RecordValues values,
                                 const std::function<void()>& keep_dynamic_notice) {
-  RecordWriter record(platform, dir_path, {kNameSpan, kMemorySpan});
+  RecordWriter record(platform, {kNameSpan, kMemorySpan});
   if (!record.Ready()) return {Sounded(platform, record.Finish(), kLoadCannotOpenTone), values};
   values.DynamicMemory = static_cast<float>(RaisedSize(static_cast<double>(sizes.dynamic_size)));
   values.StaticMemory = static_cast<float>(RaisedSize(static_cast<double>(sizes.static_size)));

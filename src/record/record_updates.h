@@ -21,8 +21,8 @@ class Platform;
 // Writes StaticMemory, DynamicMemory and ObjectsActive at their fields. When the record
 // cannot be opened or its lock had, cannot_open_tone sounds; after a failed write, the
 // failed-write tone.
-RecordUpdate WriteMemoryValues(Platform& platform, std::string_view dir_path,
-                               const RecordValues& values, Tone cannot_open_tone);
+RecordUpdate WriteMemoryValues(Platform& platform, const RecordValues& values,
+                               Tone cannot_open_tone);
 
 // The update of a chosen scenery, and the values as it left them: what was to be written.
 struct SceneryWrite {
@@ -34,9 +34,8 @@ struct SceneryWrite {
 // cent, and 20 objects. A scenery without a dynamic file keeps CurrentDynamic as DYNAMIC;
 // keep_dynamic_notice runs first, while the record is open between the name's write and
 // the memory words'. The tones as for WriteMemoryValues, with LOAD's cannot-open tone.
-SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view dir_path,
-                                std::string_view name, const SceneryFileSizes& sizes,
-                                RecordValues values,
+SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view name,
+                                const SceneryFileSizes& sizes, RecordValues values,
                                 const std::function<void()>& keep_dynamic_notice);
 
 }  // namespace keldar

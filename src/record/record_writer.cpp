@@ -5,16 +5,19 @@
 #include "record/config_record.h"
 #include "record/update_reports.h"
 #include "services/platform.h"
-#include "services/user_path.h"
 
 namespace keldar {
 
-RecordWriter::RecordWriter(Platform& platform, std::string_view dir_path,
-                           std::initializer_list<RecordSpan> covered)
-    : platform_(platform), file_name_(ConfigFileName(dir_path)) {
+RecordWriter::RecordWriter(Platform& platform, std::initializer_list<RecordSpan> covered)
+    : platform_(platform) {
   DosFiles& dos = platform_.dos;
-  const DosResult<int> opened = dos.FileOpen(file_name_, kAccessReadWrite, kShareCompatibility);
-  if (!opened) return;
+  const DosResult<int> opened =
+      dos.FileOpen(kConfigFileName, kAccessReadWrite, kShareCompatibility);
+  if (!opened) {
+    update_.open_error = opened.error();
+    update_.open_cause = opened.cause();
+    return;
+  }
   handle_ = *opened;
   // The lock keeps out other keldars' updates and reads. Only a lock that another program
   // holds stops the update: where the file system keeps none (or cannot take one), the
@@ -42,7 +45,7 @@ RecordWriter::~RecordWriter() {
   if (wrote_ && update_.error == 0 && Ready()) {
     const NotPutBack missing = kept_->PutBack(platform_.dos, handle_);
     if (missing.Any()) {
-      platform_.surface.ReportAtEnd(NotPutBackReport(UserPath(platform_, file_name_), missing));
+      platform_.surface.ReportAtEnd(NotPutBackReport(ShownRecordName(platform_), missing));
     }
   }
   Close();
@@ -60,12 +63,13 @@ bool RecordWriter::Write(long position, std::string_view bytes) {
     return false;
   }
   kept_->NoteWrite(position, bytes);
-  const FileWriteResult written = platform_.dos.FileWriteAt(handle_, position, bytes);
-  if (written.error == 0) {
+  const DosResult<int> written = platform_.dos.FileWriteAt(handle_, position, bytes);
+  if (written && *written == static_cast<int>(bytes.size())) {
     wrote_ = true;
     return true;
   }
-  update_.error = written.error;
+  // A write that came up short is DOS's error -1.
+  update_.error = written ? dos::kShortTransfer : written.error();
   update_.not_put_back = kept_->PutBack(platform_.dos, handle_);
   return false;
 }
@@ -73,7 +77,7 @@ bool RecordWriter::Write(long position, std::string_view bytes) {
 RecordUpdate RecordWriter::Finish() {
   if (Ready()) {
     if (identity_) {
-      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(file_name_);
+      const DosResult<FileIdentity> now = platform_.dos.NameIdentity(kConfigFileName);
       update_.replaced = !now || *now != *identity_;
     }
     update_.written = update_.error == 0;

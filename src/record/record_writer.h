@@ -21,12 +21,11 @@ class Platform;
 
 class RecordWriter {
  public:
-  // Opens the record of dir_path for reading and writing and takes its exclusive lock,
+  // Opens the record for reading and writing and takes its exclusive lock,
   // waiting kRecordLockWaitMs for another program's (a file system without locks is
   // written without one); then holds the ending signals until Finish, and keeps what the
   // record holds in the spans the writes will cover, and its length.
-  RecordWriter(Platform& platform, std::string_view dir_path,
-               std::initializer_list<RecordSpan> covered);
+  RecordWriter(Platform& platform, std::initializer_list<RecordSpan> covered);
   // An update left part way, as when the session ends between two writes, is undone.
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
@@ -47,7 +46,6 @@ class RecordWriter {
   void Close();
 
   Platform& platform_;
-  std::string file_name_;  // the record, as ConfigFileName names it
   int handle_ = -1;
   RecordUpdate update_;
   std::optional<SignalHold> hold_;

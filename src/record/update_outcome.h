@@ -28,7 +28,10 @@ struct NotPutBack {
 struct RecordUpdate {
   bool opened = false;      // false: the record could not be opened or locked, nothing written
   bool locked_out = false;  // another program held the record's lock for the whole wait
-  bool written = false;     // every write of the sequence succeeded
+  // Why the record could not be opened: the DOS error of the open and the errno behind it.
+  int open_error = 0;
+  int open_cause = 0;
+  bool written = false;  // every write of the sequence succeeded
   // The DOS error of the write that failed, 0 when none did.
   int error = 0;
   // After a failed write: what putting the old bytes back could not restore.

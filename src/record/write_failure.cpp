@@ -18,7 +18,7 @@ constexpr int kLineRow = 23;
 
 }  // namespace
 
-void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::string_view dir_path) {
+void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update) {
   const int attr = MakeAttr(15, 57);
   if (update.locked_out) {
     CenterText(platform.video, kLineRow, " CONFIG.AD1 locked by another program ", attr);
@@ -32,17 +32,15 @@ void ShowUpdateTrouble(Platform& platform, const RecordUpdate& update, std::stri
     CenterText(platform.video, kLineRow, " CONFIG.AD1 replaced during the write ", attr);
   } else if (update.not_put_back.Any()) {
     CenterText(platform.video, kLineRow, " The old record could not be put back ", attr);
-    platform.surface.ReportAtEnd(
-        NotPutBackReport(ShownRecordName(platform, dir_path), update.not_put_back));
+    platform.surface.ReportAtEnd(NotPutBackReport(ShownRecordName(platform), update.not_put_back));
   }
   // Whatever ends the wait is taken and means nothing more.
   (void)platform.input.WaitKeyOrMouseFor(1, kShownTicks);
 }
 
 DialogueResult ShownUpdateEnd(Platform& platform, const RecordUpdate& update,
-                              std::string_view dir_path, const RecordValues& values,
-                              int record_unchanged) {
-  ShowUpdateTrouble(platform, update, dir_path);
+                              const RecordValues& values, int record_unchanged) {
+  ShowUpdateTrouble(platform, update);
   // After a failed write the record holds its old bytes again, or whatever putting them
   // back left: the menu reads it again, so the panel shows what the file holds.
   return {values, update.opened ? record_unchanged : 1, update.not_put_back.Any() ? 1 : 0};

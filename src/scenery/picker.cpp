@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "scenery/picker_input.h"
-#include "scenery/picker_names.h"
 #include "scenery/picker_view.h"
+#include "scenery/scenery_catalogue.h"
 #include "services/core/input.h"
 #include "services/platform.h"
 #include "services/sound/speaker.h"
@@ -17,28 +17,23 @@ namespace keldar {
 
 namespace {
 
-constexpr int kListWidth = 14;  // a blank, a 12-character name, a blank
-
 class SceneryPicker {
  public:
-  SceneryPicker(Platform& platform, const std::string& prefix, int mouse,
-                const PickerListLook& look)
-      : platform_(platform), prefix_(prefix), mouse_(mouse), look_(look) {}
+  SceneryPicker(Platform& platform, int mouse, const PickerListLook& look)
+      : platform_(platform), mouse_(mouse), look_(look) {}
 
-  // Reads the names, with the dynamic files beside them that the details look for; the
-  // list starts at the first name, highlighted.
+  // Reads the catalogue; the list starts at its first entry, highlighted.
   void Collect(std::string_view pattern, int directory_filter) {
-    names_ = SceneryNameTable::Collect(platform_.dos, pattern, directory_filter,
-                                       prefix_ + "*" + std::string(kDynamicExtension));
+    catalogue_ = SceneryCatalogue::Read(platform_.dos, pattern, directory_filter);
     first_ = 1;
-    highlight_ = names_.Count() > 0 ? 1 : 0;
+    highlight_ = catalogue_.Count() > 0 ? 1 : 0;
   }
 
-  bool Empty() const { return names_.Count() == 0; }
+  bool Empty() const { return catalogue_.Count() == 0; }
 
-  // Draws the list rows, then the details of the highlighted name.
+  // Draws the list rows, then the details of the highlighted entry.
   void Draw() {
-    DrawPickerList(platform_.video, look_, names_, first_, highlight_);
+    DrawPickerList(platform_.video, look_, catalogue_, first_, highlight_);
     DrawDetails();
   }
 
@@ -50,7 +45,7 @@ class SceneryPicker {
       const PickerCommand command = action.command;
       if (command == PickerCommand::Cancel) return "";
       if (command == PickerCommand::Choose) {
-        const std::string name = names_.Name(first_ + highlight_ - 1);
+        const std::string name(catalogue_.Name(Highlighted()));
         if (TakeChoice(name)) return name;
         platform_.speaker.RingBell();
         continue;
@@ -71,13 +66,15 @@ class SceneryPicker {
 
  private:
   // T for the last page: N - R + 1, but never before the first name.
-  long LastPageFirst() const { return std::max(1L, names_.Count() - look_.rows + 1); }
+  long LastPageFirst() const { return std::max(1L, catalogue_.Count() - look_.rows + 1); }
+  // The catalogue's place (from 0) of the highlighted entry.
+  long Highlighted() const { return first_ + highlight_ - 2; }
 
   // Applies a moving command; true when the list must be drawn again (Up and Down only
   // when they changed something, the page and end moves always).
   bool Move(PickerCommand command) {
     const long rows = look_.rows;
-    const long count = names_.Count();
+    const long count = catalogue_.Count();
     switch (command) {
       case PickerCommand::Up:
         if (highlight_ > 1) {
@@ -120,7 +117,7 @@ class SceneryPicker {
   // Takes the highlight to the name on a screen row of the list, or to the last name from
   // a row below it, in single Up or Down steps, each drawn as a key's step is drawn.
   void PointAt(int screen_row) {
-    const long shown = std::min<long>(look_.rows, names_.Count() - first_ + 1);
+    const long shown = std::min<long>(look_.rows, catalogue_.Count() - first_ + 1);
     const long target = std::clamp<long>(screen_row - look_.top + 1, 1, shown);
     while (highlight_ != target) {
       Move(highlight_ < target ? PickerCommand::Down : PickerCommand::Up);
@@ -133,18 +130,17 @@ class SceneryPicker {
   // then still show another scenery's sizes), may not be chosen.
   bool TakeChoice(const std::string& name) {
     if (highlight_unreadable_) return false;
-    const std::optional<SceneryDetails> now = ReadSceneryFiles(platform_.dos, prefix_, name);
+    const DosResult<SceneryDetails> now = ReadSceneryFiles(platform_.dos, name);
     if (!now) return false;
-    if (now != shown_) ShowDetails(*now);
+    if (*now != shown_) ShowDetails(*now);
     return true;
   }
 
-  // A name whose static file cannot be read keeps the details of the one before.
+  // An entry whose static file cannot be read keeps the details of the one before.
   void DrawDetails() {
     if (highlight_ == 0) return;
-    const std::string name = names_.Name(first_ + highlight_ - 1);
-    if (name.empty()) return;
-    const std::optional<SceneryDetails> details = ReadSceneryFiles(platform_.dos, prefix_, name);
+    const DosResult<SceneryDetails> details =
+        ReadSceneryFiles(platform_.dos, catalogue_.Name(Highlighted()));
     highlight_unreadable_ = !details;
     if (highlight_unreadable_) return;
     ShowDetails(*details);
@@ -157,11 +153,10 @@ class SceneryPicker {
   }
 
   Platform& platform_;
-  const std::string prefix_;
   const int mouse_;
   const PickerListLook look_;
-  SceneryNameTable names_;
-  long first_ = 1;     // T, table position of the name on the first list row
+  SceneryCatalogue catalogue_;
+  long first_ = 1;     // T, catalogue position (from 1) of the entry on the first list row
   int highlight_ = 0;  // H, highlighted list row; 0 when the list is empty
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
@@ -179,32 +174,30 @@ PickerResult PickSceneryFile(Platform& platform, PickerCall call) {
                             call.highlight_attribute,
                             call.page,
                             call.no_retrace};
-  SceneryPicker picker(platform, call.prefix, call.mouse, look);
-  picker.Collect(call.pattern_result, call.directory_filter);
+  SceneryPicker picker(platform, call.mouse, look);
+  picker.Collect(call.pattern, call.directory_filter);
 
   // The list's window: its style, explode, title colour and title are the caller's, the
-  // rest is fixed; the attribute and flag the caller gives besides go unused.
+  // rest is fixed.
   if (call.mouse != 0) platform.input.MouseHide();
-  const WindowSpec window = DrawWindow(platform.video, {.top = call.top,
-                                                        .left = call.left,
-                                                        .bottom = call.bottom,
-                                                        .right = call.left + kListWidth - 1,
-                                                        .frame_style = call.frame_style,
-                                                        .foreground = 15,
-                                                        .background = 57,
-                                                        .explode = call.explode,
-                                                        .shadow = -2,
-                                                        .title_colour = call.title_colour,
-                                                        .title = call.title,
-                                                        .page = 0,
-                                                        .no_retrace = 0});
+  DrawWindow(platform.video, {.top = call.top,
+                              .left = call.left,
+                              .bottom = call.bottom,
+                              .right = call.left + kListRowWidth - 1,
+                              .frame_style = call.frame_style,
+                              .foreground = 15,
+                              .background = 57,
+                              .explode = call.explode,
+                              .shadow = -2,
+                              .title_colour = call.title_colour,
+                              .title = call.title,
+                              .page = 0,
+                              .no_retrace = 0});
   if (call.mouse != 0) platform.input.MouseShow();
   picker.Draw();
 
   PickerResult result;
-  result.pattern_result = picker.Empty() ? "" : picker.Run();
-  result.title = window.title;
-  result.explode = window.explode;
+  result.name = picker.Empty() ? "" : picker.Run();
   result.sizes = picker.ShownSizes();
   if (call.mouse != 0) {
     platform.input.MouseHide();

@@ -27,15 +27,14 @@ std::string SizeLine(const std::string& label, long size) {
 
 }  // namespace
 
-void DrawPickerList(Video& video, const PickerListLook& look, const SceneryNameTable& names,
+void DrawPickerList(Video& video, const PickerListLook& look, const SceneryCatalogue& catalogue,
                     long first, int highlight) {
   for (int i = 1; i <= look.rows; ++i) {
-    const long slot = first + i - 1;
-    const std::string name =
-        slot <= names.Count() ? names.Slot(slot) : std::string(SceneryNameTable::kSlotLength, ' ');
+    const long place = first + i - 2;
+    std::string row(kListRowWidth, ' ');
+    if (place < catalogue.Count()) row.replace(1, kListRowWidth - 2, catalogue.Row(place));
     const int attribute = i == highlight ? look.highlight_attribute : look.row_attribute;
-    video.PrintAt(" " + name + " ", look.top + i - 1, look.left, attribute, look.page,
-                  look.no_retrace);
+    video.PrintAt(row, look.top + i - 1, look.left, attribute, look.page, look.no_retrace);
   }
 }
 

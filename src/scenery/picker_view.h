@@ -4,7 +4,7 @@
 // and 13.
 #pragma once
 
-#include "scenery/picker_names.h"
+#include "scenery/scenery_catalogue.h"
 #include "scenery/scenery_files.h"
 
 namespace keldar {
@@ -22,6 +22,10 @@ struct PickerListLook {
   int no_retrace = 0;
 };
 
+// A list row: a blank, a catalogue row (a DOS name blank-padded to 12 characters), a
+// blank.
+inline constexpr int kListRowWidth = 14;
+
 // Fixed places of the details.
 inline constexpr int kDetailsTextRow = 11;
 inline constexpr int kDetailsStaticRow = 12;
@@ -29,9 +33,10 @@ inline constexpr int kDetailsDynamicRow = 13;
 inline constexpr int kDetailsColumn = 11;
 inline constexpr int kDetailsLastColumn = 44;
 
-// Writes each list row i from 1 to R: a blank, the 12 characters of slot first + i - 1
-// (blanks past the last name) and a blank, row highlight in the highlight attribute.
-void DrawPickerList(Video& video, const PickerListLook& look, const SceneryNameTable& names,
+// Writes each list row i from 1 to R: a blank, the 12-character row of the catalogue's
+// entry first + i - 1 (first counting from 1; blanks past the last entry) and a blank, row
+// highlight in the highlight attribute.
+void DrawPickerList(Video& video, const PickerListLook& look, const SceneryCatalogue& catalogue,
                     long first, int highlight);
 
 // Writes the scenery's text and its two size lines.

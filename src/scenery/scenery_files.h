@@ -2,9 +2,10 @@
 // sizes of its static (.SC1) and dynamic (.DY1) files.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "services/dos/dos_result.h"
 
 namespace keldar {
 
@@ -26,10 +27,10 @@ struct SceneryDetails {
   bool operator==(const SceneryDetails&) const = default;
 };
 
-// Reads prefix + stem + ".SC1" and ".DY1", stem being the name before its first ".", as an
-// opening, a size, a seek, a read and a close of each would read them (the dynamic file
-// counts when it can be opened for reading). Nothing when the static file cannot be opened.
-std::optional<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view prefix,
-                                               std::string_view name);
+// Reads the static file `name` of the directory as an opening, a size, a seek, a read and
+// a close would read it, and the size of the dynamic file of the same stem (the name
+// before its first "."), where the directory has one that is no directory, pipe or socket.
+// The failure of the static file's opening when it cannot be opened.
+DosResult<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view name);
 
 }  // namespace keldar

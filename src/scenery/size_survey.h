@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace keldar {
 
@@ -16,7 +15,8 @@ struct SurveyResult {
   bool operator==(const SurveyResult&) const = default;
 };
 
-// Surveys prefix + "*.SC1" and prefix + "*.DY1" (normal files only).
-SurveyResult SurveySceneryFiles(DosFiles& dos, std::string_view prefix);
+// Surveys the directory's "*.SC1" and "*.DY1" files (normal files only), each DOS name as
+// the file it reaches, in one read of the directory.
+SurveyResult SurveySceneryFiles(DosFiles& dos);
 
 }  // namespace keldar

@@ -22,9 +22,8 @@ using testing::MakeRecord;
 using testing::SimDir;
 
 // Values as the menu hands them back after a dialogue, each of them recognisable.
-ProgramValues ValuesFor(const SimDir& dir) {
+ProgramValues Values() {
   ProgramValues values;
-  values.DirPath = dir.DosPath();
   values.LargestStaticText = "52300";
   values.LargestDynamicText = "777";
   values.record = {
@@ -38,13 +37,12 @@ TEST(SettingsPanel, TakesDynamicAndObjectsFromTheRecordAndKeepsTheRest) {
   dir.Write("CONFIG.AD1", MakeRecord("EUROPE.SC1", 0x0000, 0x9C40, 0x0014));
   MemorySurface surface;
   Platform platform(surface);
-  const std::optional<ProgramValues> shown = ShowCurrentSettings(platform, ValuesFor(dir));
+  const std::optional<ProgramValues> shown = ShowCurrentSettings(platform, Values());
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->record, (RecordValues{.StaticMemory = 111,
                                          .DynamicMemory = 222,
                                          .ObjectsActive = 20,
                                          .CurrentDynamic = 40000}));
-  EXPECT_EQ(shown->DirPath, dir.DosPath());
   EXPECT_EQ(shown->LargestStaticText, "52300");
   EXPECT_EQ(shown->LargestDynamicText, "777");
   EXPECT_EQ(shown->RecordUnchanged, 1);
@@ -94,7 +92,7 @@ TEST(SettingsPanel, ARecordThatCannotBeReadEndsTheProgramAfterTheTone) {
     if (c.as_directory) dir.MakeDir("CONFIG.AD1");
     MemorySurface surface;
     Platform platform(surface);
-    EXPECT_FALSE(ShowCurrentSettings(platform, ValuesFor(dir)));
+    EXPECT_FALSE(ShowCurrentSettings(platform, Values()));
     EXPECT_EQ(surface.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 2}}));
     EXPECT_EQ(surface.EndReports(), c.reports);
     EXPECT_EQ(surface.Text(8, 44, 16), std::string(16, ' '));

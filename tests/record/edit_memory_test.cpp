@@ -73,14 +73,13 @@ class EditMemoryTest : public ::testing::Test {
   // Runs the dialogue on the script as it stands; it must use the whole script.
   void RunScript() {
     const DialogueResult result =
-        EditMemorySettings(platform_, editor_, dir_path_, values_, record_unchanged_);
+        EditMemorySettings(platform_, editor_, values_, record_unchanged_);
     values_ = result.values;
     record_unchanged_ = result.RecordUnchanged;
     EXPECT_EQ(surface_.StepsLeft(), 0u);
   }
 
   testing::TempDir dir_;
-  std::string dir_path_ = dir_.Dos();
   RecordValues values_;
   int record_unchanged_ = 0;
   fs::path config_;

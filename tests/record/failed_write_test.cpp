@@ -211,10 +211,9 @@ class UpdateTroubleTest : public ::testing::TestWithParam<std::tuple<Plan, Mode>
       plan.faults(files_, dir_, writes);
       HeadlessSurface s;
       Platform platform(s, files_);
-      const ScriptOutcome outcome =
-          mode == Mode::Set
-              ? SetMemoryValues(platform, dir_.DosPath(), {"1111", "2222", "33"}, false)
-              : LoadSceneryByName(platform, dir_.DosPath(), "alps", false);
+      const ScriptOutcome outcome = mode == Mode::Set
+                                        ? SetMemoryValues(platform, {"1111", "2222", "33"}, false)
+                                        : LoadSceneryByName(platform, "alps", false);
       seen.status = outcome.status;
       seen.out = outcome.out;
       seen.err = outcome.err;

@@ -55,7 +55,7 @@ class LoadSceneryTest : public PickerTest {
   // Runs the dialogue; false when the script ran out while it waited for input.
   bool Load() {
     try {
-      const DialogueResult result = LoadScenery(platform_, dir_path_, values_, record_unchanged_);
+      const DialogueResult result = LoadScenery(platform_, values_, record_unchanged_);
       values_ = result.values;
       record_unchanged_ = result.RecordUnchanged;
       return true;
@@ -160,9 +160,8 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
 // memory words' (a signal the terminal took before the update began): the name goes too.
 TEST_F(LoadSceneryTest, ASessionEndedBetweenTheWritesTakesTheNameBack) {
   const auto ended = [] { throw SessionEnded(SessionEnded::Reason::Signal, SIGTERM); };
-  EXPECT_THROW(
-      WriteSceneryChoice(platform_, dir_path_, "ALPS.SC1", {1000, 0, false}, values_, ended),
-      SessionEnded);
+  EXPECT_THROW(WriteSceneryChoice(platform_, "ALPS.SC1", {1000, 0, false}, values_, ended),
+               SessionEnded);
   EXPECT_EQ(Record(), OriginalRecord());
   EXPECT_TRUE(screen_.EndReports().empty());
 }

@@ -42,18 +42,15 @@ TEST_F(PickerTest, ThreeNamesAreListedSortedWithTheFirstDetailed) {
   EXPECT_EQ(out.sizes, (SceneryFileSizes{300, 1234, true}));
 }
 
-// The list's window takes the caller's title and explode, and hands them back as the
-// window leaves them.
-TEST_F(PickerTest, TitleIsDrawnAndComesBackReset) {
+// The list's window takes the caller's title and explode.
+TEST_F(PickerTest, TitleIsDrawnAndTheWindowExplodes) {
   NumberedNames(2);
   Keys({kEscape});
-  PickerCall call = LoadCall(dir_path_, 2);
+  PickerCall call = LoadCall(2);
   call.title = "List";
   call.explode = 2;
   const PickerResult picked = PickSceneryFile(platform_, call);
-  EXPECT_EQ(picked.pattern_result, "");
-  EXPECT_EQ(picked.title, "");
-  EXPECT_EQ(picked.explode, 0);
+  EXPECT_EQ(picked.name, "");
   EXPECT_EQ(screen_.Text(kListTop - 1, kListLeft - 1, 16), "╔[List]════════╗");
   EXPECT_EQ(screen_.AttrAt(kListTop - 1, kListLeft), 0x9F);
   EXPECT_EQ(screen_.AttrAt(kListTop - 1, kListLeft + 1), 0x9E);

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"FivePageDownKeepsTheFirst", 5, {kPgDn}, 1, 1},
         MoveCase{"FivePageDownKeepsTheRow", 5, {kDown, kDown, kPgDn}, 1, 3},
         MoveCase{"TwentySixPageDown", 26, {kPgDn}, 14, 1},
+        // Two pages and one name more: a page down still shows a whole page, with the last
+        // name below it, rather than the last page.
+        MoveCase{"TwentySevenPageDown", 27, {kPgDn}, 14, 1},
+        MoveCase{"TwentySevenTwoPagesDown", 27, {kPgDn, kPgDn}, 15, 1},
         MoveCase{"ThirtyPageDown", 30, {kPgDn}, 14, 1},
         MoveCase{"ThirtyTwoPagesDown", 30, {kPgDn, kPgDn}, 18, 1},
         MoveCase{"ThirtyLastRowStaysOnPageDown",

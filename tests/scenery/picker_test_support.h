@@ -43,23 +43,20 @@ class PickerTest : public SceneryTest {
     for (const Pc& k : keys) screen_.Key(k.ch, k.scan);
   }
 
-  // The call the load makes, for a directory and a mouse switch.
-  static PickerCall LoadCall(const std::string& prefix, int mouse) {
-    return {.prefix = prefix,
-            .mouse = mouse,
-            .pattern_result = prefix + "*.SC1" + '\0',
+  // The call the load makes, for a mouse switch.
+  static PickerCall LoadCall(int mouse) {
+    return {.mouse = mouse,
+            .pattern = "*.SC1",
             .directory_filter = 0,
             .top = kListTop,
             .left = kListLeft,
             .bottom = 18,
             .frame_style = 2,
-            .unused_attribute = kRowAttr,
             .row_attribute = kRowAttr,
             .highlight_attribute = kHighlightAttr,
             .title_colour = 14,
             .title = "",
             .explode = -1,
-            .unused_flag = -1,
             .page = 0,
             .no_retrace = 0};
   }
@@ -67,11 +64,9 @@ class PickerTest : public SceneryTest {
   PickOutcome Pick(int mouse = 2) {
     PickOutcome out;
     try {
-      const PickerResult picked = PickSceneryFile(platform_, LoadCall(dir_path_, mouse));
-      out.result = picked.pattern_result;
+      const PickerResult picked = PickSceneryFile(platform_, LoadCall(mouse));
+      out.result = picked.name;
       out.sizes = picked.sizes;
-      EXPECT_EQ(picked.explode, 0);
-      EXPECT_EQ(picked.title, "");
     } catch (const SessionEnded& ended) {
       EXPECT_EQ(ended.Why(), SessionEnded::Reason::ScriptEnded);
       out.still_open = true;

@@ -1,7 +1,7 @@
 // A temporary scenery directory for the catalogue and load tests: a simulator directory
 // from which a test can take a scenery away while the program waits (so that a listed
-// name can no longer be read), its directory prefix, and a platform over a memory surface
-// whose DOS services reach the directory through files that count their directory reads.
+// name can no longer be read), and a platform over a memory surface that works on it, whose
+// DOS services reach it through files that count their directory reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,13 +23,12 @@ class SceneryDir : public SimDir {
   }
 };
 
-// Each test starts on a fresh directory, named by its DOS prefix as DirPath names it.
+// Each test starts on a fresh directory, the one its platform works on.
 class SceneryTest : public ::testing::Test {
  protected:
   explicit SceneryTest(bool mouse = true) : screen_(25, mouse), platform_(screen_, files_) {}
 
   SceneryDir dir_;
-  std::string dir_path_ = dir_.Dos();
   MemorySurface screen_;
   FaultFiles files_;
   Platform platform_;

@@ -42,7 +42,7 @@ TEST_P(SurveyTest, FindsTheLargestOfEachKind) {
       case Kind::Link: std::filesystem::create_symlink(e.target, dir_.path() / e.name); break;
     }
   }
-  const SurveyResult survey = SurveySceneryFiles(platform_.dos, dir_path_);
+  const SurveyResult survey = SurveySceneryFiles(platform_.dos);
   EXPECT_EQ(std::to_string(survey.largest_static), GetParam().static_text);
   EXPECT_EQ(std::to_string(survey.largest_dynamic), GetParam().dynamic_text);
 }
@@ -95,10 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 using SurveyPathTest = testing::SceneryTest;
 
-TEST_F(SurveyPathTest, MissingDirectoryGivesZero) {
-  dir_.WriteScenery("A.SC1", 500);
-  const SurveyResult survey = SurveySceneryFiles(platform_.dos, dir_.Dos("GONE\\"));
-  EXPECT_EQ(survey.largest_static, 0);
+// A directory that is gone, or cannot be read, has nothing to survey.
+TEST_F(SurveyPathTest, ADirectoryGoneGivesZero) {
+  dir_.MakeDir("gone");
+  dir_.WriteScenery("gone/A.SC1", 500);
+  dir_.WriteScenery("gone/A.DY1", 50);
+  DosResult<DirectoryOpening> opening = DirectoryOpening::Named("gone");
+  ASSERT_TRUE(opening);
+  Platform platform(screen_, files_, std::move(*opening));
+  EXPECT_EQ(SurveySceneryFiles(platform.dos), (SurveyResult{500, 50}));
+  std::filesystem::remove_all(dir_.path() / "gone");
+  EXPECT_EQ(SurveySceneryFiles(platform.dos), (SurveyResult{0, 0}));
 }
 
 }  // namespace

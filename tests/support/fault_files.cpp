@@ -97,9 +97,9 @@ int FaultFiles::LockWhole(int fd, short type) {
 
 void FaultFiles::Pause(long nanoseconds) { paused_ += nanoseconds; }
 
-DIR* FaultFiles::OpenDirectory(const char* path) {
+int FaultFiles::OpenDirectory(int dir) {
   ++directory_reads_;
-  return HostFiles::OpenDirectory(path);
+  return HostFiles::OpenDirectory(dir);
 }
 
 }  // namespace keldar

@@ -44,7 +44,7 @@ class FaultFiles : public HostFiles {
   ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset) override;
   int LockWhole(int fd, short type) override;
   void Pause(long nanoseconds) override;
-  DIR* OpenDirectory(const char* path) override;
+  int OpenDirectory(int dir) override;
 
  private:
   struct Fault {

@@ -1,7 +1,8 @@
 // SortFarRecords' way with tables of 12-byte records keyed on the whole record, as the
-// picker's name table is: the same order (every byte a signed 8-bit number, the first byte
-// first), in time that grows with the table rather than with its logarithm as well. Records
-// with equal keys are the same bytes, so no order among them can show.
+// tables of DOS names in a directory's index are (dos/dos_index.h): the same order (every byte a
+// signed 8-bit number, the first byte first), in time that grows with the table rather than with
+// its logarithm as well. Records with equal keys are the same bytes, so no order among them can
+// show.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The DOS file-handle services over Linux file descriptors: existence, open, create,
 // close, read, write, seeks, position, size and truncation, writes and reads at a
-// position, the length and identity of a file, and the host path of a name.
+// position, and the length and identity of a file.
 #include "services/dos/dos_files.h"
 
 #include <fcntl.h>
@@ -9,10 +9,11 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
+#include "services/core/cp437.h"
 #include "services/dos/dos_names.h"
+#include "services/dos/dos_open.h"
 #include "services/dos/dos_size.h"
 #include "services/dos/dos_transfer.h"
 
@@ -23,59 +24,63 @@ FileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-}  // namespace
-
-DosFiles::DosFiles(HostFiles& host) : host_(host) {}
-
-dos::ResolvedPath DosFiles::ResolveName(std::string_view name) {
-  const std::string_view dos_name = dos::NameBeforeZero(name);
-  if (dos_name.empty()) return {dos::kPathNotFound, {}};
-  return resolver_.Resolve(dos_name);
+// The failure of a call of the host's that just failed.
+template <typename T>
+DosResult<T> HostFailure() {
+  return DosResult<T>::Failure(dos::ErrorFromErrno(errno), errno);
 }
 
-DosResult<int> DosFiles::OpenDosName(std::string_view name, int access) {
-  const dos::ResolvedPath resolved = ResolveName(name);
-  if (resolved.error != 0) return DosResult<int>::Failure(resolved.error);
-  switch (access & 3) {
-    case kAccessRead: return opener_.Open(resolved.host, O_RDONLY);
-    case kAccessWrite: return opener_.Open(resolved.host, O_WRONLY);
-    case kAccessReadWrite: return opener_.Open(resolved.host, O_RDWR);
-    default: return DosResult<int>::Failure(dos::kInvalidAccess);
-  }
+}  // namespace
+
+DosFiles::DosFiles(HostFiles& host, HeldDirectory& directory)
+    : host_(host), directory_(directory), search_(directory) {}
+
+DosResult<int> DosFiles::OpenName(std::string_view name, int flags) {
+  const DosResult<ReachedEntry> reached = directory_.Reach(name);
+  if (!reached) return DosResult<int>::FailureOf(reached);
+  return dos::OpenEntry(directory_.Fd(), *reached, flags);
 }
 
 int DosFiles::FileExists(std::string_view name) {
-  const DosResult<int> opened = OpenDosName(name, kAccessRead);
-  if (!opened) return 0;
+  const DosResult<int> opened = OpenName(name, O_RDONLY);
+  if (!opened) return opened.error();
   close(*opened);
-  return -1;
+  return 0;
 }
 
 DosResult<int> DosFiles::FileOpen(std::string_view name, int access, int /*sharing*/) {
   // Sharing modes are accepted; nothing on Linux enforces them between programs.
-  return OpenDosName(name, access);
+  switch (access & 3) {
+    case kAccessRead: return OpenName(name, O_RDONLY);
+    case kAccessWrite: return OpenName(name, O_WRONLY);
+    case kAccessReadWrite: return OpenName(name, O_RDWR);
+    default: return DosResult<int>::Failure(dos::kInvalidAccess, EINVAL);
+  }
 }
 
 DosResult<int> DosFiles::FileCreate(std::string_view name, int attribute) {
-  const dos::ResolvedPath resolved = ResolveName(name);
-  if (resolved.error != 0 && resolved.error != dos::kFileNotFound) {
-    return DosResult<int>::Failure(resolved.error);
-  }
-  DosResult<int> created = opener_.Open(resolved.host, O_RDWR | O_CREAT | O_TRUNC);
-  if (created && (attribute & 1) != 0) fchmod(*created, 0444);
+  DosResult<ReachedEntry> reached = directory_.Reach(name);
+  if (!reached && reached.error() != dos::kFileNotFound) return DosResult<int>::FailureOf(reached);
+  // A new file takes the name as it was given.
+  const std::string host = reached ? reached->host : Cp437ToUtf8(dos::NameBeforeZero(name));
+  const int created = openat(directory_.Fd(), host.c_str(),
+                             O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (created < 0) return HostFailure<int>();
+  if ((attribute & 1) != 0) fchmod(created, 0444);
   return created;
 }
 
 void DosFiles::FileClose(int handle) { close(handle); }
 
-FileReadResult DosFiles::FileRead(int handle, std::string buffer) {
-  const FileWriteResult moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+DosResult<BytesRead> DosFiles::FileRead(int handle, std::string buffer) {
+  const DosResult<int> moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
     return read(handle, buffer.data() + at, n);
   });
-  return {std::move(buffer), moved.count, moved.error};
+  if (!moved) return DosResult<BytesRead>::FailureOf(moved);
+  return BytesRead{std::move(buffer), *moved};
 }
 
-FileWriteResult DosFiles::FileWrite(int handle, std::string_view data) {
+DosResult<int> DosFiles::FileWrite(int handle, std::string_view data) {
   return dos::MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
     return host_.Write(handle, data.data() + at, n);
   });
@@ -100,15 +105,17 @@ void DosFiles::FileSeekRecord(int handle, int record_length, int record_number) 
   lseek(handle, static_cast<off_t>(offset), SEEK_SET);
 }
 
-long DosFiles::FilePos(int handle) {
+DosResult<long> DosFiles::FilePos(int handle) {
   const off_t at = lseek(handle, 0, SEEK_CUR);
-  return at < 0 ? 0 : static_cast<long>(at) + 1;
+  if (at < 0) return HostFailure<long>();
+  return static_cast<long>(at) + 1;
 }
 
-long DosFiles::FileSize(int handle) {
+DosResult<long> DosFiles::FileSize(int handle) {
   const off_t at = lseek(handle, 0, SEEK_CUR);
-  if (at < 0) return 0;
+  if (at < 0) return HostFailure<long>();
   const off_t end = lseek(handle, 0, SEEK_END);
+  if (end < 0) return HostFailure<long>();
   lseek(handle, at, SEEK_SET);
   return dos::DosSize(end);
 }
@@ -122,57 +129,42 @@ int DosFiles::FileTruncate(int handle, long length) {
   return 0;
 }
 
-FileWriteResult DosFiles::FileWriteAt(int handle, long position, std::string_view data) {
-  if (position < 1) return {0, dos::kInvalidAccess};
+DosResult<int> DosFiles::FileWriteAt(int handle, long position, std::string_view data) {
+  if (position < 1) return DosResult<int>::Failure(dos::kInvalidAccess, EINVAL);
   const off_t start = static_cast<off_t>(position - 1);
   return dos::MoveBytes(data.size(), [&](std::size_t at, std::size_t n) {
     return host_.WriteAt(handle, data.data() + at, n, start + static_cast<off_t>(at));
   });
 }
 
-FileReadResult DosFiles::FileReadAt(int handle, long position, std::string buffer) {
-  if (position < 1) return {std::move(buffer), 0, dos::kInvalidAccess};
+DosResult<BytesRead> DosFiles::FileReadAt(int handle, long position, std::string buffer) {
+  if (position < 1) return DosResult<BytesRead>::Failure(dos::kInvalidAccess, EINVAL);
   const off_t start = static_cast<off_t>(position - 1);
-  const FileWriteResult moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+  const DosResult<int> moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
     return pread(handle, buffer.data() + at, n, start + static_cast<off_t>(at));
   });
-  return {std::move(buffer), moved.count, moved.error};
+  if (!moved) return DosResult<BytesRead>::FailureOf(moved);
+  return BytesRead{std::move(buffer), *moved};
 }
 
 DosResult<long long> DosFiles::FileLength(int handle) {
   struct stat st;
-  if (fstat(handle, &st) != 0) return DosResult<long long>::Failure(dos::ErrorFromErrno(errno));
+  if (fstat(handle, &st) != 0) return HostFailure<long long>();
   return static_cast<long long>(st.st_size);
 }
 
 DosResult<FileIdentity> DosFiles::HandleIdentity(int handle) {
   struct stat st;
-  if (fstat(handle, &st) != 0) {
-    return DosResult<FileIdentity>::Failure(dos::ErrorFromErrno(errno));
-  }
+  if (fstat(handle, &st) != 0) return HostFailure<FileIdentity>();
   return IdentityOf(st);
 }
 
 DosResult<FileIdentity> DosFiles::NameIdentity(std::string_view name) {
-  const dos::ResolvedPath resolved = ResolveName(name);
-  if (resolved.error != 0) return DosResult<FileIdentity>::Failure(resolved.error);
-  struct stat st;
+  const DosResult<ReachedEntry> reached = directory_.Reach(name);
+  if (!reached) return DosResult<FileIdentity>::FailureOf(reached);
   // As an open finds the file: through a symbolic link to where it leads.
-  if (stat(resolved.host.c_str(), &st) != 0) {
-    return DosResult<FileIdentity>::Failure(dos::ErrorFromErrno(errno));
-  }
-  return IdentityOf(st);
-}
-
-DosResult<std::string> DosFiles::ResolveDosName(std::string_view name) {
-  dos::ResolvedPath resolved = ResolveName(name);
-  if (resolved.error != 0) return DosResult<std::string>::Failure(resolved.error);
-  return std::move(resolved.host);
-}
-
-std::string DosFiles::LastOpenFailure() const {
-  const int err = opener_.last_errno();
-  return std::strerror(err != 0 ? err : EIO);
+  if (!reached->inode) return DosResult<FileIdentity>::Failure(dos::kFileNotFound, ENOENT);
+  return IdentityOf(*reached->inode);
 }
 
 }  // namespace keldar

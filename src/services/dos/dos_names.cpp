@@ -1,9 +1,11 @@
-// DOS 8.3 names and DOS wildcard fields.
+// DOS 8.3 names, DOS wildcard fields, and the host names of DOS names.
 #include "services/dos/dos_names.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "services/core/cp437.h"
 
 namespace keldar::dos {
 namespace {
@@ -69,29 +71,11 @@ bool IsValid83(std::string_view name) {
          AllNameChars(base) && AllNameChars(ext);
 }
 
-int CompareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = UpperAscii(c);
-  return out;
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
   return out;
 }
 
@@ -231,11 +215,34 @@ bool HasLowerAscii(std::string_view text) {
   return false;
 }
 
-PatternParts SplitSearchPattern(std::string_view pattern) {
-  std::size_t split = pattern.size();
-  while (split > 0 && pattern[split - 1] != '\\' && pattern[split - 1] != '/') --split;
-  if (split == 0 && pattern.size() >= 2 && pattern[1] == ':') split = 2;
-  return {pattern.substr(0, split), pattern.substr(split)};
+PaddedName PadName(std::string_view name) {
+  PaddedName padded;
+  padded.fill(' ');
+  std::memcpy(padded.data(), name.data(), std::min(name.size(), padded.size()));
+  return padded;
+}
+
+std::string_view UnpaddedName(const PaddedName& name) {
+  std::size_t length = name.size();
+  while (length > 0 && name[length - 1] == ' ') --length;
+  return {name.data(), length};
+}
+
+std::uint16_t LowerCaseMask(std::string_view name) {
+  std::uint16_t mask = 0;
+  for (std::size_t i = 0; i < name.size() && i < kPaddedNameLength; ++i) {
+    if (name[i] >= 'a' && name[i] <= 'z') mask |= static_cast<std::uint16_t>(1u << (11 - i));
+  }
+  return mask;
+}
+
+std::string HostNameOf(std::string_view dos_name, std::uint16_t lower_case) {
+  std::string name(dos_name);
+  for (std::size_t i = 0; i < name.size() && i < kPaddedNameLength; ++i) {
+    const bool lower = (lower_case >> (11 - i) & 1u) != 0;
+    if (lower && name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] + 32);
+  }
+  return Cp437ToUtf8(name);
 }
 
 }  // namespace keldar::dos

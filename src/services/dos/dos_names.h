@@ -1,7 +1,10 @@
-// Private helpers of the DOS file services: 8.3 names and DOS wildcards.
+// Helpers of the DOS file services: 8.3 names, DOS wildcards, and the host names that DOS
+// names stand for.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +19,9 @@ std::string_view NameBeforeZero(std::string_view name);
 // dot and 1-3 extension characters; or an extension alone after a leading dot (".SC1").
 bool IsValid83(std::string_view name);
 
-// The order of two names by their ASCII upper-case forms: negative, zero or positive.
-int CompareFolded(std::string_view a, std::string_view b);
-
-// ASCII letters upper-cased (or lower-cased), every other byte kept.
+// ASCII letters upper-cased, every other byte kept.
 char UpperAscii(char c);
 std::string AsciiUpper(std::string_view text);
-std::string AsciiLower(std::string_view text);
 
 // The 11-character blank-padded name and extension fields of a search pattern's last part,
 // upper-cased, with "*" turned into "?" up to the end of its field.
@@ -61,12 +60,21 @@ struct HostNameScan {
 };
 HostNameScan ScanHostName(std::string_view host);
 
-// A search pattern cut where FindFirst cuts it: the directory (everything up to the last
-// separator, or the drive) and the wildcard pattern after it.
-struct PatternParts {
-  std::string_view directory;
-  std::string_view wildcard;
-};
-PatternParts SplitSearchPattern(std::string_view pattern);
+// A DOS name blank-padded to 12 characters: a row of the picker's list, and the key that
+// DOS names sort by.
+inline constexpr std::size_t kPaddedNameLength = 12;
+using PaddedName = std::array<char, kPaddedNameLength>;
+// name: at most 12 characters.
+PaddedName PadName(std::string_view name);
+// The padded name without its blanks.
+std::string_view UnpaddedName(const PaddedName& name);
+
+// Which characters of a host name (in code page 437) are lower-case ASCII letters: bit 11
+// for the first, bit 10 for the second and so on. Of host names that differ only in case,
+// the one with the smaller mask comes first in byte order; upper case throughout is 0.
+std::uint16_t LowerCaseMask(std::string_view name);
+// The host name whose DOS name is dos_name and whose lower-case letters the mask gives, in
+// UTF-8 as the file system holds it.
+std::string HostNameOf(std::string_view dos_name, std::uint16_t lower_case);
 
 }  // namespace keldar::dos

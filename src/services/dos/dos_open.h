@@ -1,15 +1,23 @@
-// The opening of a resolved host path as a DOS handle, and the cause of the last open that
-// failed.
+// An entry of the directory opened as a DOS handle: regular files and devices only, never a
+// directory, a pipe or a socket. O_NONBLOCK keeps the open itself from waiting on a device.
+// Files block again for their reads and writes; a character device stays non-blocking, so
+// that a name leading to a terminal or a similar device can never make the program wait
+// for its input.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
-#include <string>
+#include <optional>
 
-#include "services/dos/dos_resolve.h"
 #include "services/dos/dos_result.h"
+#include "services/dos/held_directory.h"
 
 namespace keldar::dos {
+
+// The descriptor of the reached entry of the directory dir opened with the open(2) flags,
+// or the DOS error with its errno (EISDIR for a directory, EINVAL for a pipe or a socket).
+DosResult<int> OpenEntry(int dir, const ReachedEntry& entry, int flags);
 
 // A file opened only to be read and closed again, with its size as FileSize gives it.
 struct OpenedToRead {
@@ -17,23 +25,12 @@ struct OpenedToRead {
   long size = 0;
   bool regular = false;  // a regular file, read at any position without moving to it
 };
+// The reached entry opened for reading as OpenEntry opens it, but without asking again
+// what reaching it told of its inode, and non-blocking throughout (it is only read and
+// closed). The caller closes the descriptor.
+DosResult<OpenedToRead> OpenEntryToRead(int dir, const ReachedEntry& entry);
 
-class HostOpener {
- public:
-  // The descriptor of a regular file or a device opened with the open(2) flags (never a
-  // directory, a pipe or a socket), or the DOS error.
-  DosResult<int> Open(const std::string& host, int flags);
-  // The resolved name opened for reading as Open opens it, but without asking again what
-  // the resolution already knows of its inode, and non-blocking throughout (it is only read
-  // and closed). The caller closes the descriptor.
-  DosResult<OpenedToRead> OpenToRead(const ResolvedPath& resolved);
-  // The host's errno of the last failed open; 0 when none failed.
-  int last_errno() const { return last_errno_; }
-
- private:
-  int Refuse(mode_t mode);
-
-  int last_errno_ = 0;
-};
+// The failure of a kind of entry that no handle is opened on; nothing for one that may be.
+std::optional<DosResult<int>> RefusedKind(mode_t mode);
 
 }  // namespace keldar::dos

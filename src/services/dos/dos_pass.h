@@ -1,15 +1,14 @@
-// One read of a directory for the entries whose DOS names match any of a set of wildcard
-// patterns, each DOS name once: the entry that name reaches. Entries are matched on their
-// bytes as the directory read gives them, batch by batch; a string is made only of a match.
-// An entry without a lower-case letter is the upper-case form of its DOS name, which that
-// name reaches before any other, and comes as it is read. One with a lower-case letter may
-// have twins that differ from it only in case, so those wait for the end of the read; then,
-// of each DOS name whose upper-case form is not there, the first in byte order comes. A read
-// to the end hands the directory's listing on to the held one, with the names it covers.
+// One read of the directory worked on, for the entries whose DOS names match any of a set
+// of wildcard patterns, each DOS name once: the entry that name reaches. Entries are
+// matched on their bytes as the directory read gives them, batch by batch; a string is
+// made only of a match. An entry without a lower-case letter is the upper-case form of its
+// DOS name, which that name reaches before any other, and comes as it is read. One with a
+// lower-case letter may have twins that differ from it only in case, so those wait for the
+// end of the read; then, of each DOS name whose upper-case form is not there, the first in
+// byte order comes. Every DOS name read goes into the index that the read makes of the
+// directory, among the names its caller lists or among the others.
 #pragma once
 
-#include <dirent.h>
-#include <sys/types.h>
 #include <time.h>
 
 #include <cstddef>
@@ -21,9 +20,9 @@
 #include <vector>
 
 #include "services/dos/dos_batches.h"
-#include "services/dos/dos_listing.h"
-#include "services/dos/dos_name_filter.h"
+#include "services/dos/dos_index.h"
 #include "services/dos/dos_names.h"
+#include "services/dos/host_files.h"
 
 namespace keldar::dos {
 
@@ -35,26 +34,29 @@ struct PassEntry {
   unsigned patterns = 0;   // bit i: its DOS name matches pattern i
 };
 
-class EntryPass {
+class DirectoryPass {
  public:
   // At most this many patterns.
   static constexpr std::size_t kMostPatterns = 32;
 
-  // Opens the host directory dir (through listing, which must outlive the pass) for the
+  // Opens the directory of the descriptor dir afresh through host, to be read for the
   // patterns' fields.
-  EntryPass(HeldListing& listing, std::string dir, std::vector<FieldBytes> patterns);
-  ~EntryPass();
-  EntryPass(const EntryPass&) = delete;
-  EntryPass& operator=(const EntryPass&) = delete;
+  DirectoryPass(HostFiles& host, int dir, std::vector<FieldBytes> patterns);
+  ~DirectoryPass();
+  DirectoryPass(const DirectoryPass&) = delete;
+  DirectoryPass& operator=(const DirectoryPass&) = delete;
 
   // False when the directory could not be opened or its stamp asked for.
-  bool Opened() const { return opened_; }
-  // The open directory, to ask its entries' inodes by name; -1 once the pass has ended.
-  int Fd() const { return fd_; }
+  bool Opened() const { return stamp_.has_value(); }
 
-  // The next entry found, nothing at the end (the directory is closed then). A failed read
-  // ends the pass as its end would, but hands no listing on.
+  // The next entry found, nothing at the end. A failed read ends the pass as its end would.
   std::optional<PassEntry> Next();
+  // Lists the entry that Next gave last among the names the caller keeps.
+  void ListLast() { list_last_ = true; }
+  // Once Next has given nothing: the index of the directory as the pass read it.
+  std::shared_ptr<const DirectoryIndex> TakeIndex();
+  // False when a read failed before the directory's end: the index then lacks names.
+  bool ReadWhole() const { return !read_failed_; }
 
  private:
   // A pattern's fields as words to hold a name's fields against.
@@ -63,60 +65,47 @@ class EntryPass {
     bool Match(const FieldBytes& name) const;
     std::uint64_t name_bits = 0, name_mask = 0, ext_bits = 0, ext_mask = 0;
   };
-  // The entries held back to the end of the read, packed one after another: each its type,
-  // its pattern bits and its host name with a zero byte after it. An entry is named by its
-  // place in the store.
-  class Waiting {
-   public:
-    void Add(std::string_view host, unsigned char type, unsigned patterns);
-    // The places of the entries, in the order they came; the caller may reorder or thin
-    // them out.
-    std::vector<std::size_t>& Places() { return places_; }
-    std::string_view Host(std::size_t place) const;
-    unsigned char Type(std::size_t place) const;
-    unsigned Patterns(std::size_t place) const;
-    // Orders places so that names that differ only in ASCII case lie together, each group
-    // in byte order.
-    void SortByName(std::vector<std::size_t>& places) const;
-
-   private:
-    std::string bytes_;
-    std::vector<std::size_t> places_;
+  // An entry with a lower-case letter, held back to the end of the read.
+  struct LowerCaseEntry {
+    PaddedName name;
+    std::uint16_t lower_case = 0;
+    unsigned char type = 0;
   };
 
+  unsigned Matches(const FieldBytes& fields) const;
   std::optional<PassEntry> NextRead();
-  // The entries that waited, one for each DOS name that none of upper case reaches.
-  void SettleWaiting();
+  std::optional<PassEntry> NextLowerCase();
+  // Ends the read: sorts what was read and keeps, of the entries with lower-case letters,
+  // the first of each DOS name that no upper-case entry has.
+  void EndRead();
   // False at the end of the directory or on a failed read (read_failed_).
   bool Fill();
-  void Close();
+  // The entry about to be given: it goes into the index on the next call.
+  void Hold(const PaddedName& name);
 
-  HeldListing& listing_;
-  std::string dir_path_;
   std::vector<Fields> fields_;
-  bool opened_ = false;
-  DIR* dir_ = nullptr;
-  int fd_ = -1;
-  DirectoryStamp stamp_;
+  int fd_ = -1;  // the descriptor being read
+  std::optional<DirectoryStamp> stamp_;
   timespec began_{};
-  MixedCaseNames names_;
-  CoveredNames covered_;
-
   std::unique_ptr<DirectoryBatches> batches_;
   const char* batch_ = nullptr;
   std::size_t filled_ = 0;
   std::size_t at_ = 0;
-  bool read_failed_ = false;
-  std::string name_;  // the DOS name of the entry handed out last
-
   bool reading_ = true;
-  Waiting waiting_;
-  std::size_t next_waiting_ = 0;
-  // The upper-case names matched, and the names that waited (those seen twice apart), to
-  // tell the waiting names without a twin from the others without sorting them all.
-  NameFilter upper_seen_{0};
-  std::unique_ptr<NameFilter> waiting_seen_;
-  std::unique_ptr<NameFilter> waiting_seen_twice_;
+  bool read_failed_ = false;
+  bool ended_ = false;  // Next has given its last entry
+
+  DosNameTable listed_;
+  DosNameTable others_;
+  std::vector<LowerCaseEntry> lower_case_entries_;
+  std::size_t next_lower_case_ = 0;
+  std::vector<LowerCaseName> lower_case_names_;  // the ones that DOS names reach
+
+  bool held_ = false;  // an entry was given and is not in the index yet
+  PaddedName held_name_{};
+  bool list_last_ = false;
+  std::string name_;  // the DOS name of the entry given last
+  std::string host_;  // the host name of a lower-case entry given last
 };
 
 }  // namespace keldar::dos

@@ -1,6 +1,8 @@
-// The one rule of the DOS services' reads and writes: all bytes moved gives 0; fewer (end
-// of file, a full disk) gives -1 with the true count; a failure before any byte moved gives
-// its DOS number. An interrupted call is carried on.
+// The one rule of the DOS services' reads and writes: they give the number of bytes moved,
+// which is fewer than asked at the end of a file or on a full disk (DOS's error -1, which
+// the caller tells from the count); a failure before any byte moved gives its DOS number
+// and errno; a transfer of nothing makes no call of the host's and gives -1. An
+// interrupted call is carried on.
 #pragma once
 
 #include <sys/types.h>
@@ -9,15 +11,15 @@
 #include <cstddef>
 
 #include "services/dos/dos_errors.h"
-#include "services/dos/dos_files.h"
+#include "services/dos/dos_result.h"
 
 namespace keldar::dos {
 
 // transfer(at, n) moves up to n bytes from byte `at` of the caller's data, as read(2) or
 // write(2) would, and gives what they give.
 template <typename Transfer>
-FileWriteResult MoveBytes(std::size_t length, Transfer transfer) {
-  if (length == 0) return {0, kShortTransfer};
+DosResult<int> MoveBytes(std::size_t length, Transfer transfer) {
+  if (length == 0) return DosResult<int>::Failure(kShortTransfer);
   std::size_t done = 0;
   int failure = 0;
   while (done < length) {
@@ -31,8 +33,10 @@ FileWriteResult MoveBytes(std::size_t length, Transfer transfer) {
       break;
     }
   }
-  if (failure != 0 && done == 0 && !IsDiskFull(failure)) return {0, ErrorFromErrno(failure)};
-  return {static_cast<int>(done), done == length ? 0 : kShortTransfer};
+  if (failure != 0 && done == 0 && !IsDiskFull(failure)) {
+    return DosResult<int>::Failure(ErrorFromErrno(failure), failure);
+  }
+  return static_cast<int>(done);
 }
 
 }  // namespace keldar::dos

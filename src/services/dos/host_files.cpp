@@ -32,6 +32,8 @@ void HostFiles::Pause(long nanoseconds) {
   }
 }
 
-DIR* HostFiles::OpenDirectory(const char* path) { return opendir(*path == '\0' ? "." : path); }
+int HostFiles::OpenDirectory(int dir) {
+  return openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 }  // namespace keldar

@@ -1,10 +1,9 @@
 // Where the DOS services reach the host's file system for what can fail on its own: the
-// writes, the locks and the waits between their tries, and the reads of a directory's
-// entries. The host's own calls by default; a test substitutes a file system that fails,
+// writes, the locks and the waits between their tries, and the openings of a directory to
+// read its entries. The host's own calls by default; a test substitutes a file system that fails,
 // waits or counts.
 #pragma once
 
-#include <dirent.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,8 +23,9 @@ class HostFiles {
   virtual int LockWhole(int fd, short type);
   // Sleeps for the whole time, whatever signal comes meanwhile: between tries of a lock.
   virtual void Pause(long nanoseconds);
-  // As opendir(3); an empty path is the working directory.
-  virtual DIR* OpenDirectory(const char* path);
+  // The directory of the descriptor dir opened afresh to read its entries from the first
+  // (openat(2) of "." in it): the new descriptor, or -1 and errno.
+  virtual int OpenDirectory(int dir);
 };
 
 }  // namespace keldar

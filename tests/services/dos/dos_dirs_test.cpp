@@ -1,10 +1,11 @@
+#include "services/dos/dos_dirs.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "services/dos/dos_files.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -20,29 +21,29 @@ std::string Shown(const std::filesystem::path& dir) {
 }
 
 TEST(DosDrive, IsZ) {
-  HostFiles host;
-  const DosFiles dos(host);
-  EXPECT_EQ(dos.CurrentDrive("x"), "Z");
-  EXPECT_EQ(dos.CurrentDrive("ab:"), "Zb:");
-  EXPECT_EQ(dos.CurrentDrive(""), "");
+  EXPECT_EQ(CurrentDrive("x"), "Z");
+  EXPECT_EQ(CurrentDrive("ab:"), "Zb:");
+  EXPECT_EQ(CurrentDrive(""), "");
 }
 
 class DosCurrentDir : public ::testing::Test {
  protected:
   keldar::testing::TempDir dir_;
-  HostFiles host_;
-  DosFiles dos_{host_};
 };
 
 TEST_F(DosCurrentDir, WorkingDirectoryWithBackslashes) {
   const std::string shown = Shown(dir_.path());
   ASSERT_LE(shown.size(), 64u);
-  EXPECT_EQ(dos_.CurrentDir(64), shown);
+  EXPECT_EQ(*CurrentDir(64), shown);
+  EXPECT_EQ(WorkingDirectoryDosPath(), "Z:\\" + shown + "\\");
 }
 
 TEST_F(DosCurrentDir, ShortBufferGivesNothing) {
-  EXPECT_EQ(dos_.CurrentDir(63), "");
-  EXPECT_EQ(dos_.CurrentDir(-1), "");
+  for (const int length : {63, -1}) {
+    const DosResult<std::string> dir = CurrentDir(length);
+    EXPECT_FALSE(dir) << length;
+    EXPECT_EQ(dir.error(), 12) << length;
+  }
 }
 
 TEST_F(DosCurrentDir, DirectoryLongerThanTheBuffer) {
@@ -51,26 +52,39 @@ TEST_F(DosCurrentDir, DirectoryLongerThanTheBuffer) {
   std::filesystem::current_path(dir_.path() / deep);
   const std::string shown = Shown(dir_.path() / deep);
   ASSERT_GT(shown.size(), 64u);
-  EXPECT_EQ(dos_.CurrentDir(64), "");
-  EXPECT_EQ(dos_.CurrentDir(static_cast<int>(shown.size()) - 1), "");
-  EXPECT_EQ(dos_.CurrentDir(static_cast<int>(shown.size())), shown);
-
-  EXPECT_EQ(dos_.CurrentDir(kDirBufferLength), shown);
-  // The shown directory names the same place again.
-  const DosResult<std::string> host = dos_.ResolveDosName("Z:\\" + shown + "\\");
-  ASSERT_EQ(host.error(), 0);
-  EXPECT_TRUE(std::filesystem::equivalent(*host, dir_.path() / deep));
+  EXPECT_FALSE(CurrentDir(64));
+  EXPECT_FALSE(CurrentDir(static_cast<int>(shown.size()) - 1));
+  EXPECT_EQ(*CurrentDir(static_cast<int>(shown.size())), shown);
+  EXPECT_EQ(*CurrentDir(kDirBufferLength), shown);
+  // The DOS path shown is never cut.
+  EXPECT_EQ(WorkingDirectoryDosPath(), "Z:\\" + shown + "\\");
 }
 
 TEST_F(DosCurrentDir, Utf8PartsShownInCodePage437) {
   dir_.MakeDir("caf\xc3\xa9");
   std::filesystem::current_path(dir_.path() / "caf\xc3\xa9");
-  EXPECT_EQ(dos_.CurrentDir(kDirBufferLength), Shown(dir_.path()) + "\\caf\x82");
+  EXPECT_EQ(*CurrentDir(kDirBufferLength), Shown(dir_.path()) + "\\caf\x82");
+  // A character without a code page 437 form shows as "?".
+  dir_.MakeDir("caf\xc3\xa9/\xe2\x82\xac");
+  std::filesystem::current_path(dir_.path() / "caf\xc3\xa9/\xe2\x82\xac");
+  EXPECT_EQ(*CurrentDir(kDirBufferLength), Shown(dir_.path()) + "\\caf\x82\\?");
 }
 
 TEST_F(DosCurrentDir, RootGivesLengthZero) {
   std::filesystem::current_path("/");
-  EXPECT_EQ(dos_.CurrentDir(64), "");
+  EXPECT_EQ(*CurrentDir(64), "");
+  EXPECT_EQ(WorkingDirectoryDosPath(), "Z:\\");
+}
+
+// Reporting the directory holds nothing: another report, from another directory, tells
+// that one.
+TEST_F(DosCurrentDir, EachReportTellsTheDirectoryOfTheMoment) {
+  dir_.MakeDir("one");
+  dir_.MakeDir("two");
+  std::filesystem::current_path(dir_.path() / "one");
+  EXPECT_EQ(*CurrentDir(kDirBufferLength), Shown(dir_.path() / "one"));
+  std::filesystem::current_path(dir_.path() / "two");
+  EXPECT_EQ(*CurrentDir(kDirBufferLength), Shown(dir_.path() / "two"));
 }
 
 }  // namespace

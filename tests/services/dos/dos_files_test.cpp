@@ -26,6 +26,21 @@ namespace {
 
 constexpr char kRecord[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 36 bytes
 
+// A write's result as DOS numbers it: the count, and 0 when all bytes went in, -1 when
+// fewer did, else the failure's DOS number.
+struct Written {
+  int count = 0;
+  int error = 0;
+  bool operator==(const Written&) const = default;
+};
+Written AsDosNumbers(const DosResult<int>& written, std::size_t size) {
+  if (!written) return {0, written.error()};
+  return {*written, *written == static_cast<int>(size) ? 0 : -1};
+}
+void PrintTo(const Written& w, std::ostream* os) {
+  *os << "{" << w.count << ", " << w.error << "}";
+}
+
 int OpenFds() {
   int n = 0;
   for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -47,19 +62,29 @@ class DosHandles : public ::testing::Test {
 
   keldar::testing::TempDir dir_;
   HostFiles host_;
-  DosFiles dos_{host_};
+  HeldDirectory directory_{host_, DirectoryOpening::WorkingDirectory()};
+  DosFiles dos_{host_, directory_};
 };
 
 TEST_F(DosHandles, ExistsOpensAndClosesAgain) {
   const int before = OpenFds();
-  EXPECT_EQ(dos_.FileExists(dir_.Dos("CONFIG.AD1")), -1);
-  EXPECT_EQ(dos_.FileExists("config.ad1"), -1);
+  EXPECT_EQ(dos_.FileExists("CONFIG.AD1"), 0);
+  EXPECT_EQ(dos_.FileExists("config.ad1"), 0);
+  EXPECT_EQ(dos_.FileExists(std::string("CONFIG.AD1\0", 11)), 0);
   EXPECT_EQ(OpenFds(), before);
   dir_.MakeDir("SUB");
-  for (const std::string& name : {std::string("MISSING.AD1"), std::string(""), std::string("SUB"),
-                                  std::string("C:\\CONFIG.AD1"), std::string("\0x", 2)}) {
-    EXPECT_EQ(dos_.FileExists(name), 0) << name;
-  }
+  struct Case {
+    std::string name;
+    int error;
+  };
+  const Case cases[] = {{"MISSING.AD1", 2},
+                        {"", 3},
+                        {"SUB", 5},
+                        {"C:\\CONFIG.AD1", 15},
+                        {std::string("\0x", 2), 3},
+                        {dir_.Dos("CONFIG.AD1"), 3}};
+  for (const Case& c : cases) EXPECT_EQ(dos_.FileExists(c.name), c.error) << c.name;
+  EXPECT_EQ(OpenFds(), before);
 }
 
 TEST_F(DosHandles, OpenFailuresGiveNoHandle) {
@@ -71,9 +96,10 @@ TEST_F(DosHandles, OpenFailuresGiveNoHandle) {
     int error;
   };
   const Case cases[] = {
-      {"MISSING.AD1", 0, 2}, {"NODIR\\CONFIG.AD1", 0, 3}, {"", 0, 3},
-      {"WORLD.SC1", 0, 5},   {"WORLD.SC1", 2, 5},         {"PIPE", 1, 5},
-      {"PIPE", 0, 5},        {"CONFIG.AD1", 3, 12},       {"Q:CONFIG.AD1", 0, 15},
+      {"MISSING.AD1", 0, 2},   {"NODIR\\CONFIG.AD1", 0, 3}, {"", 0, 3},
+      {"WORLD.SC1", 0, 5},     {"WORLD.SC1", 2, 5},         {"PIPE", 1, 5},
+      {"PIPE", 0, 5},          {"CONFIG.AD1", 3, 12},       {"Q:CONFIG.AD1", 0, 15},
+      {"Z:MISSING.AD1", 0, 2},
   };
   const int before = OpenFds();
   for (const Case& c : cases) {
@@ -103,7 +129,7 @@ bool RefusesWriting(DosFiles& dos) {
     const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", access, 0);
     if (opened.ok() || opened.error() != 5) return false;
   }
-  return dos.FileExists("CONFIG.AD1") == -1;
+  return dos.FileExists("CONFIG.AD1") == 0;
 }
 
 TEST_F(DosHandles, ReadOnlyFileRefusesWriting) {
@@ -143,14 +169,16 @@ TEST_F(DosHandles, OpenedHandleBlocksAndIsClosedOnExec) {
 TEST_F(DosHandles, ShortReadKeepsTheRestOfTheBuffer) {
   const int handle = Open("CONFIG.AD1", 0);
   dos_.FileSeek(handle, 32L);  // 5 bytes before the end
-  const FileReadResult read = dos_.FileRead(handle, std::string(12, '.'));
-  EXPECT_EQ(read.count, 5);
-  EXPECT_EQ(read.error, -1);
-  EXPECT_EQ(read.buffer, "VWXYZ.......");
-  const FileReadResult at_end = dos_.FileRead(handle, read.buffer);  // nothing moves
-  EXPECT_EQ(at_end.count, 0);
-  EXPECT_EQ(at_end.error, -1);
-  EXPECT_EQ(at_end.buffer, "VWXYZ.......");
+  // Fewer bytes than the buffer holds is DOS's error -1.
+  const DosResult<BytesRead> read = dos_.FileRead(handle, std::string(12, '.'));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->count, 5);
+  EXPECT_EQ(read->buffer, "VWXYZ.......");
+  const DosResult<BytesRead> at_end = dos_.FileRead(handle, read->buffer);  // nothing moves
+  ASSERT_TRUE(at_end);
+  EXPECT_EQ(at_end->count, 0);
+  EXPECT_EQ(at_end->buffer, "VWXYZ.......");
+  EXPECT_EQ(dos_.FileRead(handle, "").error(), -1);
   dos_.FileClose(handle);
 }
 
@@ -163,31 +191,32 @@ TEST_F(DosHandles, SeekCountsFromOne) {
   const Case cases[] = {{1, "01"}, {24, "NO"}, {35, "YZ"}};
   for (const Case& c : cases) {
     dos_.FileSeek(handle, c.position);
-    const FileReadResult read = dos_.FileRead(handle, std::string(2, ' '));
-    EXPECT_EQ(read.buffer, c.bytes) << c.position;
-    EXPECT_EQ(read.error, 0);
-    EXPECT_EQ(read.count, 2);
+    const DosResult<BytesRead> read = dos_.FileRead(handle, std::string(2, ' '));
+    ASSERT_TRUE(read) << c.position;
+    EXPECT_EQ(read->buffer, c.bytes) << c.position;
+    EXPECT_EQ(read->count, 2);
   }
   dos_.FileSeek(handle, 11L);
   dos_.FileSeek(handle, 0L);  // before the start: ignored
-  EXPECT_EQ(dos_.FilePos(handle), 11);
+  EXPECT_EQ(*dos_.FilePos(handle), 11);
   dos_.FileSeekRelative(handle, -3L);
-  EXPECT_EQ(dos_.FilePos(handle), 8);
+  EXPECT_EQ(*dos_.FilePos(handle), 8);
   dos_.FileSeekRecord(handle, 4, 3);
-  EXPECT_EQ(dos_.FilePos(handle), 9);
+  EXPECT_EQ(*dos_.FilePos(handle), 9);
   dos_.FileSeekEnd(handle);
-  EXPECT_EQ(dos_.FilePos(handle), 37);
+  EXPECT_EQ(*dos_.FilePos(handle), 37);
   dos_.FileClose(handle);
+  EXPECT_EQ(dos_.FilePos(handle).error(), 6);
 }
 
 TEST_F(DosHandles, SizeKeepsThePosition) {
   const int handle = Open("CONFIG.AD1", 0);
   dos_.FileSeek(handle, 24L);
-  EXPECT_EQ(dos_.FileSize(handle), 36);
-  EXPECT_EQ(dos_.FileSize(handle), 36);
-  EXPECT_EQ(dos_.FileRead(handle, std::string(2, ' ')).buffer, "NO");
+  EXPECT_EQ(*dos_.FileSize(handle), 36);
+  EXPECT_EQ(*dos_.FileSize(handle), 36);
+  EXPECT_EQ(dos_.FileRead(handle, std::string(2, ' '))->buffer, "NO");
   dos_.FileClose(handle);
-  EXPECT_EQ(dos_.FileSize(-1), 0);
+  EXPECT_EQ(dos_.FileSize(-1).error(), 6);
 }
 
 TEST_F(DosHandles, SizeOfAHugeFileIsHeldAtTheLargestLong) {
@@ -197,8 +226,8 @@ TEST_F(DosHandles, SizeOfAHugeFileIsHeldAtTheLargestLong) {
   close(fd);
   const int handle = Open("HUGE.SC1", 0);
   dos_.FileSeek(handle, 43L);
-  EXPECT_EQ(dos_.FileSize(handle), 2147483647L);
-  EXPECT_EQ(dos_.FilePos(handle), 43);
+  EXPECT_EQ(*dos_.FileSize(handle), 2147483647L);
+  EXPECT_EQ(*dos_.FilePos(handle), 43);
   dos_.FileClose(handle);
 }
 
@@ -215,17 +244,21 @@ TEST_F(DosHandles, EveryWayToASizeMeetsTheCapAtTheSameByte) {
     ASSERT_EQ(ftruncate(fd, c.bytes), 0);  // sparse: takes no disk space
     close(fd);
     const int handle = Open("EDGE.SC1", 0);
-    EXPECT_EQ(dos_.FileSize(handle), c.size) << c.bytes;
+    EXPECT_EQ(*dos_.FileSize(handle), c.size) << c.bytes;
     dos_.FileClose(handle);
-    const DosResult<long> readable = dos_.ReadableFileSize("EDGE.SC1");
-    ASSERT_TRUE(readable) << c.bytes;
-    EXPECT_EQ(*readable, c.size) << c.bytes;
+    const DosResult<long> entry_size = dos_.FileSizeOf("EDGE.SC1");
+    ASSERT_TRUE(entry_size) << c.bytes;
+    EXPECT_EQ(*entry_size, c.size) << c.bytes;
+    const DosResult<FileHead> head = dos_.ReadFileHead("EDGE.SC1", 1, "x");
+    ASSERT_TRUE(head) << c.bytes;
+    EXPECT_EQ(head->size, c.size) << c.bytes;
     ASSERT_EQ(dos_.FindFirst("EDGE.SC1", 0), 0);
     EXPECT_EQ(dos_.FoundSize(), c.size) << c.bytes;
     long listed = -1;
-    EXPECT_EQ(
-        dos_.SearchPatterns({"EDGE.SC1"}, 0, true, [&](const FoundFile& f) { listed = f.size; }),
-        0);
+    EXPECT_TRUE(dos_.SearchPatterns({"EDGE.SC1"}, 0, true, [&](const FoundFile& f) {
+      listed = f.size;
+      return false;
+    }));
     EXPECT_EQ(listed, c.size) << c.bytes;
   }
 }
@@ -233,8 +266,8 @@ TEST_F(DosHandles, EveryWayToASizeMeetsTheCapAtTheSameByte) {
 TEST_F(DosHandles, WritesInPlace) {
   const int handle = Open("CONFIG.AD1", 2);
   dos_.FileSeek(handle, 23L);
-  EXPECT_EQ(dos_.FileWrite(handle, std::string("\x10\x27", 2)), (FileWriteResult{2, 0}));
-  EXPECT_EQ(dos_.FileWrite(handle, ""), (FileWriteResult{0, -1}));
+  EXPECT_EQ(*dos_.FileWrite(handle, std::string("\x10\x27", 2)), 2);
+  EXPECT_EQ(dos_.FileWrite(handle, "").error(), -1);
   dos_.FileClose(handle);
   std::string expected = kRecord;
   expected.replace(22, 2, "\x10\x27");
@@ -244,38 +277,40 @@ TEST_F(DosHandles, WritesInPlace) {
 TEST_F(DosHandles, EmptyWriteLeavesTheLength) {
   const int handle = Open("CONFIG.AD1", 1);
   dos_.FileSeek(handle, 3L);
-  EXPECT_EQ(dos_.FileWrite(handle, ""), (FileWriteResult{0, -1}));
-  EXPECT_EQ(dos_.FilePos(handle), 3);
+  EXPECT_EQ(dos_.FileWrite(handle, "").error(), -1);
+  EXPECT_EQ(*dos_.FilePos(handle), 3);
   dos_.FileClose(handle);
   EXPECT_EQ(dir_.Read("config.ad1"), kRecord);
 }
 
 TEST_F(DosHandles, FailedTransfersGiveDosNumbers) {
   const int reader = Open("CONFIG.AD1", 0);
-  EXPECT_EQ(dos_.FileWrite(reader, "x"), (FileWriteResult{0, 6}));  // not open for writing
+  const DosResult<int> written = dos_.FileWrite(reader, "x");  // not open for writing
+  EXPECT_EQ(written.error(), 6);
+  EXPECT_EQ(written.cause(), EBADF);
   dos_.FileClose(reader);
-  const FileReadResult read = dos_.FileRead(-1, std::string(4, ' '));
-  EXPECT_EQ(read.error, 6);
-  EXPECT_EQ(read.count, 0);
-  EXPECT_EQ(read.buffer, "    ");
+  const DosResult<BytesRead> read = dos_.FileRead(-1, std::string(4, ' '));
+  EXPECT_EQ(read.error(), 6);
+  EXPECT_EQ(read.cause(), EBADF);
 }
 
 TEST_F(DosHandles, FullDeviceMakesAWriteShort) {
   std::filesystem::remove(dir_.path() / "config.ad1");
   std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
-  EXPECT_EQ(dos_.FileExists("CONFIG.AD1"), -1);
+  EXPECT_EQ(dos_.FileExists("CONFIG.AD1"), 0);
   const int handle = Open("CONFIG.AD1", 2);
-  EXPECT_EQ(dos_.FileWrite(handle, "MEMORY"), (FileWriteResult{0, -1}));
+  // None of the six bytes went in: DOS's error -1, not a failure.
+  EXPECT_EQ(*dos_.FileWrite(handle, "MEMORY"), 0);
   dos_.FileClose(handle);
 }
 
 TEST_F(DosHandles, NullDeviceReadsNothing) {
   std::filesystem::create_symlink("/dev/null", dir_.path() / "empty.sc1");
   const int handle = Open("EMPTY.SC1", 0);
-  const FileReadResult read = dos_.FileRead(handle, "keep");
-  EXPECT_EQ(read.error, -1);
-  EXPECT_EQ(read.count, 0);
-  EXPECT_EQ(read.buffer, "keep");
+  const DosResult<BytesRead> read = dos_.FileRead(handle, "keep");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->count, 0);
+  EXPECT_EQ(read->buffer, "keep");
   dos_.FileClose(handle);
 }
 
@@ -287,9 +322,9 @@ TEST_F(DosHandles, ATerminalBehindANameNeverWaitsForInput) {
   std::filesystem::create_symlink(slave_name, dir_.path() / "tty.sc1");
   const int handle = Open("TTY.SC1", 0);
   // Nothing was typed: the read comes back at once instead of waiting.
-  const FileReadResult read = dos_.FileRead(handle, std::string(30, ' '));
-  EXPECT_NE(read.error, 0);
-  EXPECT_EQ(read.buffer, std::string(30, ' '));
+  const DosResult<BytesRead> read = dos_.FileRead(handle, std::string(30, ' '));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.cause(), EAGAIN);
   dos_.FileClose(handle);
   close(slave);
   close(master);
@@ -310,23 +345,28 @@ TEST_F(DosHandles, SocketIsRefused) {
   close(sock);
 }
 
-TEST_F(DosHandles, LongPathOpens) {
+// A directory whose path is longer than DOS's 79 characters holds its files all the same.
+TEST_F(DosHandles, ADeepDirectoryIsHeld) {
   const std::string deep = std::string(70, 'q') + "/" + std::string(70, 'r');
   dir_.MakeDir(deep);
   dir_.Write(deep + "/config.ad1", "deep");
-  const std::string name = dir_.Dos(deep + "/CONFIG.AD1");
-  ASSERT_GT(name.size(), 79u);
-  const int handle = Open(name, 0);
-  EXPECT_EQ(dos_.FileRead(handle, std::string(4, ' ')).buffer, "deep");
-  dos_.FileClose(handle);
+  ASSERT_GT(dir_.Dos(deep + "/CONFIG.AD1").size(), 79u);
+  DosResult<DirectoryOpening> opening = DirectoryOpening::Named(deep);
+  ASSERT_TRUE(opening);
+  HeldDirectory directory(host_, std::move(*opening));
+  DosFiles dos(host_, directory);
+  const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", kAccessRead, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(dos.FileRead(*opened, std::string(4, ' '))->buffer, "deep");
+  dos.FileClose(*opened);
 }
 
 TEST_F(DosHandles, CreateAndTruncateDoWhatTheySay) {
-  const DosResult<int> created = dos_.FileCreate(dir_.Dos("NEW.SC1"), 0);
+  const DosResult<int> created = dos_.FileCreate("NEW.SC1", 0);
   ASSERT_EQ(created.error(), 0);
   dos_.FileWrite(*created, "abcdef");
   EXPECT_EQ(dos_.FileTruncate(*created, 2L), 0);
-  EXPECT_EQ(dos_.FilePos(*created), 3);
+  EXPECT_EQ(*dos_.FilePos(*created), 3);
   dos_.FileClose(*created);
   EXPECT_EQ(dir_.Read("NEW.SC1"), "ab");
 
@@ -342,22 +382,33 @@ TEST_F(DosHandles, CreateAndTruncateDoWhatTheySay) {
   }
 }
 
-// Why an open failed, in the host's words: what the last failed open of these services
-// met, kept while names that never reach an open fail on the way.
-TEST_F(DosHandles, TheCauseOfTheLastFailedOpen) {
-  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EIO));  // none failed yet
+// Why an open failed, in the host's words: each failure carries the errno it came from,
+// and one that came from no call of the host's carries none.
+TEST_F(DosHandles, EachFailedOpenCarriesItsCause) {
   dir_.MakeDir("WORLD.SC1");
   ASSERT_EQ(mkfifo((dir_.path() / "pipe").c_str(), 0600), 0);
-  EXPECT_FALSE(dos_.FileOpen("WORLD.SC1", kAccessRead, 0).ok());
-  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EISDIR));
-  EXPECT_FALSE(dos_.FileOpen("MISSING.AD1", kAccessRead, 0).ok());
-  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EISDIR));
-  EXPECT_FALSE(dos_.FileOpen("PIPE", kAccessRead, 0).ok());
-  EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EINVAL));
+  std::filesystem::create_symlink("gone", dir_.path() / "dead.sc1");
+  struct Case {
+    std::string name;
+    int access;
+    int error;
+    int cause;
+  };
+  std::vector<Case> cases = {{"WORLD.SC1", kAccessRead, 5, EISDIR},
+                             {"MISSING.AD1", kAccessRead, 2, ENOENT},
+                             {"DEAD.SC1", kAccessRead, 2, ENOENT},
+                             {"PIPE", kAccessRead, 5, EINVAL},
+                             {"", kAccessRead, 3, 0},
+                             {"CONFIG.AD1", 3, 12, EINVAL}};
   if (geteuid() != 0) {
     chmod((dir_.path() / "config.ad1").c_str(), 0444);
-    EXPECT_FALSE(dos_.FileOpen("CONFIG.AD1", kAccessWrite, 0).ok());
-    EXPECT_EQ(dos_.LastOpenFailure(), std::strerror(EACCES));
+    cases.push_back({"CONFIG.AD1", kAccessWrite, 5, EACCES});
+  }
+  for (const Case& c : cases) {
+    const DosResult<int> opened = dos_.FileOpen(c.name, c.access, 0);
+    EXPECT_FALSE(opened.ok()) << c.name;
+    EXPECT_EQ(opened.error(), c.error) << c.name;
+    EXPECT_EQ(opened.cause(), c.cause) << c.name;
   }
 }
 
@@ -374,13 +425,14 @@ class TwoBytesAtATime : public HostFiles {
 
 TEST_F(DosHandles, AShortHostWriteIsCarriedOn) {
   TwoBytesAtATime host;
-  DosFiles dos(host);
+  HeldDirectory directory(host, DirectoryOpening::WorkingDirectory());
+  DosFiles dos(host, directory);
   const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", kAccessReadWrite, 0);
   ASSERT_TRUE(opened.ok());
   dos.FileSeek(*opened, 2L);
-  EXPECT_EQ(dos.FileWrite(*opened, "abcde"), (FileWriteResult{5, 0}));
+  EXPECT_EQ(*dos.FileWrite(*opened, "abcde"), 5);
   EXPECT_EQ(host.writes, 3);
-  EXPECT_EQ(dos.FilePos(*opened), 7);
+  EXPECT_EQ(*dos.FilePos(*opened), 7);
   dos.FileClose(*opened);
   std::string expected = kRecord;
   expected.replace(1, 5, "abcde");
@@ -393,8 +445,8 @@ TEST_F(DosHandles, WritesFailOnCue) {
   struct Case {
     const char* label;
     int nth, err, moved, count;
-    std::vector<FileWriteResult> results;  // of four writes of "abcd", one after another
-    std::string written;                   // what the four leave at the file's start
+    std::vector<Written> results;  // of four writes of "abcd", one after another
+    std::string written;           // what the four leave at the file's start
   };
   const Case cases[] = {
       {"NothingMoves", 1, EIO, 0, 1, {{0, 21}, {4, 0}, {4, 0}, {4, 0}}, "abcdabcdabcd"},
@@ -410,11 +462,12 @@ TEST_F(DosHandles, WritesFailOnCue) {
     FaultFiles files;
     files.FailNthWrite(1, EIO, 0);  // replaced by the case's own fault
     files.FailNthWrite(c.nth, c.err, c.moved, c.count);
-    DosFiles dos(files);
+    HeldDirectory directory(files, DirectoryOpening::WorkingDirectory());
+    DosFiles dos(files, directory);
     const DosResult<int> opened = dos.FileOpen("CONFIG.AD1", kAccessWrite, 0);
     ASSERT_TRUE(opened.ok());
-    std::vector<FileWriteResult> results;
-    for (int i = 0; i < 4; ++i) results.push_back(dos.FileWrite(*opened, "abcd"));
+    std::vector<Written> results;
+    for (int i = 0; i < 4; ++i) results.push_back(AsDosNumbers(dos.FileWrite(*opened, "abcd"), 4));
     dos.FileClose(*opened);
     EXPECT_EQ(results, c.results);
     EXPECT_EQ(dir_.Read("config.ad1"), c.written);
@@ -426,18 +479,21 @@ TEST_F(DosHandles, WritesFailOnCue) {
 TEST_F(DosHandles, WritesAndReadsAtAPositionLeaveThePosition) {
   const int h = Open("CONFIG.AD1", kAccessReadWrite);
   dos_.FileSeek(h, 3L);
-  EXPECT_EQ(dos_.FileWriteAt(h, 5, "xyz"), (FileWriteResult{3, 0}));
-  EXPECT_EQ(dos_.FilePos(h), 3);
-  const FileReadResult read = dos_.FileReadAt(h, 4, std::string(5, '.'));
-  EXPECT_EQ(read.buffer, "3xyz7");
-  EXPECT_EQ(read.count, 5);
-  EXPECT_EQ(dos_.FileWriteAt(h, 40, "end"), (FileWriteResult{3, 0}));
+  EXPECT_EQ(*dos_.FileWriteAt(h, 5, "xyz"), 3);
+  EXPECT_EQ(*dos_.FilePos(h), 3);
+  const DosResult<BytesRead> read = dos_.FileReadAt(h, 4, std::string(5, '.'));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->buffer, "3xyz7");
+  EXPECT_EQ(read->count, 5);
+  EXPECT_EQ(*dos_.FileWriteAt(h, 40, "end"), 3);
   EXPECT_EQ(*dos_.FileLength(h), 42);
-  const FileReadResult past = dos_.FileReadAt(h, 41, std::string(4, '.'));
-  EXPECT_EQ(past.buffer, "nd..");
-  EXPECT_EQ(past.error, -1);
-  EXPECT_EQ(dos_.FileWriteAt(h, 0, "a").error, 12);
-  EXPECT_EQ(dos_.FilePos(h), 3);
+  const DosResult<BytesRead> past = dos_.FileReadAt(h, 41, std::string(4, '.'));
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->buffer, "nd..");
+  EXPECT_EQ(past->count, 2);  // fewer than asked: DOS's error -1
+  EXPECT_EQ(dos_.FileWriteAt(h, 0, "a").error(), 12);
+  EXPECT_EQ(dos_.FileReadAt(h, 0, "a").error(), 12);
+  EXPECT_EQ(*dos_.FilePos(h), 3);
   dos_.FileClose(h);
   EXPECT_EQ(dos_.FileLength(h).error(), 6);
 }
@@ -483,7 +539,8 @@ TEST_F(DosHandles, LocksKeepOtherOpeningsOutForTheirWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     FaultFiles files;
-    DosFiles dos(files);
+    HeldDirectory directory(files, DirectoryOpening::WorkingDirectory());
+    DosFiles dos(files, directory);
     const DosResult<int> first = dos.FileOpen("CONFIG.AD1", kAccessReadWrite, 0);
     const DosResult<int> second = dos.FileOpen("CONFIG.AD1", kAccessReadWrite, 0);
     ASSERT_TRUE(first.ok() && second.ok());

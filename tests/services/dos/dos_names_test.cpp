@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "services/core/cp437.h"
+#include "services/dos/dos_search.h"
 
 namespace keldar::dos {
 namespace {
@@ -148,26 +153,54 @@ TEST(DosNames, OneLookAtANameGivesWhatTheStringsGive) {
   EXPECT_EQ(ScanHostName("averyverylongname.txt").kind, HostNameScan::Kind::Invalid);
 }
 
-TEST(DosNames, SearchPatternsPartWhereFindFirstParts) {
+// A pattern is a name of the held directory: its drive may come before it, a directory
+// never.
+TEST(DosNames, PatternsOfTheDirectory) {
   struct Case {
-    const char* pattern;
-    const char* directory;
-    const char* wildcard;
+    std::string pattern;
+    int error;
+    std::string_view left;
   };
   const Case cases[] = {
-      {"Z:\\TMP\\*.SC1", "Z:\\TMP\\", "*.SC1"},
-      {"Z:*.SC1", "Z:", "*.SC1"},
-      {"*.SC1", "", "*.SC1"},
-      {"A/B\\C", "A/B\\", "C"},
-      {"Z:\\TMP\\", "Z:\\TMP\\", ""},
-      {"Z:", "Z:", ""},
-      {"", "", ""},
+      {"*.SC1", 0, "*.SC1"}, {"Z:*.SC1", 0, "*.SC1"},
+      {"z:A?", 0, "A?"},     {std::string("*.SC1\0x", 8), 0, "*.SC1"},
+      {"Y:*.SC1", 15, ""},   {"Z:\\TMP\\*.SC1", 3, ""},
+      {"A/B", 3, ""},        {"Z:", 3, ""},
+      {"", 3, ""},
   };
   for (const Case& c : cases) {
-    const PatternParts parts = SplitSearchPattern(c.pattern);
-    EXPECT_EQ(parts.directory, c.directory) << c.pattern;
-    EXPECT_EQ(parts.wildcard, c.wildcard) << c.pattern;
+    std::string_view pattern = c.pattern;
+    EXPECT_EQ(PatternOfDirectory(pattern), c.error) << c.pattern;
+    if (c.error == 0) {
+      EXPECT_EQ(pattern, c.left) << c.pattern;
+    }
   }
+}
+
+// Host names of DOS names: the case of each letter comes from the mask, and the order of
+// the masks of twins is their host names' byte order.
+TEST(DosNames, HostNamesByTheirLowerCaseLetters) {
+  struct Case {
+    std::string host;  // UTF-8
+    std::string dos;   // code page 437
+  };
+  const Case cases[] = {{"ALPS.SC1", "ALPS.SC1"},          {"alps.sc1", "ALPS.SC1"},
+                        {"Alps.Sc1", "ALPS.SC1"},          {"aLpS.sC1", "ALPS.SC1"},
+                        {"12345678.abc", "12345678.ABC"},  {"caf\xc3\xa9.sc1", "CAF\x82.SC1"},
+                        {"Caf\xc3\xa9.Sc1", "CAF\x82.SC1"}};
+  for (const Case& c : cases) {
+    const std::uint16_t mask = LowerCaseMask(Utf8ToCp437(c.host));
+    EXPECT_EQ(HostNameOf(c.dos, mask), c.host) << c.host;
+    EXPECT_EQ(mask == 0, c.host == Cp437ToUtf8(c.dos)) << c.host;
+  }
+  const std::vector<std::string> twins = {"PARIS.SC1", "PARIS.sc1", "PaRiS.Sc1", "Paris.sc1",
+                                          "pARIS.SC1", "paris.SC1", "paris.sc1"};
+  for (std::size_t i = 1; i < twins.size(); ++i) {
+    ASSERT_LT(twins[i - 1], twins[i]);
+    EXPECT_LT(LowerCaseMask(twins[i - 1]), LowerCaseMask(twins[i])) << twins[i];
+  }
+  EXPECT_EQ(UnpaddedName(PadName("A.SC1")), "A.SC1");
+  EXPECT_EQ(std::string(PadName("A.SC1").data(), 12), "A.SC1       ");
 }
 
 TEST(DosNames, NameEndsAtFirstZeroAndIsNeverCut) {

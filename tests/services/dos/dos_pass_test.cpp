@@ -12,8 +12,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "services/dos/dos_files.h"
+#include "services/dos/held_directory.h"
 #include "support/fault_files.h"
 #include "support/temp_dir.h"
 
@@ -59,7 +61,8 @@ class DosPass : public ::testing::Test {
 
   keldar::testing::TempDir dir_;
   FaultFiles files_;
-  DosFiles dos_{files_};
+  HeldDirectory directory_{files_, DirectoryOpening::WorkingDirectory()};
+  DosFiles dos_{files_, directory_};
 };
 
 // New threads asked for a stack larger than any address space, so that none can start,
@@ -96,23 +99,32 @@ std::string BlockedSignals() {
 
 TEST_F(DosPass, EveryNameOnceAcrossBatches) {
   std::map<std::string, int> found;  // DOS name: the pattern that found it
-  const int error =
-      dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("*.DY1")}, 0, true, [&](const FoundFile& f) {
+  const DosResult<dos::ListedNames> listed =
+      dos_.SearchPatterns({"*.SC1", "*.DY1"}, 0, true, [&](const FoundFile& f) {
         EXPECT_TRUE(found.emplace(std::string(f.name), f.pattern).second) << f.name;
+        return f.pattern == 1;
       });
-  EXPECT_EQ(error, 0);
+  ASSERT_TRUE(listed);
   const std::map<std::string, int> expected = Expected();
   EXPECT_EQ(found, expected);
   EXPECT_EQ(files_.DirectoryReads(), 1);
+  // What was listed comes back sorted, each name once, whichever side of a batch it was on.
+  std::vector<std::string> listed_names;
+  for (std::size_t i = 0; i < listed->Count(); ++i) listed_names.emplace_back(listed->Name(i));
+  std::vector<std::string> dynamic_names;
+  for (const auto& [name, pattern] : expected) {
+    if (pattern == 1) dynamic_names.push_back(name);
+  }
+  EXPECT_EQ(listed_names, dynamic_names);
 
   // The old search sees the same, and each name reaches the file that was listed.
   std::set<std::string> searched;
-  for (int e = dos_.FindFirst(dir_.Dos("*.*"), 0); e == 0; e = dos_.FindNext()) {
+  for (int e = dos_.FindFirst("*.*", 0); e == 0; e = dos_.FindNext()) {
     EXPECT_TRUE(searched.insert(dos_.FoundName()).second) << dos_.FoundName();
   }
   EXPECT_EQ(searched.size(), expected.size());
   for (const char* name : {"N0000003.SC1", "N0000005.SC1", "L0000014.SC1", "M0000022.DY1"}) {
-    const DosResult<FileHead> head = dos_.ReadFileHead(dir_.Dos(name), 1, std::string(11, ' '));
+    const DosResult<FileHead> head = dos_.ReadFileHead(name, 1, std::string(11, ' '));
     ASSERT_TRUE(head) << name;
     EXPECT_EQ(head->read.buffer, std::string(name).starts_with("N")   ? "upper      "
                                  : std::string(name).starts_with("L") ? "lower alone"
@@ -133,13 +145,12 @@ TEST_F(DosPass, WithoutASecondThreadTheCallerReadsItAll) {
   std::set<std::string> searched;
   {
     const NoNewThreads no_threads;
-    EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("*.DY1")}, 0, false,
-                                  [&](const FoundFile& f) {
-                                    found.emplace(std::string(f.name), f.pattern);
-                                    EXPECT_EQ(BlockedSignals(), blocked) << f.name;
-                                  }),
-              0);
-    for (int e = dos_.FindFirst(dir_.Dos("*.*"), 0); e == 0; e = dos_.FindNext()) {
+    EXPECT_TRUE(dos_.SearchPatterns({"*.SC1", "*.DY1"}, 0, false, [&](const FoundFile& f) {
+      found.emplace(std::string(f.name), f.pattern);
+      EXPECT_EQ(BlockedSignals(), blocked) << f.name;
+      return false;
+    }));
+    for (int e = dos_.FindFirst("*.*", 0); e == 0; e = dos_.FindNext()) {
       EXPECT_TRUE(searched.insert(dos_.FoundName()).second) << dos_.FoundName();
     }
   }
@@ -151,13 +162,13 @@ TEST_F(DosPass, WithoutASecondThreadTheCallerReadsItAll) {
 
 TEST_F(DosPass, ASearchGivenUpEndsAtOnce) {
   for (int round = 0; round < 20; ++round) {
-    ASSERT_EQ(dos_.FindFirst(dir_.Dos("*.SC1"), 0), 0);
+    ASSERT_EQ(dos_.FindFirst("*.SC1", 0), 0);
     ASSERT_EQ(dos_.FindNext(), 0);
   }
   // A new search ends the one before, reading ahead or not.
   const auto began = std::chrono::steady_clock::now();
   int count = 0;
-  for (int e = dos_.FindFirst(dir_.Dos("N000000?.SC1"), 0); e == 0; e = dos_.FindNext()) ++count;
+  for (int e = dos_.FindFirst("N000000?.SC1", 0); e == 0; e = dos_.FindNext()) ++count;
   EXPECT_EQ(count, 10);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
 }

@@ -1,4 +1,4 @@
-// A file's size and the bytes at a position, and a readable file's size, read by name in one
+// A file's size and the bytes at a position, and a file's size alone, read by name in one
 // step: each gives what the handle services give for the same opening, size, seek, read and
 // close, whatever the name leads to.
 #include <fcntl.h>
@@ -16,26 +16,24 @@
 namespace keldar {
 namespace {
 
-// What a step of the handle services gives, to compare field by field.
+// What a step of the handle services gives, to compare field by field. A read that fails
+// leaves the buffer as it was.
 struct Steps {
   int open_error = 0;
-  std::string failure;  // LastOpenFailure after a failed open
+  int cause = 0;  // the errno of a failed open
   long size = 0;
-  FileReadResult read;
+  std::string buffer;
+  int count = 0;
 };
 
-bool operator==(const FileReadResult& a, const FileReadResult& b) {
-  return a.buffer == b.buffer && a.count == b.count && a.error == b.error;
-}
-
 void PrintTo(const Steps& s, std::ostream* os) {
-  *os << "{open " << s.open_error << " '" << s.failure << "', size " << s.size << ", read '"
-      << s.read.buffer << "' " << s.read.count << " " << s.read.error << "}";
+  *os << "{open " << s.open_error << " errno " << s.cause << ", size " << s.size << ", read '"
+      << s.buffer << "' " << s.count << "}";
 }
 
 bool operator==(const Steps& a, const Steps& b) {
-  return a.open_error == b.open_error && a.failure == b.failure && a.size == b.size &&
-         a.read == b.read;
+  return a.open_error == b.open_error && a.cause == b.cause && a.size == b.size &&
+         a.buffer == b.buffer && a.count == b.count;
 }
 
 class DosReads : public ::testing::Test {
@@ -46,13 +44,15 @@ class DosReads : public ::testing::Test {
     const DosResult<int> opened = dos_.FileOpen(name, kAccessRead, kShareCompatibility);
     if (!opened) {
       steps.open_error = opened.error();
-      steps.failure = dos_.LastOpenFailure();
+      steps.cause = opened.cause();
       return steps;
     }
-    steps.size = dos_.FileSize(*opened);
+    steps.size = dos_.FileSize(*opened).value();
     if (read) {
       dos_.FileSeek(*opened, position);
-      steps.read = dos_.FileRead(*opened, buffer);
+      const DosResult<BytesRead> bytes = dos_.FileRead(*opened, buffer);
+      steps.buffer = bytes ? bytes->buffer : buffer;
+      steps.count = bytes ? bytes->count : 0;
     }
     dos_.FileClose(*opened);
     return steps;
@@ -64,16 +64,17 @@ class DosReads : public ::testing::Test {
       const DosResult<FileHead> head = dos_.ReadFileHead(name, position, buffer);
       if (!head) {
         steps.open_error = head.error();
-        steps.failure = dos_.LastOpenFailure();
+        steps.cause = head.cause();
         return steps;
       }
       steps.size = head->size;
-      steps.read = head->read;
+      steps.buffer = head->read.buffer;
+      steps.count = head->read.count;
     } else {
-      const DosResult<long> size = dos_.ReadableFileSize(name);
+      const DosResult<long> size = dos_.FileSizeOf(name);
       if (!size) {
         steps.open_error = size.error();
-        steps.failure = dos_.LastOpenFailure();
+        steps.cause = size.cause();
         return steps;
       }
       steps.size = *size;
@@ -83,7 +84,8 @@ class DosReads : public ::testing::Test {
 
   keldar::testing::TempDir dir_;
   HostFiles host_;
-  DosFiles dos_{host_};
+  HeldDirectory directory_{host_, DirectoryOpening::WorkingDirectory()};
+  DosFiles dos_{host_, directory_};
 };
 
 TEST_F(DosReads, GiveWhatTheHandleServicesGive) {
@@ -120,6 +122,8 @@ TEST_F(DosReads, GiveWhatTheHandleServicesGive) {
                                        "NODIR\\X",
                                        "",
                                        "C:X.SC1",
+                                       "Z:LONG.SC1",
+                                       "long.sc1",
                                        std::string("LONG.SC1\0x", 10)};
   struct Read {
     long position;
@@ -134,12 +138,11 @@ TEST_F(DosReads, GiveWhatTheHandleServicesGive) {
   for (const std::string& name : names) {
     for (const Read& r : reads) {
       SCOPED_TRACE(name + " at " + std::to_string(r.position));
-      const std::string dos = name.empty() ? name : dir_.Dos(name);
-      EXPECT_EQ(InOneStep(dos, r.position, r.buffer, true),
-                ByHandle(dos, r.position, r.buffer, true));
+      EXPECT_EQ(InOneStep(name, r.position, r.buffer, true),
+                ByHandle(name, r.position, r.buffer, true));
     }
     SCOPED_TRACE(name + " size alone");
-    EXPECT_EQ(InOneStep(dir_.Dos(name), 0, "", false), ByHandle(dir_.Dos(name), 0, "", false));
+    EXPECT_EQ(InOneStep(name, 0, "", false), ByHandle(name, 0, "", false));
   }
 }
 

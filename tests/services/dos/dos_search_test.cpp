@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "services/dos/dos_files.h"
+#include "services/dos/held_directory.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -38,7 +39,8 @@ class DosSearch : public ::testing::Test {
 
   keldar::testing::TempDir dir_;
   HostFiles host_;
-  DosFiles dos_{host_};
+  HeldDirectory directory_{host_, DirectoryOpening::WorkingDirectory()};
+  DosFiles dos_{host_, directory_};
 };
 
 TEST_F(DosSearch, ShowsOnlyEightThreeNamesInUpperCase) {
@@ -58,7 +60,7 @@ TEST_F(DosSearch, ANameThatWouldNameAnotherEntryIsNotShown) {
   EXPECT_EQ(Search("*.SC1", 0), (Names{"A\xE1.SC1"}));
   const DosResult<int> opened = dos_.FileOpen("A\xE1.SC1", 0, 0);
   ASSERT_EQ(opened.error(), 0);
-  EXPECT_EQ(dos_.FileSize(*opened), 5);
+  EXPECT_EQ(*dos_.FileSize(*opened), 5);
   dos_.FileClose(*opened);
 }
 
@@ -69,7 +71,7 @@ TEST_F(DosSearch, FoundNamesResolveBack) {
   EXPECT_EQ(shown, "CAF\x82.SC1");
   const DosResult<int> opened = dos_.FileOpen(shown, 0, 0);
   ASSERT_EQ(opened.error(), 0);
-  EXPECT_EQ(dos_.FileSize(*opened), 5);
+  EXPECT_EQ(*dos_.FileSize(*opened), 5);
   dos_.FileClose(*opened);
 }
 
@@ -118,6 +120,8 @@ TEST_F(DosSearch, EachDosNameOnceAsTheEntryItReaches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     keldar::testing::TempDir dir;
+    HeldDirectory directory(host_, DirectoryOpening::WorkingDirectory());
+    DosFiles dos(host_, directory);
     for (const Entry& e : c.entries) {
       switch (e.kind) {
         case Kind::File: dir.Write(e.name, e.name); break;
@@ -128,17 +132,17 @@ TEST_F(DosSearch, EachDosNameOnceAsTheEntryItReaches) {
       }
     }
     std::map<std::string, std::string> found;
-    int error = dos_.FindFirst("*.*", c.mask);
-    for (; error == 0; error = dos_.FindNext()) {
-      const std::string name = dos_.FoundName();
+    int error = dos.FindFirst("*.*", c.mask);
+    for (; error == 0; error = dos.FindNext()) {
+      const std::string name = dos.FoundName();
       if (name == "." || name == "..") continue;
       EXPECT_EQ(found.count(name), 0u) << name << " found twice";
-      const DosResult<int> opened = dos_.FileOpen(name, kAccessRead, kShareCompatibility);
+      const DosResult<int> opened = dos.FileOpen(name, kAccessRead, kShareCompatibility);
       std::string reached = "<dir>";
       if (opened) {
-        reached = dos_.FileRead(*opened, std::string(20, ' ')).buffer;
+        reached = dos.FileRead(*opened, std::string(20, ' '))->buffer;
         reached.erase(reached.find_last_not_of(' ') + 1);
-        dos_.FileClose(*opened);
+        dos.FileClose(*opened);
       }
       found[name] = reached;
     }
@@ -162,17 +166,26 @@ TEST_F(DosSearch, SeveralPatternsFindWhatEachFindsAlone) {
   std::filesystem::create_symlink("gone", dir_.path() / "dead.dy1");
   ASSERT_EQ(mkfifo((dir_.path() / "pipe.dy1").c_str(), 0644), 0);
 
-  const std::vector<std::string> patterns{dir_.Dos("*.SC1"), dir_.Dos("*.DY1"), dir_.Dos("A*.*")};
+  const std::vector<std::string> patterns{"*.SC1", "*.DY1", "A*.*"};
   for (const int mask : {0, 2, 16, 18}) {
     for (const bool sizes : {false, true}) {
       SCOPED_TRACE("mask " + std::to_string(mask) + (sizes ? " with sizes" : ""));
       std::vector<std::set<std::string>> found(patterns.size());
-      const int error = dos_.SearchPatterns(patterns, mask, sizes, [&](const FoundFile& file) {
-        const std::string entry = std::string(file.name) + ":" + std::to_string(file.attribute) +
-                                  ":" + std::to_string(file.size);
-        EXPECT_TRUE(found[static_cast<std::size_t>(file.pattern)].insert(entry).second) << entry;
-      });
-      EXPECT_EQ(error, 0);
+      std::set<std::string> kept;  // the names of the second pattern, which the search lists
+      const DosResult<dos::ListedNames> listed =
+          dos_.SearchPatterns(patterns, mask, sizes, [&](const FoundFile& file) {
+            const std::string entry = std::string(file.name) + ":" +
+                                      std::to_string(file.attribute) + ":" +
+                                      std::to_string(file.size);
+            EXPECT_TRUE(found[static_cast<std::size_t>(file.pattern)].insert(entry).second)
+                << entry;
+            if (file.pattern == 1) kept.insert(std::string(file.name));
+            return file.pattern == 1;
+          });
+      ASSERT_TRUE(listed);
+      std::set<std::string> listed_names;
+      for (std::size_t i = 0; i < listed->Count(); ++i) listed_names.emplace(listed->Name(i));
+      EXPECT_EQ(listed_names, kept);
       for (std::size_t p = 0; p < patterns.size(); ++p) {
         std::set<std::string> alone;
         for (int e = dos_.FindFirst(patterns[p], mask); e == 0; e = dos_.FindNext()) {
@@ -201,23 +214,25 @@ TEST_F(DosSearch, SeveralPatternsInOneDirectoryOnly) {
   Names names;
   const auto collect = [&](const FoundFile& file) {
     names.insert(std::to_string(file.pattern) + std::string(file.name));
+    return false;
   };
-  // A pattern that names another directory, or the same one in other words, finds nothing.
-  EXPECT_EQ(
-      dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("SUB\\*.SC1"), "*.DY1", dir_.Dos("*.DY1")},
-                          0, false, collect),
-      0);
-  EXPECT_EQ(names, (Names{"0TOP.SC1", "3TOP.DY1"}));
+  const auto error = [&](const std::vector<std::string>& patterns) {
+    return dos_.SearchPatterns(patterns, 0, false, collect).error();
+  };
+  // A pattern that names another directory, even the same one by its path, finds nothing.
+  EXPECT_EQ(error({"*.SC1", "SUB\\*.SC1", "Z:*.DY1", dir_.Dos("*.DY1")}), 0);
+  EXPECT_EQ(names, (Names{"0TOP.SC1", "2TOP.DY1"}));
   names.clear();
-  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("*.EXE")}, 0, false, collect), 18);
-  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("NODIR\\*.SC1")}, 0, false, collect), 3);
-  EXPECT_EQ(dos_.SearchPatterns({"Y:*.SC1"}, 0, false, collect), 15);
-  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos()}, 0, false, collect), 3);
-  EXPECT_EQ(dos_.SearchPatterns({}, 0, false, collect), 3);
+  EXPECT_EQ(error({"*.EXE"}), 18);
+  EXPECT_EQ(error({"NODIR\\*.SC1"}), 3);
+  EXPECT_EQ(error({"Y:*.SC1"}), 15);
+  EXPECT_EQ(error({dir_.Dos()}), 3);
+  EXPECT_EQ(error({""}), 3);
+  EXPECT_EQ(error({}), 3);
   EXPECT_TRUE(names.empty());
   // The search of FindFirst goes on undisturbed.
-  ASSERT_EQ(dos_.FindFirst(dir_.Dos("*.SC1"), 0), 0);
-  EXPECT_EQ(dos_.SearchPatterns({dir_.Dos("SUB\\*.SC1")}, 0, false, collect), 0);
+  ASSERT_EQ(dos_.FindFirst("*.SC1", 0), 0);
+  EXPECT_EQ(error({"*.DY1"}), 0);
   EXPECT_EQ(dos_.FoundName(), "TOP.SC1");
   EXPECT_EQ(dos_.FindNext(), 18);
 }
@@ -245,17 +260,21 @@ TEST_F(DosSearch, WildcardsAsDosHasThem) {
   for (const Case& c : cases) EXPECT_EQ(Search(c.pattern, 0), c.names) << c.pattern;
 }
 
-TEST_F(DosSearch, PatternDirectories) {
+// A search is of the held directory: its drive may be named, its path and its
+// directories' never.
+TEST_F(DosSearch, PatternsOfTheDirectoryOnly) {
   dir_.MakeDir("Scenery");
   dir_.Write("Scenery/europe.sc1", "x");
   dir_.Write("top.sc1", "x");
   const Names top{"TOP.SC1"};
-  const Names below{"EUROPE.SC1"};
-  EXPECT_EQ(Search(dir_.Dos("*.SC1"), 0), top);
+  EXPECT_EQ(Search("*.SC1", 0), top);
   EXPECT_EQ(Search("Z:*.SC1", 0), top);
-  EXPECT_EQ(Search("SCENERY\\*.SC1", 0), below);
-  EXPECT_EQ(Search(dir_.Dos("scenery/*.sc1"), 0), below);
+  EXPECT_EQ(Search("z:*.sc1", 0), top);
   EXPECT_EQ(Search(std::string("*.SC1\0", 6), 0), top);
+  for (const std::string& elsewhere : {std::string("SCENERY\\*.SC1"), dir_.Dos("*.SC1"),
+                                       dir_.Dos("scenery/*.sc1"), std::string("Z:\\*.SC1")}) {
+    EXPECT_EQ(dos_.FindFirst(elsewhere, 0), 3) << elsewhere;
+  }
 }
 
 TEST_F(DosSearch, AttributesDecideWhatIsFound) {

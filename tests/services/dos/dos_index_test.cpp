@@ -1,6 +1,6 @@
-// The held listing: names that differ from an entry only in case are found without a
-// directory read of their own while the directory stays as it was, and a change to it is
-// seen at once.
+// The index of the held directory: names that differ from an entry only in case, and names
+// that are not there, are found without a directory read of their own while the directory
+// stays as it was, and a change to it is seen at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "services/dos/dos_files.h"
+#include "services/dos/held_directory.h"
 #include "support/fault_files.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
 namespace {
 
-class DosListing : public ::testing::Test {
+class DosIndex : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"Alps.sc1", "Europe.Sc1", "EUROPE.DY1", "hawaii.sc1", "CONFIG.AD1"}) {
@@ -30,55 +31,62 @@ class DosListing : public ::testing::Test {
   void SearchWhole(const std::string& pattern) {
     for (int error = dos_.FindFirst(pattern, 0); error == 0;) error = dos_.FindNext();
   }
-  int Exists(const std::string& relative) { return dos_.FileExists(dir_.Dos(relative)); }
-  // The host name (in the directory) a DOS name reaches; "" for none.
-  std::string Reached(const std::string& relative) {
-    const DosResult<std::string> host = dos_.ResolveDosName(dir_.Dos(relative));
-    return host ? std::filesystem::path(*host).filename().string() : "";
+  bool Exists(const std::string& name) { return dos_.FileExists(name) == 0; }
+  // The host name a DOS name reaches; "" for none.
+  std::string Reached(const std::string& name) { return ReachedIn(directory_, name); }
+  static std::string ReachedIn(HeldDirectory& directory, const std::string& name) {
+    const DosResult<ReachedEntry> reached = directory.Reach(name);
+    return reached ? reached->host : "";
   }
   long Reads() const { return files_.DirectoryReads(); }
 
   keldar::testing::TempDir dir_;
   FaultFiles files_;
-  DosFiles dos_{files_};
+  HeldDirectory directory_{files_, DirectoryOpening::WorkingDirectory()};
+  DosFiles dos_{files_, directory_};
 };
 
-TEST_F(DosListing, AfterAWholeSearchNoNameCostsARead) {
-  SearchWhole(dir_.Dos("*.SC1"));
+TEST_F(DosIndex, AfterAWholeSearchNoNameCostsARead) {
+  SearchWhole("*.SC1");
   EXPECT_EQ(Reads(), 1);  // the search's own
   const long reads = Reads();
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(Exists("ALPS.SC1"), -1);
-    EXPECT_EQ(Exists("EUROPE.SC1"), -1);
-    EXPECT_EQ(Exists("HAWAII.SC1"), -1);
-    EXPECT_EQ(Exists("alps.dy1"), 0);
-    EXPECT_EQ(Exists("HAWAII.DY1"), 0);
+    EXPECT_TRUE(Exists("ALPS.SC1"));
+    EXPECT_TRUE(Exists("EUROPE.SC1"));
+    EXPECT_TRUE(Exists("HAWAII.SC1"));
+    EXPECT_FALSE(Exists("alps.dy1"));
+    EXPECT_FALSE(Exists("HAWAII.DY1"));
   }
   EXPECT_EQ(Reads(), reads);
 }
 
-TEST_F(DosListing, WithoutASearchTheFirstMissingNameReadsOnce) {
+TEST_F(DosIndex, WithoutASearchTheFirstMissingNameReadsOnce) {
   const long reads = Reads();
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(Exists("ALPS.DY1"), 0);
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(Exists("ALPS.DY1"));
+  EXPECT_EQ(Reads(), reads + 1);
+  // An upper-case name is reached by itself, without a read.
+  EXPECT_TRUE(Exists("CONFIG.AD1"));
   EXPECT_EQ(Reads(), reads + 1);
 }
 
-TEST_F(DosListing, ASearchLeftHalfwayHandsNoListingOn) {
-  ASSERT_EQ(dos_.FindFirst(dir_.Dos("*.*"), 0), 0);
+// A search reads the whole directory at its first entry: the names it has not given yet
+// are known as well as those it has.
+TEST_F(DosIndex, ASearchLeftHalfwayStillIndexesTheDirectory) {
+  ASSERT_EQ(dos_.FindFirst("*.*", 0), 0);
   const long reads = Reads();
-  // Whatever entry the search stopped at, the names it never reached are still found.
-  EXPECT_EQ(Exists("ALPS.SC1"), -1);
-  EXPECT_EQ(Exists("EUROPE.SC1"), -1);
-  EXPECT_EQ(Reads(), reads + 1);
+  EXPECT_TRUE(Exists("ALPS.SC1"));
+  EXPECT_TRUE(Exists("EUROPE.SC1"));
+  EXPECT_FALSE(Exists("ROME.SC1"));
+  EXPECT_EQ(Reads(), reads);
 }
 
-TEST_F(DosListing, AChangedDirectoryIsReadAgain) {
-  SearchWhole(dir_.Dos("*.*"));
-  EXPECT_EQ(Exists("ALPS.DY1"), 0);
+TEST_F(DosIndex, AChangedDirectoryIsReadAgain) {
+  SearchWhole("*.*");
+  EXPECT_FALSE(Exists("ALPS.DY1"));
   dir_.Write("Alps.Dy1", "new");
-  EXPECT_EQ(Exists("ALPS.DY1"), -1);
+  EXPECT_TRUE(Exists("ALPS.DY1"));
   std::filesystem::remove(dir_.path() / "Alps.sc1");
-  EXPECT_EQ(Exists("ALPS.SC1"), 0);
+  EXPECT_FALSE(Exists("ALPS.SC1"));
   // A twin that appears first in byte order is what the name reaches from then on.
   EXPECT_EQ(Reached("EUROPE.SC1"), "Europe.Sc1");
   dir_.Write("EUrope.sc1", "twin");
@@ -91,27 +99,24 @@ TEST_F(DosListing, AChangedDirectoryIsReadAgain) {
 // After a search over patterns, the names it covers are answered from what it found while
 // the directory stays as it was: each name reaches what a fresh look at the directory finds,
 // before and after every change.
-TEST_F(DosListing, NamesASearchCoveredReachWhatTheyReach) {
+TEST_F(DosIndex, NamesASearchIndexedReachWhatTheyReach) {
   for (const char* name : {"ALPS.DY1", "hawaii.dy1", "Rome.Dy1", "rome.DY1", "Paris.sc1"}) {
     dir_.Write(name, name);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  ASSERT_EQ(dos_.SearchPatterns({dir_.Dos("*.SC1"), dir_.Dos("*.DY1")}, 0, false,
-                                [](const FoundFile&) {}),
-            0);
+  ASSERT_TRUE(
+      dos_.SearchPatterns({"*.SC1", "*.DY1"}, 0, false, [](const FoundFile&) { return true; }));
   const long reads = Reads();
   const auto same_as_fresh = [&](const char* step) {
     SCOPED_TRACE(step);
     for (const char* name : {"ALPS.DY1", "GENEVA.DY1", "HAWAII.DY1", "ROME.DY1", "PARIS.DY1",
                              "PARIS.SC1", "ALPS.SC1", "CONFIG.AD1", "alps.dy1", "rome.dy1"}) {
       HostFiles host;
-      DosFiles fresh(host);
-      EXPECT_EQ(Reached(name), [&] {
-        const DosResult<std::string> h = fresh.ResolveDosName(dir_.Dos(name));
-        return h ? std::filesystem::path(*h).filename().string() : std::string();
-      }()) << name;
-      const DosResult<long> size = dos_.ReadableFileSize(dir_.Dos(name));
-      const DosResult<long> fresh_size = fresh.ReadableFileSize(dir_.Dos(name));
+      HeldDirectory fresh_directory(host, DirectoryOpening::WorkingDirectory());
+      DosFiles fresh(host, fresh_directory);
+      EXPECT_EQ(Reached(name), ReachedIn(fresh_directory, name)) << name;
+      const DosResult<long> size = dos_.FileSizeOf(name);
+      const DosResult<long> fresh_size = fresh.FileSizeOf(name);
       EXPECT_EQ(size.ok(), fresh_size.ok()) << name;
       if (size && fresh_size) {
         EXPECT_EQ(*size, *fresh_size) << name;
@@ -132,14 +137,21 @@ TEST_F(DosListing, NamesASearchCoveredReachWhatTheyReach) {
   same_as_fresh("a file grew");
 }
 
-TEST_F(DosListing, ListingsOfTwoDirectoriesAreNotMixedUp) {
+// Each held directory has its own index: the one of a directory below reaches its own
+// files only, and the one above never reaches into it.
+TEST_F(DosIndex, IndexesOfTwoDirectoriesAreNotMixedUp) {
   dir_.MakeDir("sub");
   dir_.Write("sub/Zulu.sc1", "z");
-  SearchWhole(dir_.Dos("*.*"));
-  EXPECT_EQ(Exists("SUB\\ZULU.SC1"), -1);
-  EXPECT_EQ(Exists("ALPS.SC1"), -1);
-  EXPECT_EQ(Exists("ZULU.SC1"), 0);
-  EXPECT_EQ(Exists("SUB\\ALPS.SC1"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  DosResult<DirectoryOpening> opening = DirectoryOpening::Named("sub");
+  ASSERT_TRUE(opening);
+  HeldDirectory sub(files_, std::move(*opening));
+  SearchWhole("*.*");
+  EXPECT_EQ(ReachedIn(sub, "ZULU.SC1"), "Zulu.sc1");
+  EXPECT_EQ(ReachedIn(sub, "ALPS.SC1"), "");
+  EXPECT_EQ(Reached("ALPS.SC1"), "Alps.sc1");
+  EXPECT_EQ(Reached("ZULU.SC1"), "");
+  EXPECT_FALSE(Exists("SUB\\ZULU.SC1"));
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// The index of a directory: its sorted tables of DOS names and the host names they reach.
+#include "services/dos/dos_index.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "services/core/far_sort_radix.h"
+
+namespace keldar::dos {
+namespace {
+
+// A change made within this long before a read began may carry the same time stamp as a
+// change made just after it: file systems stamp with a clock that moves in ticks.
+constexpr long long kStampSettlesNs = 100'000'000;
+// Room for this many rows at first; the table doubles whenever the next would not fit.
+constexpr std::size_t kFirstRoom = 512;
+
+// The order of two rows: negative, zero or positive, each byte a signed number.
+int CompareRows(const char* a, const char* b) {
+  for (std::size_t i = 0; i < kPaddedNameLength; ++i) {
+    const int x = static_cast<signed char>(a[i]);
+    const int y = static_cast<signed char>(b[i]);
+    if (x != y) return x - y;
+  }
+  return 0;
+}
+
+long long Nanoseconds(const timespec& t) {
+  return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+std::string_view DosNameTable::Name(std::size_t place) const {
+  std::string_view row = Row(place);
+  while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
+  return row;
+}
+
+std::optional<std::size_t> DosNameTable::Find(std::string_view name) const {
+  if (name.size() > kPaddedNameLength) return std::nullopt;
+  const PaddedName key = PadName(name);
+  std::size_t low = 0;
+  std::size_t high = count_;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const int order = CompareRows(Start(middle), key.data());
+    if (order == 0) return middle;
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return std::nullopt;
+}
+
+void DosNameTable::Add(const PaddedName& name) {
+  if (count_ == room_) {
+    const std::size_t room = room_ == 0 ? kFirstRoom : room_ * 2;
+    void* grown = std::realloc(rows_.get(), room * kPaddedNameLength);
+    if (grown == nullptr) throw std::bad_alloc();
+    static_cast<void>(rows_.release());
+    rows_.reset(static_cast<char*>(grown));
+    room_ = room;
+  }
+  std::memcpy(rows_.get() + count_ * kPaddedNameLength, name.data(), kPaddedNameLength);
+  ++count_;
+}
+
+void DosNameTable::Sort() {
+  if (count_ > 1) SortTwelveByteRecords(reinterpret_cast<unsigned char*>(rows_.get()), count_);
+}
+
+bool DirectoryStamp::operator==(const DirectoryStamp& other) const {
+  return device == other.device && inode == other.inode && SameTime(modified, other.modified) &&
+         SameTime(changed, other.changed);
+}
+
+std::optional<DirectoryStamp> StampOf(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return std::nullopt;
+  return DirectoryStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+DirectoryIndex::DirectoryIndex(DosNameTable listed, DosNameTable others,
+                               std::vector<LowerCaseName> lower_case, const DirectoryStamp& stamp,
+                               const timespec& began)
+    : listed_(std::move(listed)),
+      others_(std::move(others)),
+      lower_case_(std::move(lower_case)),
+      stamp_(stamp) {
+  const long long settles = Nanoseconds(began) - kStampSettlesNs;
+  settled_ = Nanoseconds(stamp.modified) < settles && Nanoseconds(stamp.changed) < settles;
+}
+
+std::optional<std::uint16_t> DirectoryIndex::Find(std::string_view name) const {
+  if (!listed_.Find(name) && !others_.Find(name)) return std::nullopt;
+  const PaddedName key = PadName(name);
+  const auto it = std::lower_bound(
+      lower_case_.begin(), lower_case_.end(), key,
+      [](const LowerCaseName& entry, const PaddedName& k) { return entry.name < k; });
+  if (it != lower_case_.end() && it->name == key) return it->lower_case;
+  return 0;
+}
+
+std::optional<std::size_t> ListedNames::Find(std::string_view name) const {
+  if (!index_) return std::nullopt;
+  return index_->Listed().Find(name);
+}
+
+std::string ListedNames::Host(std::size_t place) const {
+  const std::string_view name = Name(place);
+  return HostNameOf(name, index_->Find(name).value_or(0));
+}
+
+}  // namespace keldar::dos

@@ -1,0 +1,115 @@
+// The index of the directory worked on, as one read of it found it: every DOS name there
+// (each once, however many host names differ from it only in case), the host name each one
+// reaches, and the state of the directory the read saw. A read may list some of the names
+// apart for its caller (the sceneries of the picker's list), in the order the picker shows
+// them; the index keeps them there, so that no name is held twice.
+#pragma once
+
+#include <sys/types.h>
+#include <time.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/dos/dos_names.h"
+
+namespace keldar::dos {
+
+// DOS names in 12-character rows, blank-padded, sorted as SortFarRecords sorts 12-byte
+// slots: each byte a signed number, the first byte first.
+class DosNameTable {
+ public:
+  std::size_t Count() const { return count_; }
+  // The row of the name at a place (from 0): the name and the blanks after it.
+  std::string_view Row(std::size_t place) const { return {Start(place), kPaddedNameLength}; }
+  // The name at a place, without its blanks.
+  std::string_view Name(std::size_t place) const;
+  // The place of a DOS name (at most 12 characters), once the table is sorted.
+  std::optional<std::size_t> Find(std::string_view name) const;
+
+  void Add(const PaddedName& name);
+  void Sort();
+
+ private:
+  struct Free {
+    void operator()(char* rows) const { std::free(rows); }
+  };
+  const char* Start(std::size_t place) const { return rows_.get() + place * kPaddedNameLength; }
+
+  // The table grows by realloc, which moves the pages of a large block rather than copy
+  // them, and only the rows written are ever touched: it never needs room for itself twice.
+  std::unique_ptr<char[], Free> rows_;
+  std::size_t count_ = 0;
+  std::size_t room_ = 0;  // rows
+};
+
+// A DOS name whose host name is not the name itself: the case of the host name's letters.
+struct LowerCaseName {
+  PaddedName name;
+  std::uint16_t lower_case = 0;  // LowerCaseMask of the host name
+};
+
+// What tells one state of a directory from another: its identity and its change times.
+struct DirectoryStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const DirectoryStamp& other) const;
+};
+// The stamp of a directory's descriptor; nothing when it cannot be asked for.
+std::optional<DirectoryStamp> StampOf(int fd);
+
+class DirectoryIndex {
+ public:
+  // listed and others: sorted, no name in both; lower_case: sorted by name (as std::array
+  // orders it). began: when the read began, on the real-time clock.
+  DirectoryIndex(DosNameTable listed, DosNameTable others, std::vector<LowerCaseName> lower_case,
+                 const DirectoryStamp& stamp, const timespec& began);
+
+  // The names the read listed for its caller.
+  const DosNameTable& Listed() const { return listed_; }
+  // The host name that a DOS name (upper case, code page 437) reaches, by the case of its
+  // letters (LowerCaseMask): 0 when the name is the host name itself (the upper-case twin
+  // wins over the others); nothing when the directory held no such name.
+  std::optional<std::uint16_t> Find(std::string_view name) const;
+
+  const DirectoryStamp& Stamp() const { return stamp_; }
+  // False when the read began so soon after the directory's last change that a change
+  // made just after it could carry the same time stamp: then the stamp cannot tell
+  // whether the index still stands, and only a new read can.
+  bool Settled() const { return settled_; }
+
+ private:
+  DosNameTable listed_;
+  DosNameTable others_;
+  std::vector<LowerCaseName> lower_case_;
+  DirectoryStamp stamp_;
+  bool settled_ = false;
+};
+
+// The names a read listed, kept with the index they belong to: they stay as they were read
+// while the directory is read again.
+class ListedNames {
+ public:
+  ListedNames() = default;  // none
+  explicit ListedNames(std::shared_ptr<const DirectoryIndex> index) : index_(std::move(index)) {}
+
+  std::size_t Count() const { return index_ ? index_->Listed().Count() : 0; }
+  std::string_view Row(std::size_t place) const { return index_->Listed().Row(place); }
+  std::string_view Name(std::size_t place) const { return index_->Listed().Name(place); }
+  std::optional<std::size_t> Find(std::string_view name) const;
+  // The host name of the entry at a place, as the read found it.
+  std::string Host(std::size_t place) const;
+
+ private:
+  std::shared_ptr<const DirectoryIndex> index_;
+};
+
+}  // namespace keldar::dos
