@@ -39,11 +39,11 @@ TEST(RecordFailureTerminal, AFailedLoadShowsItsErrorNumberAndLeavesTheRecord) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options =
       std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-  // The second write of LOAD is that of the memory words, after the name; it is told as
-  // STATIC's.
+  // LOAD's one write of bytes 1-30 is told as the name's, the first of the writes it
+  // stands for.
   const auto term = StartKeldar(
       dir,
-      {{"LD_PRELOAD", kShim}, {"KELDAR_FAIL_CONFIG_WRITE", "2"}, {"ASAN_OPTIONS", asan_options}});
+      {{"LD_PRELOAD", kShim}, {"KELDAR_FAIL_CONFIG_WRITE", "1"}, {"ASAN_OPTIONS", asan_options}});
   ASSERT_TRUE(term->Started());
   ASSERT_TRUE(term->WaitForText(kMenu)) << term->ScreenText();
   term->Send("l");
@@ -73,9 +73,10 @@ TEST(RecordFailureTerminal, OldBytesThatCannotBePutBackAreToldAndEndTheRunWithSt
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options =
       std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-  // The memory words get six bytes in, then every write fails: nothing can be put back.
+  // The write gets the name and four bytes of the memory words in, then every write fails:
+  // nothing can be put back.
   const auto term = StartKeldar(dir, {{"LD_PRELOAD", kShim},
-                                      {"KELDAR_FAIL_CONFIG_WRITE", "2/6,3+"},
+                                      {"KELDAR_FAIL_CONFIG_WRITE", "1/26,2+"},
                                       {"ASAN_OPTIONS", asan_options}});
   ASSERT_TRUE(term->Started());
   ASSERT_TRUE(term->WaitForText(kMenu)) << term->ScreenText();

@@ -208,7 +208,7 @@ TEST(SignalDuringAnUpdate, WaitsForTheUpdateThenEndsTheProgram) {
   struct Case {
     int signo;
     std::vector<std::string> args;
-    const char* slowed;  // the write that waits: --load's second is its memory words
+    const char* slowed;  // the write that waits
     std::string record;
   };
   const Case cases[] = {
@@ -216,7 +216,7 @@ TEST(SignalDuringAnUpdate, WaitsForTheUpdateThenEndsTheProgram) {
       {SIGHUP, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
       {SIGINT, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
       {SIGPIPE, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
-      {SIGTERM, {"--load", "bravo"}, "2:1000", kLoadRecord},
+      {SIGTERM, {"--load", "bravo"}, "1:1000", kLoadRecord},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signo)) + " " + c.args[0]);
