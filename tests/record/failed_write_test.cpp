@@ -20,6 +20,7 @@
 
 #include "app/main_program.h"
 #include "app/script_modes.h"
+#include "record/write_failure.h"
 #include "services/core/headless_surface.h"
 #include "services/platform.h"
 #include "support/fault_files.h"
@@ -359,6 +360,58 @@ TEST(UnreadableRecord, AMissingRecordNeedsNoWords) {
   EXPECT_EQ(RunKeldar(s), 0);
   EXPECT_EQ(s.Text(10, 27, 26), " No CONFIG.AD1 file found ");
   EXPECT_TRUE(s.EndReports().empty());
+}
+
+// A record that cannot be opened for writing is told on row 23 in the words of the lock's
+// line, and once the screen is given back with the record's name and the system's reason.
+TEST(CannotWrite, IsToldOnRowTwentyThreeAndAfterTheScreen) {
+  const auto cannot_open = [](int error, int cause) {
+    RecordUpdate update;
+    update.open_error = error;
+    update.open_cause = cause;
+    return update;
+  };
+  RecordUpdate locked_out;
+  locked_out.locked_out = true;
+  const struct {
+    RecordUpdate update;
+    std::string line;
+    std::string report;
+  } cases[] = {
+      {cannot_open(5, EACCES),
+       " CONFIG.AD1 is read-only ",
+       "cannot write CONFIG.AD1: Permission denied"},
+      {cannot_open(5, EROFS),
+       " CONFIG.AD1 is read-only ",
+       "cannot write CONFIG.AD1: Read-only file system"},
+      {cannot_open(5, EPERM),
+       " CONFIG.AD1 is read-only ",
+       "cannot write CONFIG.AD1: Operation not permitted"},
+      {cannot_open(5, ETXTBSY),
+       " CONFIG.AD1: Text file busy ",
+       "cannot write CONFIG.AD1: Text file busy"},
+      {cannot_open(26, 0),
+       " CONFIG.AD1 is not a regular file ",
+       "cannot write CONFIG.AD1: not a regular file"},
+      {locked_out,
+       " CONFIG.AD1 locked by another program ",
+       "CONFIG.AD1: another program held its lock for 3 seconds; nothing was written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SimDir dir;
+    MemorySurface s;
+    s.Idle();
+    Platform platform(s);
+    const int length = static_cast<int>(c.line.size());
+    ShowUpdateTrouble(platform, c.update);
+    EXPECT_EQ(s.Text(23, (80 - length) / 2, length), c.line);
+    EXPECT_EQ(s.AttrAt(23, (80 - length) / 2), 0x9F);
+    EXPECT_EQ(s.EndReports(), std::vector<std::string>{c.report});
+    // The line stood for a second.
+    EXPECT_GE(s.Now(), 1'000'000'000 - 60'000'000);
+    EXPECT_EQ(OutcomeOf(c.update), DialogueOutcome::NotOpened);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "support/record_runs.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace keldar::testing {
+
+Env WithPreloaded(const std::string& library, Env settings) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  settings.push_back({"LD_PRELOAD", library});
+  settings.push_back(
+      {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
+  return settings;
+}
+
+BackgroundRun::BackgroundRun(PipedCommand command, std::chrono::milliseconds timeout)
+    : thread_([this, command = std::move(command), timeout] {
+        run_ = RunWithoutTerminal(command, StdinFrom::DevNull, timeout);
+        done_ = true;
+      }) {}
+
+BackgroundRun::~BackgroundRun() {
+  if (thread_.joinable()) thread_.join();
+}
+
+const PipedRun& BackgroundRun::Wait() {
+  if (thread_.joinable()) thread_.join();
+  return run_;
+}
+
+namespace {
+
+struct flock WholeFile(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return lock;
+}
+
+}  // namespace
+
+HeldLock::HeldLock(const std::string& path, LockFamily family, bool exclusive)
+    : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+  if (fd_ < 0) return;
+  if (family == LockFamily::Flock) {
+    held_ = flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+  } else {
+    struct flock lock = WholeFile(exclusive ? F_WRLCK : F_RDLCK);
+    held_ = fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+}
+
+void HeldLock::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+bool LockIsFree(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = WholeFile(F_WRLCK);
+  const bool free = fcntl(fd, F_OFD_SETLK, &lock) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
+
+pid_t WaitForMark(const std::string& mark) {
+  using Clock = std::chrono::steady_clock;
+  for (const auto end = Clock::now() + std::chrono::milliseconds(10000); Clock::now() < end;) {
+    std::ifstream in(mark);
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
+}  // namespace keldar::testing

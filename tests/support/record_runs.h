@@ -1,0 +1,71 @@
+// Helpers for end-to-end tests of keldar's updates of CONFIG.AD1 among other programs: the
+// fault library preloaded with its settings, keldar run without a terminal on a thread of
+// its own, the record's lock held as another program holds it, whether the lock is free,
+// and the mark the fault library leaves when a slowed write begins.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/piped_run.h"
+
+namespace keldar::testing {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The settings with the library preloaded. The sanitizers' runtime wants to come first;
+// the library then comes before it.
+Env WithPreloaded(const std::string& library, Env settings);
+
+// A program run without a terminal on a thread of its own, so that a test can act while it
+// runs; it is waited for at the latest when the object goes.
+class BackgroundRun {
+ public:
+  explicit BackgroundRun(PipedCommand command,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+  ~BackgroundRun();
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  bool Done() const { return done_; }
+  const PipedRun& Wait();
+
+ private:
+  std::thread thread_;
+  PipedRun run_;
+  std::atomic<bool> done_ = false;
+};
+
+// The two kinds of lock that Linux programs take on a file.
+enum class LockFamily { OpenFileDescription, Flock };
+
+// A lock on the whole file, as another program would hold it, until released.
+class HeldLock {
+ public:
+  HeldLock(const std::string& path, LockFamily family, bool exclusive = true);
+  ~HeldLock() { Release(); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool Held() const { return held_; }
+  void Release();
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+// True when another program could take the file's exclusive lock of both kinds at once:
+// nobody holds one. The locks it tries are given up again.
+bool LockIsFree(const std::string& path);
+
+// The process id that the fault library wrote into the mark once the slowed write began;
+// 0 when none came within ten seconds.
+pid_t WaitForMark(const std::string& mark);
+
+}  // namespace keldar::testing
