@@ -378,23 +378,17 @@ TEST(CannotWrite, IsToldOnRowTwentyThreeAndAfterTheScreen) {
     std::string line;
     std::string report;
   } cases[] = {
-      {cannot_open(5, EACCES),
-       " CONFIG.AD1 is read-only ",
+      {cannot_open(5, EACCES), " CONFIG.AD1 is read-only ",
        "cannot write CONFIG.AD1: Permission denied"},
-      {cannot_open(5, EROFS),
-       " CONFIG.AD1 is read-only ",
+      {cannot_open(5, EROFS), " CONFIG.AD1 is read-only ",
        "cannot write CONFIG.AD1: Read-only file system"},
-      {cannot_open(5, EPERM),
-       " CONFIG.AD1 is read-only ",
+      {cannot_open(5, EPERM), " CONFIG.AD1 is read-only ",
        "cannot write CONFIG.AD1: Operation not permitted"},
-      {cannot_open(5, ETXTBSY),
-       " CONFIG.AD1: Text file busy ",
+      {cannot_open(5, ETXTBSY), " CONFIG.AD1: Text file busy ",
        "cannot write CONFIG.AD1: Text file busy"},
-      {cannot_open(26, 0),
-       " CONFIG.AD1 is not a regular file ",
+      {cannot_open(26, 0), " CONFIG.AD1 is not a regular file ",
        "cannot write CONFIG.AD1: not a regular file"},
-      {locked_out,
-       " CONFIG.AD1 locked by another program ",
+      {locked_out, " CONFIG.AD1 locked by another program ",
        "CONFIG.AD1: another program held its lock for 3 seconds; nothing was written"},
   };
   for (const auto& c : cases) {

@@ -1,9 +1,13 @@
 #include "support/record_runs.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -66,6 +70,53 @@ bool LockIsFree(const std::string& path) {
   const bool free = fcntl(fd, F_OFD_SETLK, &lock) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
   close(fd);
   return free;
+}
+
+namespace {
+
+// Sets or clears the immutable flag, which keeps even root from writing.
+bool SetImmutable(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// The errno with which an open of the file for writing fails now; 0 when it opens.
+int WriteOpenFailure(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return errno;
+  close(fd);
+  return 0;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path, const std::string& fault_library)
+    : path_(path) {
+  chmod(path.c_str(), 0444);
+  cause_ = WriteOpenFailure(path);
+  how_ = "without its write permission";
+  if (cause_ == 0 && SetImmutable(path, true)) {
+    immutable_ = true;
+    cause_ = WriteOpenFailure(path);
+    how_ = "immutable";
+  }
+  if (cause_ == 0) {
+    cause_ = EACCES;
+    settings_ =
+        WithPreloaded(fault_library, {{"KELDAR_REFUSE_CONFIG_OPEN", std::to_string(EACCES)}});
+    how_ = "refused by the fault library";
+  }
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (immutable_) SetImmutable(path_, false);
+  chmod(path_.c_str(), 0644);
 }
 
 pid_t WaitForMark(const std::string& mark) {

@@ -64,6 +64,32 @@ class HeldLock {
 // nobody holds one. The locks it tries are given up again.
 bool LockIsFree(const std::string& path);
 
+// A file made read-only as truly as the test can: its write permission taken away, which
+// keeps out a user; for root, who writes such a file all the same, the immutable flag as
+// well; where even that cannot be set, the fault library's refusal of every open of
+// CONFIG.AD1 for writing, for which keldar must run with Env(). Undone when it goes.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile(const std::string& path, const std::string& fault_library);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // The errno with which an open for writing fails: EACCES, or EPERM under the flag.
+  int Cause() const { return cause_; }
+  // The settings keldar must run with, none where the file itself is read-only.
+  const Env& Settings() const { return settings_; }
+  // How it was made read-only, for a test's trace.
+  const char* How() const { return how_; }
+
+ private:
+  std::string path_;
+  bool immutable_ = false;
+  int cause_ = 0;
+  Env settings_;
+  const char* how_ = "";
+};
+
 // The process id that the fault library wrote into the mark once the slowed write began;
 // 0 when none came within ten seconds.
 pid_t WaitForMark(const std::string& mark);

@@ -6,7 +6,8 @@
 // Nothing ever asks the user anything.
 //
 //   dos_files.cpp       the file handles, and the files of the directory opened by name
-//   dos_locks.cpp       the locks of a file, for one update or one read at a time
+//   dos_locks.cpp       the locks of a file, fcntl and flock, for one update or one read
+//                       at a time
 //   dos_open.h          an entry of the directory opened as a handle: files and devices only
 //   dos_reads.cpp       a file's size and the bytes at a position by name, in few calls
 //   dos_search.h        the directory search in progress and the found entry, and the

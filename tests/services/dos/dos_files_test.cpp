@@ -182,9 +182,15 @@ TEST_F(DosHandles, AnUpdatesOpenTakesOnlyARegularFile) {
     int cause;
   };
   const Case cases[] = {
-      {"NULL.AD1", 2, 26, 0},   {"ZERO.AD1", 2, 26, 0},   {"PIPE", 1, 26, 0},
-      {"PIPE", 2, 26, 0},       {"SOCKET", 2, 26, 0},     {"SYSCTL.AD1", 2, 26, 0},
-      {"PROC.AD1", 2, 26, 0},   {"SUB", 2, 5, EISDIR},    {"MISSING.AD1", 2, 2, ENOENT},
+      {"NULL.AD1", 2, 26, 0},
+      {"ZERO.AD1", 2, 26, 0},
+      {"PIPE", 1, 26, 0},
+      {"PIPE", 2, 26, 0},
+      {"SOCKET", 2, 26, 0},
+      {"SYSCTL.AD1", 2, 26, 0},
+      {"PROC.AD1", 2, 26, 0},
+      {"SUB", 2, 5, EISDIR},
+      {"MISSING.AD1", 2, 2, ENOENT},
       {"CONFIG.AD1", 3, 12, EINVAL},
   };
   const int before = OpenFds();
