@@ -35,16 +35,8 @@ std::unique_ptr<PtyTerminal> StartKeldar(const SimDir& dir, Env env, int rows = 
 }
 
 // keldar without a terminal, with these arguments and the directory last.
-PipedRun RunKeldar(const SimDir& dir, std::vector<std::string> args, Env env = {}) {
-  PipedCommand command{{kKeldar}, std::move(env), "/"};
-  command.argv.insert(command.argv.end(), args.begin(), args.end());
-  command.argv.push_back(dir.path().string());
-  return RunWithoutTerminal(command);
-}
-
-int ExitStatus(const PipedRun& run) {
-  EXPECT_TRUE(run.finished);
-  return run.finished && WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+PipedRun RunKeldar(const SimDir& dir, const std::vector<std::string>& args, Env env = {}) {
+  return RunWithoutTerminal(CommandOnDirectory(kKeldar, dir.path().string(), args, std::move(env)));
 }
 
 // True once row 23 shows the line (of ASCII) centred, in white on light blue.

@@ -51,21 +51,8 @@ Env WithShim(Env settings) { return WithPreloaded(kShim, std::move(settings)); }
 class Started : public BackgroundRun {
  public:
   Started(const SimDir& dir, const std::vector<std::string>& args, Env env = {})
-      : BackgroundRun(Command(dir, args, std::move(env))) {}
-
- private:
-  static PipedCommand Command(const SimDir& dir, const std::vector<std::string>& args, Env env) {
-    PipedCommand command{{kKeldar}, std::move(env), "/"};
-    command.argv.insert(command.argv.end(), args.begin(), args.end());
-    command.argv.push_back(dir.path().string());
-    return command;
-  }
+      : BackgroundRun(CommandOnDirectory(kKeldar, dir.path().string(), args, std::move(env))) {}
 };
-
-int ExitStatus(const PipedRun& run) {
-  EXPECT_TRUE(run.finished);
-  return run.finished && WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-}
 
 void Sceneries(const SimDir& dir) {
   dir.Write("CONFIG.AD1", kRecord);

@@ -160,18 +160,18 @@ extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset)
   return pwrite(fd, data, size, offset);
 }
 
+namespace {
+
 using OpenAt = int (*)(int, const char*, int, ...);
 
-// openat(), as keldar opens every file of its directory, refused for CONFIG.AD1 opened for
-// writing when the plan says so.
-extern "C" int openat(int dir, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+// The mode argument that an open with these flags takes after them, 0 when it takes none.
+mode_t ModeArgument(int flags, va_list args) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? va_arg(args, mode_t) : 0;
+}
+
+// The real openat(), refused for CONFIG.AD1 opened for writing when the plan says so.
+int OpenAtAsPlanned(int dir, const char* path, int flags, mode_t mode) {
   const int refusal = ThePlan().open_refusal;
   if (refusal != 0 && (flags & O_PATH) == 0 && (flags & O_ACCMODE) != O_RDONLY &&
       NamesConfigRecord(path)) {
@@ -182,13 +182,16 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
   return real(dir, path, flags, mode);
 }
 
-extern "C" int openat64(int dir, const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  return openat(dir, path, flags, mode);
+}  // namespace
+
+// keldar opens every file of its directory with openat().
+extern "C" int openat(int dir, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return OpenAtAsPlanned(dir, path, flags, mode);
 }
+
+// The same function under the name that 64-bit file offsets by request give it.
+extern "C" int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));

@@ -1,15 +1,17 @@
 #include "support/record_runs.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+
+#include "support/immutable_flag.h"
 
 namespace keldar::testing {
 
@@ -19,6 +21,19 @@ Env WithPreloaded(const std::string& library, Env settings) {
   settings.push_back(
       {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
   return settings;
+}
+
+PipedCommand CommandOnDirectory(const std::string& program, const std::string& dir,
+                                const std::vector<std::string>& args, Env settings) {
+  PipedCommand command{{program}, std::move(settings), "/"};
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  command.argv.push_back(dir);
+  return command;
+}
+
+int ExitStatus(const PipedRun& run) {
+  EXPECT_TRUE(run.finished);
+  return run.finished && WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
 BackgroundRun::BackgroundRun(PipedCommand command, std::chrono::milliseconds timeout)
@@ -73,18 +88,6 @@ bool LockIsFree(const std::string& path) {
 }
 
 namespace {
-
-// Sets or clears the immutable flag, which keeps even root from writing.
-bool SetImmutable(const std::string& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
-}
 
 // The errno with which an open of the file for writing fails now; 0 when it opens.
 int WriteOpenFailure(const std::string& path) {

@@ -23,6 +23,14 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // the library then comes before it.
 Env WithPreloaded(const std::string& library, Env settings);
 
+// The command of a program with these arguments and a directory last, run from "/" with
+// the settings added to its environment.
+PipedCommand CommandOnDirectory(const std::string& program, const std::string& dir,
+                                const std::vector<std::string>& args, Env settings = {});
+
+// The exit status of a run that ended by itself; -1 (and a failure) for any other end.
+int ExitStatus(const PipedRun& run);
+
 // A program run without a terminal on a thread of its own, so that a test can act while it
 // runs; it is waited for at the latest when the object goes.
 class BackgroundRun {

@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <pty.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "support/fault_files.h"
+#include "support/immutable_flag.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -111,18 +110,6 @@ TEST_F(DosHandles, OpenFailuresGiveNoHandle) {
   EXPECT_EQ(OpenFds(), before);
 }
 
-// Sets or clears the immutable flag, which stops even root from writing.
-bool SetImmutable(const std::filesystem::path& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
-}
-
 // Writing refused as a read-only file refuses it, with error 5 for both write accesses, while
 // reading still works.
 bool RefusesWriting(DosFiles& dos) {
@@ -138,10 +125,10 @@ TEST_F(DosHandles, ReadOnlyFileRefusesWriting) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   if (geteuid() != 0) {
     EXPECT_TRUE(RefusesWriting(dos_));
-  } else if (SetImmutable(path, true)) {
+  } else if (testing::SetImmutable(path, true)) {
     // The immutable flag stops even root from writing.
     EXPECT_TRUE(RefusesWriting(dos_));
-    SetImmutable(path, false);
+    testing::SetImmutable(path, false);
   } else {
     // Root writes to a read-only file: the check runs as a user without privileges.
     ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
