@@ -39,6 +39,14 @@ void ShowFarewell(Video& video, const std::string& message, int attr) {
   CenterText(video, 18, message, attr);
 }
 
+// True when the panel must read the record again after a dialogue: after every write,
+// whether it went in or failed (the file then holds what putting the old bytes back left),
+// so that the panel always shows what the file holds. Nothing was written when the user
+// gave up or the record could not be opened: the menu then simply asks again.
+bool MayHaveChangedTheRecord(DialogueOutcome outcome) {
+  return outcome == DialogueOutcome::Written || outcome == DialogueOutcome::Failed;
+}
+
 // The exit status of the program after the run prompt.
 int RunPrompt(Platform& platform, int choice) {
   Video& video = platform.video;
@@ -62,7 +70,6 @@ int RunPrompt(Platform& platform, int choice) {
 
 MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues values) {
   for (;;) {
-    values.RecordUnchanged = 0;
     platform.video.SetBlink(0);
     const int attr = MakeAttr(0, 46);
     DrawPromptWindow(platform.video, 0);
@@ -70,15 +77,13 @@ MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues value
     CenterText(platform.video, 23, " ESCape to QUIT ", attr);
     const int choice = AskChoice(platform, 20, kChoiceEditLoad, attr);
     if (choice == kChoiceFirst || choice == kChoiceSecond) {
-      const DialogueResult dialogue =
-          choice == kChoiceFirst
-              ? EditMemorySettings(platform, editor, values.record, values.RecordUnchanged)
-              : LoadScenery(platform, values.record, values.RecordUnchanged);
+      const DialogueResult dialogue = choice == kChoiceFirst
+                                          ? EditMemorySettings(platform, editor, values.record)
+                                          : LoadScenery(platform, values.record);
       values.record = dialogue.values;
-      values.RecordUnchanged = dialogue.RecordUnchanged;
-      values.EndStatus = std::max(values.EndStatus, dialogue.EndStatus);
+      values.EndStatus = std::max(values.EndStatus, dialogue.end_status);
       RestoreScreen(platform.video, values);
-      if (values.RecordUnchanged == 1) continue;
+      if (!MayHaveChangedTheRecord(dialogue.outcome)) continue;
       return {kShowPanel, std::move(values)};
     }
     values = DropSavedScreen(std::move(values));

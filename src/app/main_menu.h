@@ -16,8 +16,8 @@ struct MenuOutcome {
   ProgramValues values;
 };
 
-// Asks EDIT or LOAD until a dialogue changes the record (kShowPanel) or the user leaves;
-// then the exit status of the program.
+// Asks EDIT or LOAD until a dialogue writes the record, or tries to (kShowPanel), or the
+// user leaves; then the exit status of the program.
 MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues values);
 
 }  // namespace keldar

@@ -25,8 +25,8 @@ ProgramValues TakeSurvey(DosFiles& dos, ProgramValues values) {
   const SurveyResult survey = SurveySceneryFiles(dos);
   values.LargestStaticText = std::to_string(survey.largest_static);
   values.LargestDynamicText = std::to_string(survey.largest_dynamic);
-  values.record.StaticMemory = static_cast<float>(survey.largest_static);
-  values.record.DynamicMemory = static_cast<float>(survey.largest_dynamic);
+  values.record.StaticMemory = survey.largest_static;
+  values.record.DynamicMemory = survey.largest_dynamic;
   return values;
 }
 

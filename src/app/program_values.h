@@ -14,10 +14,8 @@ struct ProgramValues {
   // Decimal sizes of the largest .SC1 and .DY1 files, "0" when there is none.
   std::string LargestStaticText = "0";
   std::string LargestDynamicText = "0";
-  // StaticMemory, DynamicMemory, ObjectsActive and CurrentDynamic.
+  // StaticMemory, DynamicMemory and ObjectsActive.
   RecordValues record;
-  // 1: the last dialogue was cancelled or failed, ask again; 0: re-read and redraw the panel.
-  int RecordUnchanged = 0;
   // The exit status the program ends with unless it starts the simulator: 1 once a
   // dialogue's failed write could not be undone, else 0.
   int EndStatus = 0;

@@ -26,10 +26,7 @@ ScriptOutcome Failure(const std::string& message) {
 // failed write and what it could not put back, or a failed write undone.
 std::string WriteFailure(Platform& platform, const RecordUpdate& update) {
   const std::string shown = ShownRecordName(platform);
-  if (update.locked_out) return LockedOutReport(shown, true);
-  if (!update.opened) {
-    return "cannot write " + OpenFailureReport(shown, update.open_error, update.open_cause);
-  }
+  if (!update.opened) return CannotWriteReport(shown, update);
   if (update.replaced) return ReplacedReport(shown);
   if (update.not_put_back.Any()) return NotPutBackReport(shown, update.not_put_back);
   return shown + ": a write failed: " + DosErrorText(update.error);
@@ -68,7 +65,7 @@ ScriptOutcome ShowSettings(Platform& platform, bool json) {
 }
 
 ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool json) {
-  const DosResult<RecordFields> record = ReadConfigRecord(platform);
+  const DosResult<RecordSettings> record = ReadConfigRecord(platform);
   if (!record) return UnreadableRecord(platform, record.error(), record.cause());
 
   // DOS names are code page 437 and their letters upper case.
@@ -83,10 +80,8 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
         OpenFailureReport(platform.directory.UserPath(chosen), details.error(), details.cause()));
   }
 
-  RecordValues values;
-  values.CurrentDynamic = record->dynamic_memory;
   std::string notice;
-  const SceneryWrite write = WriteSceneryChoice(platform, chosen, details->sizes, values, [&] {
+  const SceneryWrite write = WriteSceneryChoice(platform, chosen, details->sizes, [&] {
     notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
              " has no dynamic scenery file)\n";
   });
@@ -110,13 +105,11 @@ ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>
   }
   // EDIT comes after the panel has read the record: a record that cannot be read is no
   // record to change.
-  const DosResult<RecordFields> record = ReadConfigRecord(platform);
+  const DosResult<RecordSettings> record = ReadConfigRecord(platform);
   if (!record) return UnreadableRecord(platform, record.error(), record.cause());
 
-  RecordValues written;
-  written.StaticMemory = static_cast<float>(numbers[0]);
-  written.DynamicMemory = static_cast<float>(numbers[1]);
-  written.ObjectsActive = static_cast<float>(numbers[2]);
+  const RecordValues written{
+      .StaticMemory = numbers[0], .DynamicMemory = numbers[1], .ObjectsActive = numbers[2]};
   const RecordUpdate update = WriteMemoryValues(platform, written, kEditCannotOpenTone);
   if (!update.Done()) return Failure(WriteFailure(platform, update));
   return Changed(platform, json, "");

@@ -12,7 +12,7 @@ namespace {
 
 // A value line as wide as the widest value (" 65536" and its two blanks), so that a
 // shorter value never leaves digits of a longer one standing behind it.
-std::string ValueLine(const std::string& label, float value) {
+std::string ValueLine(const std::string& label, long value) {
   std::string line = label + NumberText(value) + "  ";
   line.resize(label.size() + 8, ' ');
   return line;
@@ -29,7 +29,7 @@ int SavedScreenCells(int rows) {
 }  // namespace
 
 std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values) {
-  const DosResult<RecordFields> read = ReadConfigRecord(platform);
+  const DosResult<RecordSettings> read = ReadConfigRecord(platform);
   if (!read) {
     if (std::optional<std::string> report =
             UnreadableRecordReport(platform, read.error(), read.cause())) {
@@ -37,8 +37,7 @@ std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValu
     }
     return std::nullopt;
   }
-  const RecordFields& record = *read;
-  values.record.CurrentDynamic = record.dynamic_memory;
+  const RecordSettings& record = *read;
   values.record.ObjectsActive = record.objects_active;
 
   Video& video = platform.video;

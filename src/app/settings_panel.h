@@ -12,8 +12,8 @@ class Platform;
 class Video;
 
 // Reads the record and draws the panel, then saves the screen: the values with
-// CurrentDynamic, ObjectsActive and the saved screen taken from it. Nothing (after a
-// tone) when the record cannot be opened, and the program then ends.
+// ObjectsActive and the saved screen taken from it. Nothing (after a tone) when the record
+// cannot be opened, and the program then ends.
 std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values);
 ProgramValues SaveScreen(const Video& video, ProgramValues values);
 void RestoreScreen(Video& video, const ProgramValues& values);

@@ -12,14 +12,11 @@ namespace keldar {
 namespace {
 
 // The name field is filled out with blanks; they are no part of the name.
-std::string_view NameOf(const RecordFields& record) {
+std::string_view NameOf(const RecordSettings& record) {
   std::string_view name = record.name;
   const std::size_t end = name.find_last_not_of(' ');
   return name.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
-
-// A memory word's value: a whole number from 1 to 65,536.
-long Whole(float value) { return static_cast<long>(value); }
 
 std::string Line(const char* label, const std::string& value) {
   std::string line = label;
@@ -35,32 +32,31 @@ DosResult<SettingsReport> ReadSettingsReport(Platform& platform) {
   const SurveyResult survey = SurveySceneryFiles(platform.dos);
   report.largest_static = survey.largest_static;
   report.largest_dynamic = survey.largest_dynamic;
-  DosResult<RecordFields> record = ReadConfigRecord(platform);
+  DosResult<RecordSettings> record = ReadConfigRecord(platform);
   if (!record) return DosResult<SettingsReport>::FailureOf(record);
   report.record = std::move(*record);
   return report;
 }
 
 std::string SettingsText(const SettingsReport& report) {
-  const RecordFields& r = report.record;
+  const RecordSettings& r = report.record;
   return Line("PATH", Cp437ToUtf8(report.dos_path)) +
          Line("LARGEST STATIC", std::to_string(report.largest_static)) +
          Line("LARGEST DYNAMIC", std::to_string(report.largest_dynamic)) +
-         Line("NAME", Cp437ToUtf8(NameOf(r))) +
-         Line("STATIC", std::to_string(Whole(r.static_memory))) +
-         Line("DYNAMIC", std::to_string(Whole(r.dynamic_memory))) +
-         Line("OBJECTS", std::to_string(Whole(r.objects_active)));
+         Line("NAME", Cp437ToUtf8(NameOf(r))) + Line("STATIC", std::to_string(r.static_memory)) +
+         Line("DYNAMIC", std::to_string(r.dynamic_memory)) +
+         Line("OBJECTS", std::to_string(r.objects_active));
 }
 
 std::string SettingsJson(const SettingsReport& report) {
-  const RecordFields& r = report.record;
+  const RecordSettings& r = report.record;
   return "{\"path\": " + JsonString(report.dos_path) +
          ", \"largest_static\": " + std::to_string(report.largest_static) +
          ", \"largest_dynamic\": " + std::to_string(report.largest_dynamic) +
          ", \"name\": " + JsonString(NameOf(r)) +
-         ", \"static\": " + std::to_string(Whole(r.static_memory)) +
-         ", \"dynamic\": " + std::to_string(Whole(r.dynamic_memory)) +
-         ", \"objects\": " + std::to_string(Whole(r.objects_active)) + "}\n";
+         ", \"static\": " + std::to_string(r.static_memory) +
+         ", \"dynamic\": " + std::to_string(r.dynamic_memory) +
+         ", \"objects\": " + std::to_string(r.objects_active) + "}\n";
 }
 
 std::string JsonString(std::string_view cp437) {

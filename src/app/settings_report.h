@@ -16,7 +16,7 @@ struct SettingsReport {
   std::string dos_path;  // the directory's DOS path, in code page 437
   std::int32_t largest_static = 0;
   std::int32_t largest_dynamic = 0;
-  RecordFields record;
+  RecordSettings record;
 };
 
 // Surveys the scenery files of the directory and reads its record; the failure when the

@@ -14,15 +14,16 @@ namespace keldar {
 
 namespace {
 
-// The record's fields lie in its first bytes: read in one go into a buffer of blanks, so
-// that bytes the file does not have stay blanks, and each field taken from there.
-constexpr long kFieldsEnd = kObjectsPosition + 2;
+// The settings lie in the record's first bytes: read in one go into a buffer of blanks, so
+// that bytes the file does not have stay blanks, and each taken from there.
+constexpr long kSettingsEnd = kObjectsPosition + 2;
 static_assert(kNamePosition < kStaticPosition && kStaticPosition < kDynamicPosition &&
               kDynamicPosition < kObjectsPosition);
 
-std::string Field(const std::string& fields, long position, int length) {
-  return fields.substr(static_cast<std::size_t>(position - kNamePosition),
-                       static_cast<std::size_t>(length));
+// The bytes at a position (from 1) of the record's first bytes.
+std::string BytesAt(const std::string& head, long position, int length) {
+  return head.substr(static_cast<std::size_t>(position - kNamePosition),
+                     static_cast<std::size_t>(length));
 }
 
 }  // namespace
@@ -31,31 +32,31 @@ std::string ShownRecordName(Platform& platform) {
   return platform.directory.UserPath(kConfigFileName);
 }
 
-DosResult<RecordFields> ReadConfigRecord(Platform& platform) {
+DosResult<RecordSettings> ReadConfigRecord(Platform& platform) {
   DosFiles& dos = platform.dos;
   const DosResult<int> opened = dos.FileOpen(kConfigFileName, kAccessRead, kShareCompatibility);
   if (!opened) {
     platform.speaker.SoundTone(kRecordUnreadableTone);
-    return DosResult<RecordFields>::FailureOf(opened);
+    return DosResult<RecordSettings>::FailureOf(opened);
   }
   const int handle = *opened;
   // The lock ends with the close. A file system without locks is read without one.
   if (dos.FileLock(handle, LockKind::Shared, kRecordLockWaitMs) == dos::kLockViolation) {
     dos.FileClose(handle);
     platform.speaker.SoundTone(kRecordUnreadableTone);
-    return DosResult<RecordFields>::Failure(dos::kLockViolation);
+    return DosResult<RecordSettings>::Failure(dos::kLockViolation);
   }
-  std::string bytes(static_cast<std::size_t>(kFieldsEnd - kNamePosition), ' ');
-  if (DosResult<BytesRead> read = dos.FileReadAt(handle, kNamePosition, bytes)) {
-    bytes = std::move(read->buffer);
+  std::string head(static_cast<std::size_t>(kSettingsEnd - kNamePosition), ' ');
+  if (DosResult<BytesRead> read = dos.FileReadAt(handle, kNamePosition, head)) {
+    head = std::move(read->buffer);
   }
   dos.FileClose(handle);
-  RecordFields fields;
-  fields.name = Field(bytes, kNamePosition, kNameLength);
-  fields.static_memory = ReadMemoryWord(Field(bytes, kStaticPosition, 2));
-  fields.dynamic_memory = ReadMemoryWord(Field(bytes, kDynamicPosition, 2));
-  fields.objects_active = ReadMemoryWord(Field(bytes, kObjectsPosition, 2));
-  return fields;
+  RecordSettings settings;
+  settings.name = BytesAt(head, kNamePosition, kNameLength);
+  settings.static_memory = ReadMemoryWord(BytesAt(head, kStaticPosition, 2));
+  settings.dynamic_memory = ReadMemoryWord(BytesAt(head, kDynamicPosition, 2));
+  settings.objects_active = ReadMemoryWord(BytesAt(head, kObjectsPosition, 2));
+  return settings;
 }
 
 std::optional<std::string> UnreadableRecordReport(Platform& platform) {
@@ -74,12 +75,15 @@ std::optional<std::string> UnreadableRecordReport(Platform& platform, int error,
   return OpenFailureReport(ShownRecordName(platform), error, cause);
 }
 
+std::string OpenFailureReason(int error, int cause) {
+  if (error == dos::kFileNotFound || error == dos::kPathNotFound) return DosErrorText(error);
+  if (error == dos::kNotRegularFile) return "not a regular file";
+  return std::strerror(cause != 0 ? cause : EIO);
+}
+
 std::string OpenFailureReport(std::string_view shown, int error, int cause) {
   if (error == dos::kLockViolation) return LockedOutReport(shown, false);
-  const std::string reason = error == dos::kFileNotFound || error == dos::kPathNotFound
-                                 ? DosErrorText(error)
-                                 : std::strerror(cause != 0 ? cause : EIO);
-  return std::string(shown) + ": " + reason;
+  return std::string(shown) + ": " + OpenFailureReason(error, cause);
 }
 
 }  // namespace keldar

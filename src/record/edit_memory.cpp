@@ -25,7 +25,7 @@ constexpr int kDigitsOnly = 2;
 struct MemoryPrompt {
   int row;
   const char* text;
-  float RecordValues::*value;
+  long RecordValues::*value;
 };
 
 constexpr MemoryPrompt kPrompts[] = {
@@ -56,8 +56,7 @@ std::optional<long> AskValue(Platform& platform, LineEditor& editor, const Memor
 
 }  // namespace
 
-DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, RecordValues values,
-                                  int record_unchanged) {
+DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, RecordValues values) {
   DrawWindow(platform.video, {.top = 18,
                               .left = 20,
                               .bottom = 22,
@@ -69,16 +68,15 @@ DialogueResult EditMemorySettings(Platform& platform, LineEditor& editor, Record
 
   for (const MemoryPrompt& prompt : kPrompts) {
     const std::optional<long> value = AskValue(platform, editor, prompt, MakeAttr(15, 57));
-    if (!value) return {values, 1};
-    values.*prompt.value = static_cast<float>(*value);
+    if (!value) return {values, DialogueOutcome::Cancelled};
+    values.*prompt.value = *value;
   }
-  return WriteMemorySettings(platform, values, record_unchanged);
+  return WriteMemorySettings(platform, values);
 }
 
-DialogueResult WriteMemorySettings(Platform& platform, const RecordValues& values,
-                                   int record_unchanged) {
+DialogueResult WriteMemorySettings(Platform& platform, const RecordValues& values) {
   const RecordUpdate update = WriteMemoryValues(platform, values, kEditCannotOpenTone);
-  return ShownUpdateEnd(platform, update, values, record_unchanged);
+  return FinishDialogue(platform, update, values);
 }
 
 }  // namespace keldar

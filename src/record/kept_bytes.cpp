@@ -13,18 +13,30 @@ DosResult<KeptBytes> KeptBytes::Keep(DosFiles& dos, int handle,
   const DosResult<long long> length = dos.FileLength(handle);
   kept.length_known_ = length.ok();
   kept.length_ = length ? *length : 0;
+  if (spans.size() == 0) return kept;
+  const RecordSpan& last = *(spans.end() - 1);
+  kept.read_from_ = spans.begin()->position;
+  const long read_end = last.position + last.length;
+  const DosResult<BytesRead> read =
+      dos.FileReadAt(handle, kept.read_from_,
+                     std::string(static_cast<std::size_t>(read_end - kept.read_from_), '\0'));
+  if (!read) return DosResult<KeptBytes>::FailureOf(read);
+  kept.read_ = read->buffer.substr(0, static_cast<std::size_t>(read->count));
+  // A byte read beyond the length found means the length is not known.
+  if (read->count > 0 && kept.read_from_ - 1 + read->count > kept.length_) {
+    kept.length_known_ = false;
+  }
   for (const RecordSpan& span : spans) {
-    const DosResult<BytesRead> read = dos.FileReadAt(
-        handle, span.position, std::string(static_cast<std::size_t>(span.length), '\0'));
-    if (!read) return DosResult<KeptBytes>::FailureOf(read);
-    // A byte read beyond the length found means the length is not known.
-    if (read->count > 0 && span.position - 1 + read->count > kept.length_) {
-      kept.length_known_ = false;
-    }
-    kept.kept_.push_back(
-        {span.position, read->buffer.substr(0, static_cast<std::size_t>(read->count))});
+    kept.kept_.push_back({span.position, std::string(kept.Held(span))});
   }
   return kept;
+}
+
+std::string_view KeptBytes::Held(RecordSpan span) const {
+  if (span.position < read_from_) return {};
+  const auto from = static_cast<std::size_t>(span.position - read_from_);
+  if (from >= read_.size()) return {};
+  return std::string_view(read_).substr(from, static_cast<std::size_t>(span.length));
 }
 
 void KeptBytes::NoteWrite(long position, std::string_view bytes) {

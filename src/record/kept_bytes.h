@@ -17,10 +17,16 @@ class DosFiles;
 
 class KeptBytes {
  public:
-  // What the file of handle holds in the spans (fewer bytes where it ends) and its length;
-  // the DOS error of a read that failed, when nothing could be put back.
+  // What the file of handle holds in the spans (fewer bytes where it ends) and its length,
+  // read in one read from the first span's start to the last span's end (the spans come
+  // in the order of their positions); the DOS error of a read that failed, when nothing
+  // could be put back.
   static DosResult<KeptBytes> Keep(DosFiles& dos, int handle,
                                    std::initializer_list<RecordSpan> spans);
+
+  // What the file held in a stretch within that read (fewer bytes where it ended), kept
+  // span or not.
+  std::string_view Held(RecordSpan span) const;
 
   // Notes bytes that the update writes at a position, or tries to. A byte of a span that is
   // neither its old one nor one of these was written by another program, and it stays.
@@ -47,6 +53,9 @@ class KeptBytes {
   bool IsOurs(long long offset, char byte) const;
 
   std::vector<Kept> kept_;
+  // The one read's first position (from 1) and the bytes it found.
+  long read_from_ = 0;
+  std::string read_;
   long long length_ = 0;
   // False when the length cannot be told (a device, or a status that could not be read):
   // the file is then never cut, as that would lose data.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "record/record_format.h"
 #include "record/record_updates.h"
 #include "record/tones.h"
 #include "record/write_failure.h"
@@ -30,7 +31,8 @@ PickerResult PickScenery(Platform& platform) {
                                     .title = "",
                                     .explode = -1,
                                     .page = 0,
-                                    .no_retrace = 0});
+                                    .no_retrace = 0,
+                                    .raised_size = RaisedSize});
 }
 
 // The old DYNAMIC value stays when the scenery brings no dynamic file; the user is told so.
@@ -49,7 +51,7 @@ void ShowDynamicsLeftUnchanged(Platform& platform) {
 
 }  // namespace
 
-DialogueResult LoadScenery(Platform& platform, RecordValues values, int record_unchanged) {
+DialogueResult LoadScenery(Platform& platform, RecordValues values) {
   DrawWindow(platform.video, {.top = 11,
                               .left = 10,
                               .bottom = 13,
@@ -58,16 +60,16 @@ DialogueResult LoadScenery(Platform& platform, RecordValues values, int record_u
                               .background = 57,
                               .title_colour = 11});
   // Without a scenery that could be read, the sizes stay those the values hold.
-  const SceneryFileSizes held{static_cast<long>(values.StaticMemory),
-                              static_cast<long>(values.DynamicMemory), true};
+  const SceneryFileSizes held{values.StaticMemory, values.DynamicMemory, true};
   const PickerResult picked = PickScenery(platform);
   const SceneryFileSizes sizes = picked.sizes.value_or(held);
-  values.StaticMemory = static_cast<float>(sizes.static_size);
-  values.DynamicMemory = static_cast<float>(sizes.dynamic_size);
-  if (picked.name.empty()) return {values, 1};
+  values.StaticMemory = sizes.static_size;
+  values.DynamicMemory = sizes.dynamic_size;
+  if (picked.name.empty()) return {values, DialogueOutcome::Cancelled};
   const SceneryWrite write = WriteSceneryChoice(
-      platform, picked.name, sizes, values, [&platform] { ShowDynamicsLeftUnchanged(platform); });
-  return ShownUpdateEnd(platform, write.update, write.values, record_unchanged);
+      platform, picked.name, sizes, [&platform] { ShowDynamicsLeftUnchanged(platform); });
+  if (write.update.opened) values = write.values;
+  return FinishDialogue(platform, write.update, values);
 }
 
 }  // namespace keldar

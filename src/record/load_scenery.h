@@ -8,10 +8,10 @@ namespace keldar {
 
 class Platform;
 
-// RecordUnchanged comes back 1 when the user gave up, no scenery was found, or the record
-// could not be opened; as it came in when the record was written, and after a failed
-// write, which is undone and its error number shown, so that the menu reads the record
-// again. The values come back holding what was to be written.
-DialogueResult LoadScenery(Platform& platform, RecordValues values, int record_unchanged);
+// Cancelled when the user gave up or no scenery was found; else NotOpened, Written or
+// Failed as the write of the chosen scenery ended (a failed write is undone and its error
+// number shown). The values come back holding the sizes of the scenery highlighted last,
+// and after a write what was written.
+DialogueResult LoadScenery(Platform& platform, RecordValues values);
 
 }  // namespace keldar

@@ -6,7 +6,8 @@
 namespace keldar {
 
 // A leading blank for zero and positive numbers, "-" for negative ones, then the digits;
-// the value is rounded to 7 significant digits and whole values show no decimal point.
-std::string NumberText(double value);
+// a number of more than 7 digits is rounded to 7 significant ones and shown with an
+// exponent, as single precision shows it.
+std::string NumberText(long value);
 
 }  // namespace keldar

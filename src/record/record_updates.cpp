@@ -5,51 +5,56 @@
 #include "record/record_format.h"
 #include "record/record_writer.h"
 #include "record/tones.h"
-#include "scenery/size_rules.h"
 #include "services/platform.h"
 
 namespace keldar {
 
 namespace {
 
-// The update once the record is closed and the signals go again: its tone, if any.
-RecordUpdate Sounded(Platform& platform, const RecordUpdate& update, Tone cannot_open_tone) {
+// Sounds the update's tone, if it has one, after the record is closed and signals are
+// delivered again: the cannot-open tone when the record could not be opened or its lock
+// had, the failed-write tone after a failed write.
+void SoundUpdateTone(Platform& platform, const RecordUpdate& update, Tone cannot_open_tone) {
   if (!update.opened) {
     platform.speaker.SoundTone(cannot_open_tone);
   } else if (!update.written) {
     platform.speaker.SoundTone(kWriteFailedTone);
   }
-  return update;
 }
 
 }  // namespace
 
 RecordUpdate WriteMemoryValues(Platform& platform, const RecordValues& values,
                                Tone cannot_open_tone) {
-  RecordWriter record(platform, {kMemorySpan});
-  record.Write(kStaticPosition,
-               MemoryWords(values.StaticMemory, values.DynamicMemory, values.ObjectsActive));
-  return Sounded(platform, record.Finish(), cannot_open_tone);
-}
-
-SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view name,
-                                const SceneryFileSizes& sizes, RecordValues values,
-                                const std::function<void()>& keep_dynamic_notice) {
-  RecordWriter record(platform, {kNameSpan, kMemorySpan});
-  if (!record.Ready()) return {Sounded(platform, record.Finish(), kLoadCannotOpenTone), values};
-  values.DynamicMemory = static_cast<float>(RaisedSize(static_cast<double>(sizes.dynamic_size)));
-  values.StaticMemory = static_cast<float>(RaisedSize(static_cast<double>(sizes.static_size)));
-
-  if (record.Write(kNamePosition, NameField(name))) {
-    if (!sizes.has_dynamic) {
-      if (keep_dynamic_notice) keep_dynamic_notice();
-      values.DynamicMemory = values.CurrentDynamic;
-    }
-    values.ObjectsActive = 20;
+  RecordWriter record(platform);
+  if (record.Begin({kMemorySpan})) {
     record.Write(kStaticPosition,
                  MemoryWords(values.StaticMemory, values.DynamicMemory, values.ObjectsActive));
   }
-  return {Sounded(platform, record.Finish(), kLoadCannotOpenTone), values};
+  const RecordUpdate update = record.Finish();
+  SoundUpdateTone(platform, update, cannot_open_tone);
+  return update;
+}
+
+SceneryWrite WriteSceneryChoice(Platform& platform, std::string_view name,
+                                const SceneryFileSizes& sizes,
+                                const std::function<void()>& keep_dynamic_notice) {
+  RecordWriter record(platform);
+  // The notice is drawn, and its time waited, before the lock is taken and the signals
+  // held: a terminal that stops reading then holds up neither.
+  if (record.Opened() && !sizes.has_dynamic && keep_dynamic_notice) keep_dynamic_notice();
+  RecordValues values{.StaticMemory = RaisedSize(sizes.static_size),
+                      .DynamicMemory = RaisedSize(sizes.dynamic_size),
+                      .ObjectsActive = kLoadedObjects};
+  if (record.Begin({kNameSpan, kMemorySpan})) {
+    if (!sizes.has_dynamic) values.DynamicMemory = ReadMemoryWord(record.Held(kDynamicSpan));
+    record.Write(kNamePosition,
+                 SceneryRecordBytes(name, record.Held(kBetweenSpan), values.StaticMemory,
+                                    values.DynamicMemory, values.ObjectsActive));
+  }
+  const RecordUpdate update = record.Finish();
+  SoundUpdateTone(platform, update, kLoadCannotOpenTone);
+  return {update, values};
 }
 
 }  // namespace keldar

@@ -4,24 +4,32 @@
 
 namespace keldar {
 
+// The STATIC, DYNAMIC and OBJECTS values the next write of the record writes, as whole
+// numbers; the write rule pulls each into 1..65,536.
 struct RecordValues {
-  // The STATIC, DYNAMIC and OBJECTS values the next write of the record writes.
-  float StaticMemory = 0;
-  float DynamicMemory = 0;
-  float ObjectsActive = 0;
-  // DYNAMIC as the last read of the record found it.
-  float CurrentDynamic = 0;
+  long StaticMemory = 0;
+  long DynamicMemory = 0;
+  long ObjectsActive = 0;
   bool operator==(const RecordValues&) const = default;
 };
 
-// A dialogue's end: the values as it left them, RecordUnchanged (1: cancelled or failed,
-// ask again; 0, as it came in: read the record and draw the panel again), and the status
-// the program is to end with for what the dialogue did: 1 when a failed write's old bytes
-// could not be put back (the user was told what they were), else 0.
+// What a dialogue did.
+enum class DialogueOutcome {
+  Cancelled,  // the user gave up, or there was nothing to choose: nothing was written
+  NotOpened,  // the record could not be opened for writing, or another program held its
+              // lock: nothing was written
+  Written,    // the record was written
+  Failed,     // a write failed; the record holds its old bytes again, or what putting them
+              // back left
+};
+
+// A dialogue's end: the values as it left them, what it did, and the status the program is
+// to end with for it: 1 when a failed write's old bytes could not be put back (the user
+// was told what they were), else 0.
 struct DialogueResult {
   RecordValues values;
-  int RecordUnchanged = 0;
-  int EndStatus = 0;
+  DialogueOutcome outcome = DialogueOutcome::Cancelled;
+  int end_status = 0;
   bool operator==(const DialogueResult&) const = default;
 };
 

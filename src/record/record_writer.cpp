@@ -8,36 +8,14 @@
 
 namespace keldar {
 
-RecordWriter::RecordWriter(Platform& platform, std::initializer_list<RecordSpan> covered)
-    : platform_(platform) {
-  DosFiles& dos = platform_.dos;
-  const DosResult<int> opened =
-      dos.FileOpen(kConfigFileName, kAccessReadWrite, kShareCompatibility);
+RecordWriter::RecordWriter(Platform& platform) : platform_(platform) {
+  const DosResult<int> opened = platform_.dos.FileOpenRegular(kConfigFileName, kAccessReadWrite);
   if (!opened) {
     update_.open_error = opened.error();
     update_.open_cause = opened.cause();
     return;
   }
   handle_ = *opened;
-  // The lock keeps out other keldars' updates and reads. Only a lock that another program
-  // holds stops the update: where the file system keeps none (or cannot take one), the
-  // update goes on without, as every update did before there were locks.
-  if (dos.FileLock(handle_, LockKind::Exclusive, kRecordLockWaitMs) == dos::kLockViolation) {
-    update_.locked_out = true;
-    Close();
-    return;
-  }
-  update_.opened = true;
-  // From here to the close a signal that would end the program waits: the update ends
-  // whole, or undone.
-  hold_.emplace();
-  if (const DosResult<FileIdentity> identity = dos.HandleIdentity(handle_)) identity_ = *identity;
-  DosResult<KeptBytes> kept = KeptBytes::Keep(dos, handle_, covered);
-  if (kept) {
-    kept_ = std::move(*kept);
-  } else {
-    keep_error_ = kept.error();
-  }
 }
 
 RecordWriter::~RecordWriter() {
@@ -54,6 +32,35 @@ RecordWriter::~RecordWriter() {
 void RecordWriter::Close() {
   if (handle_ >= 0) platform_.dos.FileClose(handle_);
   handle_ = -1;
+}
+
+bool RecordWriter::Begin(std::initializer_list<RecordSpan> covered) {
+  if (!Opened()) return false;
+  DosFiles& dos = platform_.dos;
+  // The lock keeps out other keldars' updates and reads. Only a lock that another program
+  // holds stops the update: where the file system keeps none (or cannot take one), the
+  // update goes on without, as every update did before there were locks.
+  if (dos.FileLock(handle_, LockKind::Exclusive, kRecordLockWaitMs) == dos::kLockViolation) {
+    update_.locked_out = true;
+    Close();
+    return false;
+  }
+  update_.opened = true;
+  // From here to the close a signal that would end the program waits: the update ends
+  // whole, or undone.
+  hold_.emplace();
+  if (const DosResult<FileIdentity> identity = dos.HandleIdentity(handle_)) identity_ = *identity;
+  DosResult<KeptBytes> kept = KeptBytes::Keep(dos, handle_, covered);
+  if (kept) {
+    kept_ = std::move(*kept);
+  } else {
+    keep_error_ = kept.error();
+  }
+  return true;
+}
+
+std::string_view RecordWriter::Held(RecordSpan span) const {
+  return kept_ ? kept_->Held(span) : std::string_view();
 }
 
 bool RecordWriter::Write(long position, std::string_view bytes) {
@@ -81,8 +88,8 @@ RecordUpdate RecordWriter::Finish() {
       update_.replaced = !now || *now != *identity_;
     }
     update_.written = update_.error == 0;
-    Close();
   }
+  Close();
   hold_.reset();
   return update_;
 }

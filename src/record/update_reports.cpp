@@ -36,6 +36,11 @@ std::string LockedOutReport(std::string_view shown, bool writing) {
          (writing ? "; nothing was written" : "");
 }
 
+std::string CannotWriteReport(std::string_view shown, const RecordUpdate& update) {
+  if (update.locked_out) return LockedOutReport(shown, true);
+  return "cannot write " + OpenFailureReport(shown, update.open_error, update.open_cause);
+}
+
 std::string NotPutBackReport(std::string_view shown, const NotPutBack& missing) {
   std::string report =
       std::string(shown) + ": a write failed and the old bytes could not be put back";

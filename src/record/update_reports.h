@@ -14,6 +14,10 @@ namespace keldar {
 // its lock for 3 seconds", and for an update "; nothing was written".
 std::string LockedOutReport(std::string_view shown, bool writing);
 
+// An update that could not open the record, or have its lock: "cannot write SHOWN: " and
+// why ("cannot write fs4/CONFIG.AD1: Permission denied"), or LockedOutReport's words.
+std::string CannotWriteReport(std::string_view shown, const RecordUpdate& update);
+
 // A failed write whose old bytes could not all be put back, with what they were: "SHOWN:
 // a write failed and the old bytes could not be put back; bytes 23-30 were 57 04 00 00 14
 // 00 00 00", each span that differs in hex, and the old length where the file's differs.

@@ -19,8 +19,8 @@ namespace {
 
 class SceneryPicker {
  public:
-  SceneryPicker(Platform& platform, int mouse, const PickerListLook& look)
-      : platform_(platform), mouse_(mouse), look_(look) {}
+  SceneryPicker(Platform& platform, int mouse, const PickerListLook& look, SizeRule raised_size)
+      : platform_(platform), mouse_(mouse), look_(look), raised_size_(raised_size) {}
 
   // Reads the catalogue; the list starts at its first entry, highlighted.
   void Collect(std::string_view pattern, int directory_filter) {
@@ -148,13 +148,14 @@ class SceneryPicker {
 
   // Draws the details and keeps them as the ones shown.
   void ShowDetails(const SceneryDetails& details) {
-    DrawPickerDetails(platform_.video, details);
+    DrawPickerDetails(platform_.video, details, raised_size_);
     shown_ = details;
   }
 
   Platform& platform_;
   const int mouse_;
   const PickerListLook look_;
+  const SizeRule raised_size_;
   SceneryCatalogue catalogue_;
   long first_ = 1;     // T, catalogue position (from 1) of the entry on the first list row
   int highlight_ = 0;  // H, highlighted list row; 0 when the list is empty
@@ -174,7 +175,7 @@ PickerResult PickSceneryFile(Platform& platform, PickerCall call) {
                             call.highlight_attribute,
                             call.page,
                             call.no_retrace};
-  SceneryPicker picker(platform, call.mouse, look);
+  SceneryPicker picker(platform, call.mouse, look, call.raised_size);
   picker.Collect(call.pattern, call.directory_filter);
 
   // The list's window: its style, explode, title colour and title are the caller's, the

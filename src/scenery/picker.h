@@ -8,7 +8,6 @@
 //   picker_input.h   the picker's commands from keys and the pointer's reports, in order
 //   picker_view.h    the list rows and the highlighted scenery's details
 //   scenery_files.h  a scenery's text and file sizes, read through the directory
-//   size_rules.h     the rounding rule and a size plus ten per cent
 #pragma once
 
 #include <optional>
@@ -20,9 +19,13 @@ namespace keldar {
 
 class Platform;
 
+// A rule that turns a scenery file's size into the figure the details show beside it.
+using SizeRule = long (*)(long size);
+
 // PickSceneryFile's arguments by name: the search pattern, a DOS name with wildcards in
 // the directory worked on ("*.SC1"); the list's place and colours; its window's frame,
-// explode, title and title colour.
+// explode, title and title colour; and the rule of the figure shown beside each size,
+// which the caller knows (for LOAD, the value it writes for that size).
 struct PickerCall {
   int mouse = 0;
   std::string pattern{};
@@ -38,6 +41,7 @@ struct PickerCall {
   int explode = 0;
   int page = 0;
   int no_retrace = 0;
+  SizeRule raised_size = nullptr;
 };
 
 // What comes back of a pick: the chosen DOS name, or "" on Escape, a right click or an

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "scenery/size_rules.h"
 #include "services/core/video.h"
 
 namespace keldar {
@@ -21,8 +20,8 @@ void WriteSizeLine(Video& video, int row, const std::string& line, int attribute
   video.PrintAt(line.substr(0, kDetailsWidth), row, kDetailsColumn, attribute, 0, 1);
 }
 
-std::string SizeLine(const std::string& label, long size) {
-  return label + std::to_string(size) + "   " + std::to_string(RaisedSize(size)) + "  ";
+std::string SizeLine(const std::string& label, long size, SizeRule raised_size) {
+  return label + std::to_string(size) + "   " + std::to_string(raised_size(size)) + "  ";
 }
 
 }  // namespace
@@ -38,16 +37,18 @@ void DrawPickerList(Video& video, const PickerListLook& look, const SceneryCatal
   }
 }
 
-void DrawPickerDetails(Video& video, const SceneryDetails& details) {
+void DrawPickerDetails(Video& video, const SceneryDetails& details, SizeRule raised_size) {
   video.PrintAt(details.text, kDetailsTextRow, kDetailsColumn, MakeAttr(11, 57), 0, 1);
   const int size_attribute = MakeAttr(15, 57);
-  WriteSizeLine(video, kDetailsStaticRow, SizeLine("STATIC SIZE  = ", details.sizes.static_size),
+  WriteSizeLine(video, kDetailsStaticRow,
+                SizeLine("STATIC SIZE  = ", details.sizes.static_size, raised_size),
                 size_attribute);
   if (!details.sizes.has_dynamic) {
     WriteSizeLine(video, kDetailsDynamicRow, "DYNAMIC SIZE = No File       ", MakeAttr(1, 57));
     return;
   }
-  WriteSizeLine(video, kDetailsDynamicRow, SizeLine("DYNAMIC SIZE = ", details.sizes.dynamic_size),
+  WriteSizeLine(video, kDetailsDynamicRow,
+                SizeLine("DYNAMIC SIZE = ", details.sizes.dynamic_size, raised_size),
                 size_attribute);
 }
 

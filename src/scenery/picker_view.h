@@ -4,6 +4,7 @@
 // and 13.
 #pragma once
 
+#include "scenery/picker.h"
 #include "scenery/scenery_catalogue.h"
 #include "scenery/scenery_files.h"
 
@@ -39,7 +40,8 @@ inline constexpr int kDetailsLastColumn = 44;
 void DrawPickerList(Video& video, const PickerListLook& look, const SceneryCatalogue& catalogue,
                     long first, int highlight);
 
-// Writes the scenery's text and its two size lines.
-void DrawPickerDetails(Video& video, const SceneryDetails& details);
+// Writes the scenery's text and its two size lines, each size with the figure that
+// raised_size makes of it.
+void DrawPickerDetails(Video& video, const SceneryDetails& details, SizeRule raised_size);
 
 }  // namespace keldar

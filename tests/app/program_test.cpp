@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "app/main_program.h"
+#include "services/platform.h"
+#include "support/fault_files.h"
 #include "support/memory_surface.h"
 #include "support/sim_dir.h"
 
@@ -141,39 +145,103 @@ TEST(Program, ATypedValueOutOfRangeIsRefusedAndCanBeCorrected) {
   EXPECT_EQ(s.Bells(), 2);
 }
 
-TEST(Program, ARecordThatCannotBeOpenedForWritingGivesTheLowTone) {
+// A record that cannot be opened for writing: the low tone, the reason on row 23, the
+// panel not read again, and the reason once the screen is given back.
+TEST(Program, ARecordThatCannotBeOpenedForWritingGivesTheLowToneAndTellsWhy) {
+  const struct {
+    const char* label;
+    std::function<void(const SimDir&)> change;
+    std::string line;
+    std::string report;
+  } cases[] = {
+      {"a directory now",
+       [](const SimDir& dir) {
+         std::filesystem::remove(dir.File("CONFIG.AD1"));
+         std::filesystem::create_directory(dir.File("CONFIG.AD1"));
+       },
+       " CONFIG.AD1: Is a directory ", "cannot write CONFIG.AD1: Is a directory"},
+      {"a device now",
+       [](const SimDir& dir) {
+         std::filesystem::remove(dir.File("CONFIG.AD1"));
+         std::filesystem::create_symlink("/dev/full", dir.File("CONFIG.AD1"));
+       },
+       " CONFIG.AD1 is not a regular file ", "cannot write CONFIG.AD1: not a regular file"},
+      // It is never created again.
+      {"removed", [](const SimDir& dir) { std::filesystem::remove(dir.File("CONFIG.AD1")); },
+       " CONFIG.AD1: File not found ", "cannot write CONFIG.AD1: File not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SimDir dir;
+    dir.Write("CONFIG.AD1", kEurope);
+    MemorySurface s;
+    s.Do([&] { c.change(dir); });
+    const int column = (80 - static_cast<int>(c.line.size())) / 2;
+    std::string line;
+    // The wait under the line ends with the step that reads it.
+    Edit(s, "1", "2", "3").Do([&] { line = s.Text(23, column, static_cast<int>(c.line.size())); });
+    s.Key(27).Key(27);
+    EXPECT_EQ(RunKeldar(s), 0);
+    EXPECT_EQ(s.StepsLeft(), 0u);
+    EXPECT_EQ(s.Tones(), (std::vector<Tone>{{60, 2}}));
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(s.Text(10, 44, 14), "STATIC   65536");
+    EXPECT_EQ(s.EndReports(), std::vector<std::string>{c.report});
+    EXPECT_EQ(std::filesystem::exists(dir.File("CONFIG.AD1")),
+              c.report.find("found") == std::string::npos);
+  }
+}
+
+TEST(Program, AFailedWriteGivesTheHighToneAndReadsThePanelAgain) {
   SimDir dir;
   dir.Write("CONFIG.AD1", kEurope);
   MemorySurface s;
-  s.Do([&] {
-    std::filesystem::remove(dir.File("CONFIG.AD1"));
-    std::filesystem::create_directory(dir.File("CONFIG.AD1"));
-  });
-  Edit(s, "1", "2", "3").Key(27).Key(27);
-  EXPECT_EQ(RunKeldar(s), 0);
-  EXPECT_EQ(s.Tones(), (std::vector<Tone>{{60, 2}}));
-  EXPECT_EQ(s.Text(10, 44, 14), "STATIC   65536");
-}
-
-TEST(Program, AFailedWriteGivesTheHighToneAndKeepsThePanel) {
-  SimDir dir;
-  std::filesystem::create_symlink("/dev/full", dir.File("CONFIG.AD1"));
-  MemorySurface s;
+  FaultFiles files;
+  files.FailNthWrite(1, EIO, 0);
   // The first Escape ends the wait under the error number.
   Edit(s, "1", "2", "3").Key(27).Key(27).Key(27);
-  EXPECT_EQ(RunKeldar(s), 0);
+  Platform platform(s, files);
+  EXPECT_EQ(RunKeldar(platform), 0);
+  EXPECT_EQ(s.StepsLeft(), 0u);
   EXPECT_EQ(s.Tones(), (std::vector<Tone>{{1600, 1}}));
+  EXPECT_EQ(dir.Read("CONFIG.AD1"), kEurope);
 }
 
-TEST(Program, ConfigRemovedWhileTheMenuWaitsIsNeverCreatedAgain) {
-  SimDir dir;
-  dir.Write("CONFIG.AD1", kEurope);
-  MemorySurface s;
-  s.Do([&] { std::filesystem::remove(dir.File("CONFIG.AD1")); });
-  Edit(s, "1", "2", "3").Key(27).Key(27);
-  EXPECT_EQ(RunKeldar(s), 0);
-  EXPECT_EQ(s.Tones(), (std::vector<Tone>{{60, 2}}));
-  EXPECT_TRUE(dir.Listing().empty());
+// What a dialogue did decides whether the panel reads the record again: after a write,
+// whether it went in or failed, it does; after a cancel, or when the record could not be
+// opened, nothing was written and the menu simply asks again. Another program renames the
+// scenery in the record while the dialogue runs, so that a read shows it.
+TEST(Program, ThePanelReadsTheRecordAgainAfterEveryWriteAndOnlyThen) {
+  const struct {
+    const char* label;
+    std::function<void(FaultFiles&)> faults;
+    std::string last_key;  // of the dialogue
+    int escapes;           // to the end: one more where the dialogue shows its trouble
+    bool read_again;
+  } cases[] = {
+      {"written", [](FaultFiles&) {}, "\r", 2, true},
+      {"failed", [](FaultFiles& f) { f.FailNthWrite(1, EIO, 0); }, "\r", 3, true},
+      {"cancelled", [](FaultFiles&) {}, "\x1b", 2, false},
+      {"locked out", [](FaultFiles& f) { f.WriteLockBusyFor(FaultFiles::kEveryWrite); }, "\r", 3,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SimDir dir;
+    dir.Write("CONFIG.AD1", kEurope);
+    MemorySurface s;
+    FaultFiles files;
+    s.Key('e').Type("1\r2\r3").Do([&] {
+      c.faults(files);
+      dir.Write("CONFIG.AD1", std::string(kEurope).replace(0, 12, "OTHER.SC1   "));
+    });
+    s.Type(c.last_key);
+    for (int i = 0; i < c.escapes; ++i) s.Key(27);
+    Platform platform(s, files);
+    EXPECT_EQ(RunKeldar(platform), 0);
+    EXPECT_EQ(s.StepsLeft(), 0u);
+    EXPECT_EQ(s.Text(9, 44, 18), c.read_again ? "NAME    OTHER.SC1 " : "NAME    EUROPE.SC1");
+  }
 }
 
 TEST(Program, RunPromptAnswers) {

@@ -1,8 +1,8 @@
 // keldar's updates of CONFIG.AD1 among other programs, as the built program makes them: a
-// second keldar waits for the lock of one at work (another program's lock here, held from
-// this test), a keldar whose write fails slowly never undoes another's finished write, and
-// a signal that comes during an update ends the program once the update is whole, with the
-// screen and without it.
+// second keldar waits for the lock of one at work (another program's lock here, of either
+// kind, held from this test), a keldar whose write fails slowly never undoes another's
+// finished write, and a signal that comes during an update ends the program once the
+// update is whole, with the screen and without it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,6 +21,7 @@
 
 #include "support/piped_run.h"
 #include "support/pty_terminal.h"
+#include "support/record_runs.h"
 #include "support/sim_dir.h"
 #include "support/terminal_checks.h"
 
@@ -43,87 +44,20 @@ const std::string kLoadRecord = std::string(kRecord)
                                     .replace(0, 12, "BRAVO.SC1   ")
                                     .replace(22, 8, "\xF0\x55\x7C\x15\x14\0\0\0", 8);
 
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-// The preloaded library with these settings. The sanitizers' runtime wants to come first;
-// the library then comes before it.
-Env WithShim(Env settings) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  settings.push_back({"LD_PRELOAD", kShim});
-  settings.push_back(
-      {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
-  return settings;
-}
+Env WithShim(Env settings) { return WithPreloaded(kShim, std::move(settings)); }
 
 // keldar with these arguments and the directory last, without a terminal, run on a thread
 // of its own so that the test can act while it runs.
-class Started {
+class Started : public BackgroundRun {
  public:
-  Started(const SimDir& dir, std::vector<std::string> args, Env env = {}) {
-    PipedCommand command{{kKeldar}, std::move(env), "/"};
-    command.argv.insert(command.argv.end(), args.begin(), args.end());
-    command.argv.push_back(dir.path().string());
-    thread_ = std::thread([this, command] {
-      run_ = RunWithoutTerminal(command, StdinFrom::DevNull, milliseconds(15000));
-      done_ = true;
-    });
-  }
-  ~Started() {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool Done() const { return done_; }
-  const PipedRun& Wait() {
-    if (thread_.joinable()) thread_.join();
-    return run_;
-  }
-
- private:
-  std::thread thread_;
-  PipedRun run_;
-  std::atomic<bool> done_ = false;
-};
-
-int ExitStatus(const PipedRun& run) {
-  EXPECT_TRUE(run.finished);
-  return run.finished && WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-}
-
-// The record's exclusive lock, as another program would hold it, until released.
-class HeldLock {
- public:
-  explicit HeldLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
-  }
-  ~HeldLock() { Release(); }
-  bool Held() const { return held_; }
-  void Release() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-  bool held_ = false;
+  Started(const SimDir& dir, const std::vector<std::string>& args, Env env = {})
+      : BackgroundRun(CommandOnDirectory(kKeldar, dir.path().string(), args, std::move(env))) {}
 };
 
 void Sceneries(const SimDir& dir) {
   dir.Write("CONFIG.AD1", kRecord);
   dir.WriteScenery("BRAVO.SC1", 20000);
   dir.WriteScenery("BRAVO.DY1", 5000);
-}
-
-// The process id the preloaded library wrote into the mark once the slowed write began.
-pid_t WaitForMark(const std::string& mark) {
-  for (const auto end = Clock::now() + milliseconds(10000); Clock::now() < end;) {
-    std::ifstream in(mark);
-    pid_t pid = 0;
-    if (in >> pid && pid > 0) return pid;
-    std::this_thread::sleep_for(milliseconds(5));
-  }
-  return 0;
 }
 
 TEST(RecordLock, AKeldarWaitsForAnotherProgramsLockThenWritesOrGivesUp) {
@@ -152,31 +86,36 @@ TEST(RecordLock, AKeldarWaitsForAnotherProgramsLockThenWritesOrGivesUp) {
        kRecord,
        "another program held its lock for 3 seconds"},
   };
+  // Another program may take either kind of lock that Linux programs take; keldar keeps
+  // out of both.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    SimDir dir;
-    Sceneries(dir);
-    HeldLock lock(dir.File("CONFIG.AD1"));
-    ASSERT_TRUE(lock.Held());
-    const auto start = Clock::now();
-    Started keldar(dir, c.args);
-    std::this_thread::sleep_for(milliseconds(1000));
-    // Still waiting, with nothing written.
-    EXPECT_FALSE(keldar.Done());
-    EXPECT_EQ(dir.Read("CONFIG.AD1"), kRecord);
-    if (c.released) lock.Release();
-    const PipedRun& run = keldar.Wait();
-    const auto waited = Clock::now() - start;
-    lock.Release();
-    EXPECT_EQ(ExitStatus(run), c.status);
-    EXPECT_EQ(dir.Read("CONFIG.AD1"), c.record);
-    if (c.told.empty()) {
-      EXPECT_EQ(run.err, "");
-      EXPECT_NE(run.out.find("OBJECTS"), std::string::npos) << run.out;
-    } else {
-      EXPECT_EQ(run.err, "keldar: " + dir.File("CONFIG.AD1") + ": " + c.told + "\n");
-      EXPECT_EQ(run.out, "");
-      EXPECT_GE(waited, milliseconds(3000));
+    for (const LockFamily family : {LockFamily::OpenFileDescription, LockFamily::Flock}) {
+      SCOPED_TRACE(std::string(c.label) +
+                   (family == LockFamily::Flock ? ", a flock" : ", an OFD lock"));
+      SimDir dir;
+      Sceneries(dir);
+      HeldLock lock(dir.File("CONFIG.AD1"), family);
+      ASSERT_TRUE(lock.Held());
+      const auto start = Clock::now();
+      Started keldar(dir, c.args);
+      std::this_thread::sleep_for(milliseconds(1000));
+      // Still waiting, with nothing written.
+      EXPECT_FALSE(keldar.Done());
+      EXPECT_EQ(dir.Read("CONFIG.AD1"), kRecord);
+      if (c.released) lock.Release();
+      const PipedRun& run = keldar.Wait();
+      const auto waited = Clock::now() - start;
+      lock.Release();
+      EXPECT_EQ(ExitStatus(run), c.status);
+      EXPECT_EQ(dir.Read("CONFIG.AD1"), c.record);
+      if (c.told.empty()) {
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("OBJECTS"), std::string::npos) << run.out;
+      } else {
+        EXPECT_EQ(run.err, "keldar: " + dir.File("CONFIG.AD1") + ": " + c.told + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_GE(waited, milliseconds(3000));
+      }
     }
   }
 }
@@ -208,7 +147,7 @@ TEST(SignalDuringAnUpdate, WaitsForTheUpdateThenEndsTheProgram) {
   struct Case {
     int signo;
     std::vector<std::string> args;
-    const char* slowed;  // the write that waits: --load's second is its memory words
+    const char* slowed;  // the write that waits
     std::string record;
   };
   const Case cases[] = {
@@ -216,7 +155,7 @@ TEST(SignalDuringAnUpdate, WaitsForTheUpdateThenEndsTheProgram) {
       {SIGHUP, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
       {SIGINT, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
       {SIGPIPE, {"--set", "1111", "2222", "33"}, "1:1000", kSetRecord},
-      {SIGTERM, {"--load", "bravo"}, "2:1000", kLoadRecord},
+      {SIGTERM, {"--load", "bravo"}, "1:1000", kLoadRecord},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signo)) + " " + c.args[0]);

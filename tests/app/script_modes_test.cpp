@@ -447,14 +447,14 @@ TEST(ScriptModes, AWriteThatFailsLeavesTheRecordAsItWasOrTellsWhatItWas) {
   // EIO is DOS error 21.
   const Case cases[] = {
       {"--load, its name", {"--load", "bravo"}, "1", "a write failed: DOS error 21", kAlpsRecord},
-      {"--load, its memory words",
+      {"--load, past its name into its memory words",
        {"--load", "bravo"},
-       "2/3",
+       "1/26",
        "a write failed: DOS error 21",
        kAlpsRecord},
-      {"--load, its memory words and the first try at putting the name back",
+      {"--load, past its name, and the first try at putting it back",
        {"--load", "bravo"},
-       "2/5,3",
+       "1/26,2",
        "a write failed: DOS error 21",
        kAlpsRecord},
       {"--set", {"--set", "7", "8", "9"}, "1", "a write failed: DOS error 21", kAlpsRecord},

@@ -26,26 +26,23 @@ ProgramValues Values() {
   ProgramValues values;
   values.LargestStaticText = "52300";
   values.LargestDynamicText = "777";
-  values.record = {
-      .StaticMemory = 111, .DynamicMemory = 222, .ObjectsActive = 333, .CurrentDynamic = 444};
-  values.RecordUnchanged = 1;
+  values.record = {.StaticMemory = 111, .DynamicMemory = 222, .ObjectsActive = 333};
+  values.EndStatus = 1;
   return values;
 }
 
-TEST(SettingsPanel, TakesDynamicAndObjectsFromTheRecordAndKeepsTheRest) {
+TEST(SettingsPanel, TakesObjectsFromTheRecordAndKeepsTheRest) {
   SimDir dir;
   dir.Write("CONFIG.AD1", MakeRecord("EUROPE.SC1", 0x0000, 0x9C40, 0x0014));
   MemorySurface surface;
   Platform platform(surface);
   const std::optional<ProgramValues> shown = ShowCurrentSettings(platform, Values());
   ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->record, (RecordValues{.StaticMemory = 111,
-                                         .DynamicMemory = 222,
-                                         .ObjectsActive = 20,
-                                         .CurrentDynamic = 40000}));
+  EXPECT_EQ(shown->record,
+            (RecordValues{.StaticMemory = 111, .DynamicMemory = 222, .ObjectsActive = 20}));
   EXPECT_EQ(shown->LargestStaticText, "52300");
   EXPECT_EQ(shown->LargestDynamicText, "777");
-  EXPECT_EQ(shown->RecordUnchanged, 1);
+  EXPECT_EQ(shown->EndStatus, 1);
   EXPECT_TRUE(surface.Tones().empty());
   EXPECT_EQ(surface.Text(10, 9, 13), "STATIC  52300");
   EXPECT_EQ(surface.Text(9, 44, 18), "NAME    EUROPE.SC1");

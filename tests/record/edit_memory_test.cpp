@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "record/record_values.h"
 #include "services/platform.h"
+#include "support/fault_files.h"
 #include "support/memory_surface.h"
 #include "support/temp_dir.h"
 #include "winkit/edit_field.h"
@@ -52,7 +56,6 @@ class EditMemoryTest : public ::testing::Test {
     WriteConfig(OriginalRecord());
 
     values_.StaticMemory = values_.DynamicMemory = values_.ObjectsActive = 777;
-    record_unchanged_ = 0;
   }
 
   void WriteConfig(const std::string& bytes) {
@@ -72,19 +75,19 @@ class EditMemoryTest : public ::testing::Test {
   }
   // Runs the dialogue on the script as it stands; it must use the whole script.
   void RunScript() {
-    const DialogueResult result =
-        EditMemorySettings(platform_, editor_, values_, record_unchanged_);
+    const DialogueResult result = EditMemorySettings(platform_, editor_, values_);
     values_ = result.values;
-    record_unchanged_ = result.RecordUnchanged;
+    outcome_ = result.outcome;
     EXPECT_EQ(surface_.StepsLeft(), 0u);
   }
 
   testing::TempDir dir_;
   RecordValues values_;
-  int record_unchanged_ = 0;
+  DialogueOutcome outcome_ = DialogueOutcome::Cancelled;
   fs::path config_;
   MemorySurface surface_;
-  Platform platform_{surface_};
+  FaultFiles files_;
+  Platform platform_{surface_, files_};
   // One editor for the fixture, as for a run: its options stay from one dialogue to the next.
   LineEditor editor_{platform_};
 };
@@ -92,7 +95,7 @@ class EditMemoryTest : public ::testing::Test {
 TEST_F(EditMemoryTest, TwelveAtEveryPromptWritesOnlyTheThreeWords) {
   Run("12\r12\r12\r");
   EXPECT_EQ(ConfigBytes(), RecordWith(Bytes({0x0C, 0x00, 0x0C, 0x00, 0x0C, 0x00, 0x00, 0x00})));
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(outcome_, DialogueOutcome::Written);
   EXPECT_EQ(values_.StaticMemory, 12);
   EXPECT_EQ(values_.DynamicMemory, 12);
   EXPECT_EQ(values_.ObjectsActive, 12);
@@ -151,18 +154,17 @@ TEST_F(EditMemoryTest, WritesTheWholeRangeOfAcceptedValues) {
   for (const AcceptedCase& c : cases) {
     SCOPED_TRACE(c.keys);
     WriteConfig(OriginalRecord());
-    record_unchanged_ = 0;
     Run(c.keys);
     EXPECT_EQ(ConfigBytes(), RecordWith(c.memory_bytes));
-    EXPECT_EQ(record_unchanged_, 0);
+    EXPECT_EQ(outcome_, DialogueOutcome::Written);
   }
   EXPECT_EQ(surface_.Bells(), 1);
 }
 
 struct CancelCase {
   const char* keys;
-  float static_memory;
-  float dynamic_memory;
+  long static_memory;
+  long dynamic_memory;
 };
 
 TEST_F(EditMemoryTest, CancelWritesNothingAndKeepsWhatWasTyped) {
@@ -176,9 +178,9 @@ TEST_F(EditMemoryTest, CancelWritesNothingAndKeepsWhatWasTyped) {
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.keys);
     values_.StaticMemory = values_.DynamicMemory = values_.ObjectsActive = 777;
-    record_unchanged_ = 0;
+    outcome_ = DialogueOutcome::Written;
     Run(c.keys);
-    EXPECT_EQ(record_unchanged_, 1);
+    EXPECT_EQ(outcome_, DialogueOutcome::Cancelled);
     EXPECT_EQ(ConfigBytes(), OriginalRecord());
     EXPECT_EQ(values_.StaticMemory, c.static_memory);
     EXPECT_EQ(values_.DynamicMemory, c.dynamic_memory);
@@ -189,7 +191,7 @@ TEST_F(EditMemoryTest, CancelWritesNothingAndKeepsWhatWasTyped) {
 
 TEST_F(EditMemoryTest, EnterOnTheEmptyFirstFieldEndsBeforeTheSecondPrompt) {
   Run("\r");
-  EXPECT_EQ(record_unchanged_, 1);
+  EXPECT_EQ(outcome_, DialogueOutcome::Cancelled);
   EXPECT_EQ(surface_.Text(20, 22, 24), std::string(24, ' '));
 }
 
@@ -213,7 +215,7 @@ TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
     Run(std::string(c.keys) + "2\r3\r");
     EXPECT_EQ(surface_.Bells() - bells, 1);
     EXPECT_EQ(surface_.Text(19, 45, 7), " " + c.field + " ");
-    EXPECT_EQ(record_unchanged_, 0);
+    EXPECT_EQ(outcome_, DialogueOutcome::Written);
     EXPECT_EQ(ConfigBytes(),
               RecordWith(c.static_bytes + Bytes({0x02, 0x00, 0x03, 0x00, 0x00, 0x00})));
   }
@@ -222,7 +224,7 @@ TEST_F(EditMemoryTest, RefusesValuesOutsideTheWordRangeUntilCorrected) {
 TEST_F(EditMemoryTest, RefusedValueCanStillBeCancelled) {
   Run("99999\r\x1b");
   EXPECT_EQ(surface_.Bells(), 1);
-  EXPECT_EQ(record_unchanged_, 1);
+  EXPECT_EQ(outcome_, DialogueOutcome::Cancelled);
   EXPECT_EQ(ConfigBytes(), OriginalRecord());
 }
 
@@ -239,65 +241,73 @@ TEST_F(EditMemoryTest, ShortRecordIsLengthenedByTheWrites) {
   ASSERT_EQ(bytes.size(), 30u);
   EXPECT_EQ(bytes.substr(0, 5), "SHORT");
   EXPECT_EQ(bytes.substr(22), Bytes({0xE8, 0x03, 0xD0, 0x07, 0x14, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(outcome_, DialogueOutcome::Written);
 }
 
-TEST_F(EditMemoryTest, RecordThatCannotBeOpenedGivesTheLowTone) {
-  for (const bool as_directory : {false, true}) {
-    SCOPED_TRACE(as_directory ? "CONFIG.AD1 is a directory" : "CONFIG.AD1 is missing");
+// A record that cannot be opened for writing is told on row 23 in the lock's words, and
+// once the screen is given back with its path; nothing is written, and the menu asks again
+// without reading the record.
+TEST_F(EditMemoryTest, RecordThatCannotBeOpenedGivesTheLowToneAndSaysWhy) {
+  const struct {
+    const char* label;
+    std::function<void()> make;
+    std::string line;
+    std::string report;
+  } cases[] = {
+      {"missing", [] {}, " CONFIG.AD1: File not found ", "cannot write CONFIG.AD1: File not found"},
+      {"a directory", [&] { fs::create_directory(config_); }, " CONFIG.AD1: Is a directory ",
+       "cannot write CONFIG.AD1: Is a directory"},
+      {"a device", [&] { fs::create_symlink("/dev/null", config_); },
+       " CONFIG.AD1 is not a regular file ", "cannot write CONFIG.AD1: not a regular file"},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(config_.c_str(), 0644), 0); },
+       " CONFIG.AD1 is not a regular file ", "cannot write CONFIG.AD1: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
     fs::remove_all(config_);
-    if (as_directory) fs::create_directory(config_);
-    record_unchanged_ = 0;
+    c.make();
     const std::size_t tones = surface_.Tones().size();
-    Run("12\r12\r12\r");
-    EXPECT_EQ(record_unchanged_, 1);
+    const std::size_t reports = surface_.EndReports().size();
+    // Centred: from column (80 - length) / 2.
+    const int length = static_cast<int>(c.line.size());
+    const int column = (80 - length) / 2;
+    std::string line;
+    int attr = 0;
+    surface_.Type("12\r12\r12\r").Do([&] {
+      line = surface_.Text(23, column, length);
+      attr = surface_.AttrAt(23, column);
+    });
+    RunScript();
+    EXPECT_EQ(outcome_, DialogueOutcome::NotOpened);
     ASSERT_EQ(surface_.Tones().size(), tones + 1);
     EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{60, 2}));
-    EXPECT_EQ(fs::is_directory(config_), as_directory);
-    EXPECT_EQ(fs::exists(config_), as_directory);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(attr, 0x9F);
+    ASSERT_EQ(surface_.EndReports().size(), reports + 1);
+    EXPECT_EQ(surface_.EndReports().back(), c.report);
   }
 }
 
 TEST_F(EditMemoryTest, FailedWriteShowsTheErrorNumberForASecond) {
-  fs::remove(config_);
-  fs::create_symlink("/dev/full", config_);
+  files_.FailNthWrite(1, ENOSPC, 0);
   std::string shown;
   surface_.Type("12\r12\r12\r").Do([&] { shown = surface_.Text(22, 38, 4); });
   RunScript();
   // The record is read again afterwards, whatever the failed write left.
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(outcome_, DialogueOutcome::Failed);
   ASSERT_EQ(surface_.Tones().size(), 1u);
   EXPECT_EQ(surface_.Tones()[0], (MemorySurface::ToneRecord{1600, 1}));
   EXPECT_EQ(shown, " -1 ");
   EXPECT_EQ(surface_.AttrAt(22, 39), 0x9F);
   EXPECT_EQ(surface_.AttrAt(22, 40), 0x9F);
+  EXPECT_EQ(ConfigBytes(), OriginalRecord());
   // The wait ran to its end, about a second after the tone.
   EXPECT_GE(surface_.Now(), 1'000'000'000 - 60'000'000);
   EXPECT_LE(surface_.Now(), 1'000'000'000 + 60'000'000 + 55'000'000);
 }
 
-// After a write, whether it went through or not, RecordUnchanged comes back as it went in:
-// only a cancel or a record that cannot be opened sets it.
-TEST_F(EditMemoryTest, AWriteHandsRecordUnchangedBackAsItCameIn) {
-  for (const bool failing : {false, true}) {
-    SCOPED_TRACE(failing ? "the write fails" : "the write goes through");
-    if (failing) {
-      fs::remove(config_);
-      fs::create_symlink("/dev/full", config_);
-    }
-    record_unchanged_ = 1;
-    surface_.Type("12\r12\r12\r");
-    if (failing) surface_.Key(27);  // ends the wait under the error number
-    RunScript();
-    EXPECT_EQ(record_unchanged_, 1);
-    EXPECT_EQ(values_.ObjectsActive, 12);
-  }
-  EXPECT_EQ(surface_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
-}
-
 TEST_F(EditMemoryTest, AKeyEndsTheErrorNumbersWaitAndIsTaken) {
-  fs::remove(config_);
-  fs::create_symlink("/dev/full", config_);
+  files_.FailNthWrite(1, ENOSPC, 0);
   surface_.Type("12\r12\r12\r").Key(27);
   RunScript();
   EXPECT_LT(surface_.Now(), 1'000'000'000 / 2);
@@ -332,7 +342,6 @@ TEST_F(EditMemoryTest, AFullDiskPartWayIsUndone) {
   for (const rlim_t limit : {26, 28}) {  // DYNAMIC or OBJECTS gets two bytes in
     SCOPED_TRACE(limit);
     WriteConfig(OriginalRecord());
-    record_unchanged_ = 0;
     const std::size_t tones = surface_.Tones().size();
     std::string shown;
     surface_.Type("12\r34\r56\r").Do([&] { shown = surface_.Text(22, 38, 4); });
@@ -342,7 +351,7 @@ TEST_F(EditMemoryTest, AFullDiskPartWayIsUndone) {
       RunScript();
     }
     EXPECT_EQ(ConfigBytes(), OriginalRecord());
-    EXPECT_EQ(record_unchanged_, 0);
+    EXPECT_EQ(outcome_, DialogueOutcome::Failed);
     ASSERT_EQ(surface_.Tones().size(), tones + 1);
     EXPECT_EQ(surface_.Tones().back(), (MemorySurface::ToneRecord{1600, 1}));
     EXPECT_EQ(shown, " -1 ");

@@ -20,6 +20,7 @@
 
 #include "app/main_program.h"
 #include "app/script_modes.h"
+#include "record/write_failure.h"
 #include "services/core/headless_surface.h"
 #include "services/platform.h"
 #include "support/fault_files.h"
@@ -62,9 +63,9 @@ enum class End { Old, New, NotPutBack, Replaced, LockedOut };
 
 struct Plan {
   std::string label;
-  // Plans the faults for a sequence of `writes` writes (1 for EDIT's, 2 for LOAD's: the
-  // name, then bytes 23-30); the directory is the record's.
-  std::function<void(FaultFiles&, const SimDir&, int writes)> faults;
+  // Plans the faults for the update's one write of `length` bytes (bytes 23-30 for EDIT,
+  // 1-30 for LOAD); the directory is the record's.
+  std::function<void(FaultFiles&, const SimDir&, int length)> faults;
   End end;
   int error = 0;            // the DOS error number a failed write is told with
   std::size_t length = 40;  // of the record before
@@ -90,33 +91,35 @@ void Sleep30ms() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
 const Plan kPlans[] = {
     {"Succeeds", [](FaultFiles&, const SimDir&, int) {}, End::New},
-    {"EioOnTheFirstWrite", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 0); },
-     End::Old, 21},
-    {"EioOnTheLastWrite", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 0); },
-     End::Old, 21},
-    {"DiskFull", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, ENOSPC, 0); },
-     End::Old, -1},
-    {"FirstWriteShort", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 6); },
-     End::Old, -1},
-    {"LastWriteShort", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 3); },
-     End::Old, -1},
+    {"Eio", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 0); }, End::Old, 21},
+    {"DiskFull", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, ENOSPC, 0); }, End::Old,
+     -1},
+    {"WriteShortAfterSixBytes",
+     [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 6); }, End::Old, -1},
+    {"WriteShortAfterThreeBytes",
+     [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 3); }, End::Old, -1},
+    // The write gets all but its last two bytes in: for LOAD the name, bytes 13-22, STATIC
+    // and DYNAMIC.
+    {"WriteShortBeforeItsLastTwoBytes",
+     [](FaultFiles& f, const SimDir&, int length) { f.FailNthWrite(1, EIO, length - 2); }, End::Old,
+     -1},
     {"SlowThenEio",
-     [](FaultFiles& f, const SimDir&, int w) {
-       f.FailNthWrite(w, EIO, 0);
-       f.BeforeNthWrite(w, Sleep30ms);
+     [](FaultFiles& f, const SimDir&, int) {
+       f.FailNthWrite(1, EIO, 0);
+       f.BeforeNthWrite(1, Sleep30ms);
      },
      End::Old, 21},
     // The first try at putting the old bytes back fails too; the next one does it.
     {"TwiceTheWriteAndAPutBack",
-     [](FaultFiles& f, const SimDir&, int w) {
-       f.FailNthWrite(w, EIO, 6);
-       f.AlsoFailWrites(w + 1, EIO, 0);
+     [](FaultFiles& f, const SimDir&, int) {
+       f.FailNthWrite(1, EIO, 6);
+       f.AlsoFailWrites(2, EIO, 0);
      },
      End::Old, -1},
     {"ThreePutBacksFail",
-     [](FaultFiles& f, const SimDir&, int w) {
-       f.FailNthWrite(w, EIO, 6);
-       f.AlsoFailWrites(w + 1, EIO, 0, 3);
+     [](FaultFiles& f, const SimDir&, int) {
+       f.FailNthWrite(1, EIO, 6);
+       f.AlsoFailWrites(2, EIO, 0, 3);
      },
      End::Old, -1},
     // Nothing ever reaches the file: there is nothing to put back.
@@ -124,36 +127,36 @@ const Plan kPlans[] = {
      [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 0, FaultFiles::kEveryWrite); },
      End::Old, 21},
     {"EveryPutBackFails",
-     [](FaultFiles& f, const SimDir&, int w) {
-       f.FailNthWrite(w, EIO, 6);
-       f.AlsoFailWrites(w + 1, EIO, 0, FaultFiles::kEveryWrite);
+     [](FaultFiles& f, const SimDir&, int length) {
+       f.FailNthWrite(1, EIO, length - 2);
+       f.AlsoFailWrites(2, EIO, 0, FaultFiles::kEveryWrite);
      },
      End::NotPutBack, -1},
     // The writes lengthened a short record; it gets its length back.
-    {"ShortRecordLengthened",
-     [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 4); }, End::Old, -1, 20},
-    {"TinyRecordLengthened", [](FaultFiles& f, const SimDir&, int w) { f.FailNthWrite(w, EIO, 0); },
+    {"ShortRecordLengthened", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 4); },
+     End::Old, -1, 20},
+    {"TinyRecordLengthened", [](FaultFiles& f, const SimDir&, int) { f.FailNthWrite(1, EIO, 0); },
      End::Old, 21, 5},
     // Another program empties the record, then the write fails: nothing is written past
     // the end it was given, and the old bytes are told.
     {"EmptiedThenEio",
-     [](FaultFiles& f, const SimDir& dir, int w) {
-       f.FailNthWrite(w, EIO, 0);
-       f.BeforeNthWrite(w, [&dir] { std::filesystem::resize_file(dir.File("CONFIG.AD1"), 0); });
+     [](FaultFiles& f, const SimDir& dir, int) {
+       f.FailNthWrite(1, EIO, 0);
+       f.BeforeNthWrite(1, [&dir] { std::filesystem::resize_file(dir.File("CONFIG.AD1"), 0); });
      },
      End::NotPutBack, 21, 40, "", "; the file was 40 bytes long"},
     // Another program writes bytes 29-30 while keldar writes: keldar's bytes go, its stay.
     {"ChangedMeanwhile",
-     [](FaultFiles& f, const SimDir& dir, int w) {
-       f.FailNthWrite(w, EIO, 6);
-       f.BeforeNthWrite(w, [&dir] { PutAt(dir, 28, "XY"); });
+     [](FaultFiles& f, const SimDir& dir, int) {
+       f.FailNthWrite(1, EIO, 6);
+       f.BeforeNthWrite(1, [&dir] { PutAt(dir, 28, "XY"); });
      },
      End::NotPutBack, -1, 40, std::string(kRecord).replace(28, 2, "XY"), "", true},
     // Another program puts a new record in place by a rename: keldar's writes go into the
     // old file, and the new one is left alone.
     {"ReplacedByRename",
-     [](FaultFiles& f, const SimDir& dir, int w) {
-       f.BeforeNthWrite(w, [&dir] {
+     [](FaultFiles& f, const SimDir& dir, int) {
+       f.BeforeNthWrite(1, [&dir] {
          std::filesystem::rename(dir.File("CONFIG.AD1"), dir.File("CONFIG.OLD"));
          dir.Write("CONFIG.AD1", kOtherRecord);
        });
@@ -186,7 +189,6 @@ class UpdateTroubleTest : public ::testing::TestWithParam<std::tuple<Plan, Mode>
   }
 
   Seen Run(Mode mode, const Plan& plan) {
-    const int writes = LoadsScenery(mode) ? 2 : 1;
     Seen seen;
     if (OnScreen(mode)) {
       MemorySurface s;
@@ -196,7 +198,7 @@ class UpdateTroubleTest : public ::testing::TestWithParam<std::tuple<Plan, Mode>
       } else {
         s.Key('l');
       }
-      s.Do([&] { plan.faults(files_, dir_, writes); }).Key(13);
+      s.Do([&] { plan.faults(files_, dir_, LoadsScenery(mode) ? 30 : 8); }).Key(13);
       s.Do([&] {
         seen.number = s.Text(22, 39, 2);
         seen.line = s.Text(23, 21, 38);
@@ -208,7 +210,7 @@ class UpdateTroubleTest : public ::testing::TestWithParam<std::tuple<Plan, Mode>
       seen.tones = s.Tones();
       seen.reports = s.EndReports();
     } else {
-      plan.faults(files_, dir_, writes);
+      plan.faults(files_, dir_, LoadsScenery(mode) ? 30 : 8);
       HeadlessSurface s;
       Platform platform(s, files_);
       const ScriptOutcome outcome = mode == Mode::Set
@@ -302,6 +304,9 @@ TEST_P(UpdateTroubleTest, EndsOldOrNewOrToldWithTheOldBytes) {
                                   mode == Mode::Edit ? MemorySurface::ToneRecord{60, 2}
                                                      : MemorySurface::ToneRecord{600, 1}}));
         EXPECT_EQ(seen.line, " CONFIG.AD1 locked by another program ");
+        EXPECT_EQ(seen.reports,
+                  std::vector<std::string>{shown + ": another program held its lock for 3 "
+                                                   "seconds; nothing was written"});
       } else {
         EXPECT_EQ(seen.status, 1);
         EXPECT_EQ(seen.err, "keldar: " + shown +
@@ -355,6 +360,52 @@ TEST(UnreadableRecord, AMissingRecordNeedsNoWords) {
   EXPECT_EQ(RunKeldar(s), 0);
   EXPECT_EQ(s.Text(10, 27, 26), " No CONFIG.AD1 file found ");
   EXPECT_TRUE(s.EndReports().empty());
+}
+
+// A record that cannot be opened for writing is told on row 23 in the words of the lock's
+// line, and once the screen is given back with the record's name and the system's reason.
+TEST(CannotWrite, IsToldOnRowTwentyThreeAndAfterTheScreen) {
+  const auto cannot_open = [](int error, int cause) {
+    RecordUpdate update;
+    update.open_error = error;
+    update.open_cause = cause;
+    return update;
+  };
+  RecordUpdate locked_out;
+  locked_out.locked_out = true;
+  const struct {
+    RecordUpdate update;
+    std::string line;
+    std::string report;
+  } cases[] = {
+      {cannot_open(5, EACCES), " CONFIG.AD1 is read-only ",
+       "cannot write CONFIG.AD1: Permission denied"},
+      {cannot_open(5, EROFS), " CONFIG.AD1 is read-only ",
+       "cannot write CONFIG.AD1: Read-only file system"},
+      {cannot_open(5, EPERM), " CONFIG.AD1 is read-only ",
+       "cannot write CONFIG.AD1: Operation not permitted"},
+      {cannot_open(5, ETXTBSY), " CONFIG.AD1: Text file busy ",
+       "cannot write CONFIG.AD1: Text file busy"},
+      {cannot_open(26, 0), " CONFIG.AD1 is not a regular file ",
+       "cannot write CONFIG.AD1: not a regular file"},
+      {locked_out, " CONFIG.AD1 locked by another program ",
+       "CONFIG.AD1: another program held its lock for 3 seconds; nothing was written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SimDir dir;
+    MemorySurface s;
+    s.Idle();
+    Platform platform(s);
+    const int length = static_cast<int>(c.line.size());
+    ShowUpdateTrouble(platform, c.update);
+    EXPECT_EQ(s.Text(23, (80 - length) / 2, length), c.line);
+    EXPECT_EQ(s.AttrAt(23, (80 - length) / 2), 0x9F);
+    EXPECT_EQ(s.EndReports(), std::vector<std::string>{c.report});
+    // The line stood for a second.
+    EXPECT_GE(s.Now(), 1'000'000'000 - 60'000'000);
+    EXPECT_EQ(OutcomeOf(c.update), DialogueOutcome::NotOpened);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // dynamic value kept when a scenery has none, and every way of writing nothing.
 #include "record/load_scenery.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <ostream>
@@ -43,21 +47,19 @@ class LoadSceneryTest : public PickerTest {
   void WriteRecord(const std::string& bytes) {
     dir_.Write("CONFIG.AD1", bytes);
     // As the panel leaves it after reading the record.
-    values_.CurrentDynamic = ReadMemoryWord(bytes.substr(24, 2));
-    values_.ObjectsActive = ReadMemoryWord(bytes.substr(26, 2));
-    record_unchanged_ = 0;
+    values_.ObjectsActive = ReadMemoryWord(bytes.size() > 26 ? bytes.substr(26, 2) : "");
   }
   std::string Record() const { return dir_.Read("CONFIG.AD1"); }
 
   RecordValues values_;
-  int record_unchanged_ = 0;
+  DialogueOutcome outcome_ = DialogueOutcome::Cancelled;
 
   // Runs the dialogue; false when the script ran out while it waited for input.
   bool Load() {
     try {
-      const DialogueResult result = LoadScenery(platform_, values_, record_unchanged_);
+      const DialogueResult result = LoadScenery(platform_, values_);
       values_ = result.values;
-      record_unchanged_ = result.RecordUnchanged;
+      outcome_ = result.outcome;
       return true;
     } catch (const SessionEnded&) {
       return false;
@@ -68,8 +70,8 @@ class LoadSceneryTest : public PickerTest {
   static std::string Expected(const std::string& name, long static_value, long dynamic_value) {
     std::string bytes = OriginalRecord();
     bytes.replace(0, 12, NameField(name));
-    bytes.replace(22, 4, MemoryBytes(static_cast<float>(static_value)));
-    bytes.replace(24, 4, MemoryBytes(static_cast<float>(dynamic_value)));
+    bytes.replace(22, 4, MemoryBytes(static_value));
+    bytes.replace(24, 4, MemoryBytes(dynamic_value));
     bytes.replace(26, 4, MemoryBytes(20));
     return bytes;
   }
@@ -88,10 +90,10 @@ TEST_F(LoadSceneryTest, EuropeWritesNameRaisedSizesAndTwentyObjects) {
   EXPECT_EQ(record.substr(22, 8), std::string("\xF0\x55\x7C\x15\x14\x00\x00\x00", 8));
   EXPECT_EQ(record.substr(12, 10), OriginalRecord().substr(12, 10));
   EXPECT_EQ(record.substr(30), OriginalRecord().substr(30));
-  EXPECT_EQ(values_.StaticMemory, 22000.0f);
-  EXPECT_EQ(values_.DynamicMemory, 5500.0f);
-  EXPECT_EQ(values_.ObjectsActive, 20.0f);
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(values_.StaticMemory, 22000);
+  EXPECT_EQ(values_.DynamicMemory, 5500);
+  EXPECT_EQ(values_.ObjectsActive, 20);
+  EXPECT_EQ(outcome_, DialogueOutcome::Written);
   EXPECT_TRUE(screen_.Tones().empty());
   // The details window was drawn around the picker's detail rows.
   EXPECT_EQ(screen_.Text(10, 9, 37), TopEdge(35));
@@ -116,7 +118,7 @@ TEST_P(LoadRaiseTest, SizesAreRaisedByTenPerCent) {
   Keys({kEnter});
   ASSERT_TRUE(Load());
   EXPECT_EQ(Record().substr(22, 4), c.stored);
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(outcome_, DialogueOutcome::Written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,8 +146,8 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
   expected.replace(0, 12, "ALPS.SC1    ");
   expected.replace(22, 8, std::string("\x4C\x04\x00\x00\x14\x00\x00\x00", 8));
   EXPECT_EQ(Record(), expected);
-  EXPECT_EQ(values_.DynamicMemory, 65536.0f);
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(values_.DynamicMemory, 65536);
+  EXPECT_EQ(outcome_, DialogueOutcome::Written);
   ASSERT_EQ(screen_.Tones().size(), 1u);
   EXPECT_EQ(screen_.Tones()[0].hertz, 1600);
   EXPECT_DOUBLE_EQ(screen_.Tones()[0].ticks, 0.6);
@@ -156,14 +158,73 @@ TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
   EXPECT_EQ(screen_.Text(11, 19, 27), TopEdge(25));
 }
 
-// The session ends while "Dynamics left unchanged" shows, between the name's write and the
-// memory words' (a signal the terminal took before the update began): the name goes too.
-TEST_F(LoadSceneryTest, ASessionEndedBetweenTheWritesTakesTheNameBack) {
+// "Dynamics left unchanged" is shown, and its time waited, while the record is open but
+// before it is locked and the ending signals held: another program can take the lock
+// meanwhile, a signal ends the program at once, and nothing has been written yet.
+TEST_F(LoadSceneryTest, TheNoticeComesBeforeTheLockAndTheHeldSignals) {
+  bool noticed = false;
+  const auto notice = [&] {
+    noticed = true;
+    const int other = open((dir_.path() / "CONFIG.AD1").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    close(other);
+    sigset_t blocked;
+    sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    EXPECT_FALSE(sigismember(&blocked, SIGTERM));
+    EXPECT_EQ(Record(), OriginalRecord());
+  };
+  const SceneryWrite write = WriteSceneryChoice(platform_, "ALPS.SC1", {1000, 0, false}, notice);
+  EXPECT_TRUE(noticed);
+  EXPECT_TRUE(write.update.Done());
+  EXPECT_EQ(Record(), Expected("ALPS.SC1", 1100, 0).replace(24, 2, OriginalRecord().substr(24, 2)));
+}
+
+// The session ends while "Dynamics left unchanged" shows (a signal the terminal took): the
+// record is not written at all.
+TEST_F(LoadSceneryTest, ASessionEndedDuringTheNoticeWritesNothing) {
   const auto ended = [] { throw SessionEnded(SessionEnded::Reason::Signal, SIGTERM); };
-  EXPECT_THROW(WriteSceneryChoice(platform_, "ALPS.SC1", {1000, 0, false}, values_, ended),
-               SessionEnded);
+  EXPECT_THROW(WriteSceneryChoice(platform_, "ALPS.SC1", {1000, 0, false}, ended), SessionEnded);
   EXPECT_EQ(Record(), OriginalRecord());
   EXPECT_TRUE(screen_.EndReports().empty());
+}
+
+// Another program changes DYNAMIC after the panel read the record: a scenery without a
+// dynamic file keeps the word the record holds when the load locks it, not the panel's.
+TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheDynamicTheRecordHoldsUnderTheLock) {
+  dir_.WriteScenery("ALPS.SC1", 1000);
+  const std::string changed = std::string(OriginalRecord()).replace(24, 2, "\xAE\x08");
+  screen_.Do([&] { dir_.Write("CONFIG.AD1", changed); });
+  Keys({kEnter});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Record(), Expected("ALPS.SC1", 1100, 2222));
+  EXPECT_EQ(values_.DynamicMemory, 2222);
+}
+
+// A record shorter than the stretch a load writes ends as the writes one by one leave it:
+// the name, the bytes it had up to 22, zero bytes up to 22 where it had none, and the words.
+TEST_F(LoadSceneryTest, AShortRecordEndsAsTheWritesOneByOneLeaveIt) {
+  dir_.WriteScenery("ALPS.SC1", 1000);
+  dir_.WriteScenery("ALPS.DY1", 500);
+  const struct {
+    std::string record;
+    std::string after;
+  } cases[] = {
+      {"SHORT", "ALPS.SC1    " + std::string(10, '\0')},
+      {"0123456789ABCDE", "ALPS.SC1    CDE" + std::string(7, '\0')},
+      {"0123456789ABCDEFGHIJKLMNO", "ALPS.SC1    CDEFGHIJKL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    WriteRecord(c.record);
+    Keys({kEnter});
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Record(), c.after + std::string("\x4C\x04\x26\x02\x14\0\0\0", 8));
+  }
 }
 
 TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {
@@ -171,15 +232,19 @@ TEST_F(LoadSceneryTest, RecordThatCannotBeOpenedIsLeftAlone) {
   dir_.MakeDir("CONFIG.AD1");
   dir_.WriteScenery("X.SC1", 100);
   Keys({kEnter});
+  std::string line;
+  screen_.Do([&] { line = screen_.Text(23, 26, 28); });
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{600, 1}}));
-  EXPECT_EQ(record_unchanged_, 1);
+  EXPECT_EQ(line, " CONFIG.AD1: Is a directory ");
+  EXPECT_EQ(outcome_, DialogueOutcome::NotOpened);
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path() / "CONFIG.AD1"));
 }
 
-TEST_F(LoadSceneryTest, FailedNameWriteLetsTheMenuReadAgain) {
-  std::filesystem::remove(dir_.path() / "CONFIG.AD1");
-  std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
+// LOAD's one write stands for the name's write, the first of the writes one by one: its
+// tone, its error number, and the menu reads the record again.
+TEST_F(LoadSceneryTest, AFailedWriteIsToldAsTheNamesAndLetsTheMenuReadAgain) {
+  files_.FailNthWrite(1, ENOSPC, 0);
   dir_.WriteScenery("X.SC1", 100);
   dir_.WriteScenery("X.DY1", 100);
   Keys({kEnter});
@@ -188,7 +253,10 @@ TEST_F(LoadSceneryTest, FailedNameWriteLetsTheMenuReadAgain) {
   ASSERT_TRUE(Load());
   EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
   EXPECT_EQ(shown, " -1 ");
-  EXPECT_EQ(record_unchanged_, 0);
+  EXPECT_EQ(outcome_, DialogueOutcome::Failed);
+  EXPECT_EQ(Record(), OriginalRecord());
+  // The values hold what was to be written.
+  EXPECT_EQ(values_.StaticMemory, 110);
 }
 
 // The chosen scenery's files are looked at again when it is chosen: the load writes what
@@ -242,11 +310,11 @@ TEST_P(LoadNothingTest, GivingUpWritesNothing) {
   for (int i = 0; i < GetParam().right_clicks; ++i) screen_.Click(kListTop, 55, 3);
   ASSERT_TRUE(Load());
   EXPECT_EQ(Record(), OriginalRecord());
-  EXPECT_EQ(record_unchanged_, 1);
+  EXPECT_EQ(outcome_, DialogueOutcome::Cancelled);
   EXPECT_TRUE(screen_.Tones().empty());
   // The values hold the sizes of the scenery highlighted last, Y.SC1 without a dynamic file.
-  EXPECT_EQ(values_.StaticMemory, 200.0f);
-  EXPECT_EQ(values_.DynamicMemory, 0.0f);
+  EXPECT_EQ(values_.StaticMemory, 200);
+  EXPECT_EQ(values_.DynamicMemory, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancel, LoadNothingTest,
@@ -260,31 +328,10 @@ TEST_F(LoadSceneryTest, EmptyDirectoryReturnsAtOnce) {
   values_.DynamicMemory = 567;
   ASSERT_TRUE(Load());  // with an empty script: no wait for input happened
   EXPECT_EQ(Record(), OriginalRecord());
-  EXPECT_EQ(record_unchanged_, 1);
+  EXPECT_EQ(outcome_, DialogueOutcome::Cancelled);
   // No scenery was highlighted, so the sizes stay those the values held.
-  EXPECT_EQ(values_.StaticMemory, 1234.0f);
-  EXPECT_EQ(values_.DynamicMemory, 567.0f);
-}
-
-// After a write, whether it went through or not, RecordUnchanged comes back as it went in:
-// only giving up or a record that cannot be opened sets it.
-TEST_F(LoadSceneryTest, AWriteHandsRecordUnchangedBackAsItCameIn) {
-  dir_.WriteScenery("ALPS.SC1", 1000);
-  dir_.WriteScenery("ALPS.DY1", 2000);
-  for (const bool failing : {false, true}) {
-    SCOPED_TRACE(failing ? "the write fails" : "the write goes through");
-    if (failing) {
-      std::filesystem::remove(dir_.path() / "CONFIG.AD1");
-      std::filesystem::create_symlink("/dev/full", dir_.path() / "CONFIG.AD1");
-    }
-    record_unchanged_ = 1;
-    Keys({kEnter});
-    if (failing) screen_.Key(27);  // ends the wait under the error number
-    ASSERT_TRUE(Load());
-    EXPECT_EQ(record_unchanged_, 1);
-    EXPECT_EQ(values_.StaticMemory, 1100.0f);
-  }
-  EXPECT_EQ(screen_.Tones(), (std::vector<MemorySurface::ToneRecord>{{1600, 1}}));
+  EXPECT_EQ(values_.StaticMemory, 1234);
+  EXPECT_EQ(values_.DynamicMemory, 567);
 }
 
 // B.SC1 is listed, then taken away while the list waits for a key.

@@ -1,10 +1,10 @@
-// The record's read and write rules and the name field.
+// The record's number rules and the name field.
 #include "record/record_format.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace keldar {
@@ -18,7 +18,7 @@ std::string Bytes(std::initializer_list<int> values) {
 
 struct ReadCase {
   std::string word;
-  float value;
+  long value;
 };
 
 TEST(ReadMemoryWord, ReadsSignedWordsIntoOneTo65536) {
@@ -41,13 +41,11 @@ TEST(ReadMemoryWord, ReadsSignedWordsIntoOneTo65536) {
 }
 
 struct WriteCase {
-  float value;
+  long value;
   std::string bytes;
 };
 
 TEST(MemoryBytes, WritesFourLittleEndianBytesSaturatedIntoTheWordRange) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
   const WriteCase cases[] = {
       {1000, Bytes({0xE8, 0x03, 0x00, 0x00})},
       {40000, Bytes({0x40, 0x9C, 0x00, 0x00})},
@@ -61,18 +59,8 @@ TEST(MemoryBytes, WritesFourLittleEndianBytesSaturatedIntoTheWordRange) {
       {66000, Bytes({0x00, 0x00, 0x01, 0x00})},
       {131072, Bytes({0x00, 0x00, 0x01, 0x00})},
       {99999, Bytes({0x00, 0x00, 0x01, 0x00})},
-      {1e30f, Bytes({0x00, 0x00, 0x01, 0x00})},
-      {inf, Bytes({0x00, 0x00, 0x01, 0x00})},
-      {-inf, Bytes({0x01, 0x00, 0x00, 0x00})},
-      {nan, Bytes({0x01, 0x00, 0x00, 0x00})},
-      // Halves go to the even neighbour, before the range is applied.
-      {2.5f, Bytes({0x02, 0x00, 0x00, 0x00})},
-      {3.5f, Bytes({0x04, 0x00, 0x00, 0x00})},
-      {2.4f, Bytes({0x02, 0x00, 0x00, 0x00})},
-      {2.6f, Bytes({0x03, 0x00, 0x00, 0x00})},
-      {0.5f, Bytes({0x01, 0x00, 0x00, 0x00})},
-      {1.5f, Bytes({0x02, 0x00, 0x00, 0x00})},
-      {65535.5f, Bytes({0x00, 0x00, 0x01, 0x00})},
+      {std::numeric_limits<long>::max(), Bytes({0x00, 0x00, 0x01, 0x00})},
+      {std::numeric_limits<long>::min(), Bytes({0x01, 0x00, 0x00, 0x00})},
   };
   for (const WriteCase& c : cases) {
     EXPECT_EQ(MemoryBytes(c.value), c.bytes) << "value " << c.value;
@@ -81,10 +69,18 @@ TEST(MemoryBytes, WritesFourLittleEndianBytesSaturatedIntoTheWordRange) {
 
 TEST(MemoryBytes, EveryValueOfTheRangeReadsBackUnchanged) {
   for (long v = 1; v <= 65536; ++v) {
-    const std::string bytes = MemoryBytes(static_cast<float>(v));
-    ASSERT_EQ(ReadMemoryWord(bytes.substr(0, 2)), static_cast<float>(v));
+    const std::string bytes = MemoryBytes(v);
+    ASSERT_EQ(ReadMemoryWord(bytes.substr(0, 2)), v);
     ASSERT_EQ(bytes.substr(2), v == 65536 ? Bytes({0x01, 0x00}) : Bytes({0x00, 0x00}));
   }
+}
+
+// The three four-byte writes at 23, 25 and 27 in that order: each covers the upper half of
+// the one before.
+TEST(MemoryWords, HoldTheLowWordsOfStaticAndDynamicAndAllOfObjects) {
+  EXPECT_EQ(MemoryWords(1000, 2000, 20), Bytes({0xE8, 0x03, 0xD0, 0x07, 0x14, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(MemoryWords(65536, 65536, 65536),
+            Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00}));
 }
 
 TEST(NameField, FillsWithBlanksAndCutsToTwelve) {
@@ -99,6 +95,67 @@ TEST(NameField, FillsWithBlanksAndCutsToTwelve) {
       {"", "            "},
   };
   for (const auto& c : cases) EXPECT_EQ(NameField(c.name), c.field) << c.name;
+}
+
+// A load's one write holds what its writes one by one leave: bytes 13-22 as they were, and
+// where the file ended before them, the zero bytes of the hole the writes past its end make.
+TEST(SceneryRecordBytes, KeepBytesThirteenToTwentyTwoAndFillTheHoleWithZeros) {
+  const std::string words = MemoryWords(22000, 5500, 20);
+  const struct {
+    std::string between;
+    std::string kept;
+  } cases[] = {
+      {"0123456789", "0123456789"},
+      {"012", std::string("012\0\0\0\0\0\0\0", 10)},
+      {"", std::string(10, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.between);
+    const std::string bytes = SceneryRecordBytes("EUROPE.SC1", c.between, 22000, 5500, 20);
+    EXPECT_EQ(bytes, "EUROPE.SC1  " + c.kept + words);
+  }
+}
+
+// The tenth is single precision's 0.1, a hair above a tenth, and the sum is rounded to the
+// nearest whole number: so 5 and 15 go up, where a true tenth would give exact halves.
+TEST(RaisedSize, AddsTheSinglePrecisionTenthAndRoundsToTheNearest) {
+  const struct {
+    long size;
+    long raised;
+  } cases[] = {
+      {0, 0},
+      {1, 1},
+      {5, 6},
+      {15, 17},
+      {35, 39},
+      {1000, 1100},
+      {5000, 5500},
+      {20000, 22000},
+      {59578, 65536},
+      {60000, 66000},
+      {1000000, 1100000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RaisedSize(c.size), c.raised) << c.size;
+}
+
+TEST(WordValueFromDigits, TakesOneTo65536AndNothingElse) {
+  const struct {
+    std::string digits;
+    std::optional<long> value;
+  } cases[] = {
+      {"1", 1},
+      {"00001", 1},
+      {"65536", 65536},
+      {"40000", 40000},
+      {"0", std::nullopt},
+      {"00000", std::nullopt},
+      {"65537", std::nullopt},
+      {"99999", std::nullopt},
+      {"", std::nullopt},
+      {"12a", std::nullopt},
+      {"-5", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WordValueFromDigits(c.digits), c.value) << c.digits;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "record/record_format.h"
 #include "scenery/picker.h"
 #include "scenery/scenery_test_dir.h"
 #include "services/core/session_end.h"
@@ -43,7 +44,8 @@ class PickerTest : public SceneryTest {
     for (const Pc& k : keys) screen_.Key(k.ch, k.scan);
   }
 
-  // The call the load makes, for a mouse switch.
+  // The call the load makes, for a mouse switch: the figure beside each size is the value
+  // the load writes for it.
   static PickerCall LoadCall(int mouse) {
     return {.mouse = mouse,
             .pattern = "*.SC1",
@@ -58,7 +60,8 @@ class PickerTest : public SceneryTest {
             .title = "",
             .explode = -1,
             .page = 0,
-            .no_retrace = 0};
+            .no_retrace = 0,
+            .raised_size = RaisedSize};
   }
 
   PickOutcome Pick(int mouse = 2) {

@@ -1,6 +1,7 @@
 // A library for LD_PRELOAD in end-to-end tests: writes into a file named CONFIG.AD1
 // (write() and pwrite(), counted together from 1) fail or wait on cue, as a failing or a
-// slow disk would. Every other write goes through.
+// slow disk would, and its opens for writing can be refused, as for a read-only file
+// where the test cannot make one. Every other write and open goes through.
 //
 //   KELDAR_FAIL_CONFIG_WRITE  which writes fail with EIO: a comma-separated list of "N"
 //                             (the Nth, before any byte moves), "N/M" (the Nth, once its
@@ -10,12 +11,15 @@
 //                             on (or fails)
 //   KELDAR_CONFIG_WRITE_MARK  a file that the slowed write fills with the process id when
 //                             its wait begins, for a test to act on meanwhile
+//   KELDAR_REFUSE_CONFIG_OPEN the errno number with which every open of CONFIG.AD1 for
+//                             writing fails (13 for EACCES, 30 for EROFS)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +43,7 @@ struct Plan {
   long slow_nth = 0;
   long slow_ms = 0;
   std::string mark;
+  int open_refusal = 0;
 };
 
 Plan ReadPlan() {
@@ -62,6 +67,9 @@ Plan ReadPlan() {
     if (const char* colon = std::strchr(slow, ':')) plan.slow_ms = std::atol(colon + 1);
   }
   if (const char* mark = std::getenv("KELDAR_CONFIG_WRITE_MARK")) plan.mark = mark;
+  if (const char* refusal = std::getenv("KELDAR_REFUSE_CONFIG_OPEN")) {
+    plan.open_refusal = std::atoi(refusal);
+  }
   return plan;
 }
 
@@ -80,6 +88,12 @@ WriteAt RealWriteAt() {
   return real;
 }
 
+// True when the path's last part is CONFIG.AD1.
+bool NamesConfigRecord(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return std::strcmp(slash != nullptr ? slash + 1 : path, "CONFIG.AD1") == 0;
+}
+
 bool IsConfigRecord(int fd) {
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -87,8 +101,7 @@ bool IsConfigRecord(int fd) {
   const ssize_t n = readlink(link, target, sizeof target - 1);
   if (n <= 0) return false;
   target[n] = '\0';
-  const char* slash = std::strrchr(target, '/');
-  return slash != nullptr && std::strcmp(slash + 1, "CONFIG.AD1") == 0;
+  return NamesConfigRecord(target);
 }
 
 // The process id in the mark file, put there whole (written aside, then renamed).
@@ -146,3 +159,39 @@ extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
 extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
   return pwrite(fd, data, size, offset);
 }
+
+namespace {
+
+using OpenAt = int (*)(int, const char*, int, ...);
+
+// The mode argument that an open with these flags takes after them, 0 when it takes none.
+mode_t ModeArgument(int flags, va_list args) {
+  const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return creates ? va_arg(args, mode_t) : 0;
+}
+
+// The real openat(), refused for CONFIG.AD1 opened for writing when the plan says so.
+int OpenAtAsPlanned(int dir, const char* path, int flags, mode_t mode) {
+  const int refusal = ThePlan().open_refusal;
+  if (refusal != 0 && (flags & O_PATH) == 0 && (flags & O_ACCMODE) != O_RDONLY &&
+      NamesConfigRecord(path)) {
+    errno = refusal;
+    return -1;
+  }
+  static const OpenAt real = reinterpret_cast<OpenAt>(dlsym(RTLD_NEXT, "openat"));
+  return real(dir, path, flags, mode);
+}
+
+}  // namespace
+
+// keldar opens every file of its directory with openat().
+extern "C" int openat(int dir, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return OpenAtAsPlanned(dir, path, flags, mode);
+}
+
+// The same function under the name that 64-bit file offsets by request give it.
+extern "C" int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));

@@ -83,8 +83,8 @@ ssize_t FaultFiles::WriteAt(int fd, const void* data, std::size_t size, off_t of
 }
 
 int FaultFiles::LockWhole(int fd, short type) {
-  if (lock_refusal_ != 0) {
-    errno = lock_refusal_;
+  if (fcntl_refusal_ != 0) {
+    errno = fcntl_refusal_;
     return -1;
   }
   if (type == F_WRLCK && busy_tries_ != 0) {
@@ -93,6 +93,14 @@ int FaultFiles::LockWhole(int fd, short type) {
     return -1;
   }
   return HostFiles::LockWhole(fd, type);
+}
+
+int FaultFiles::FlockWhole(int fd, int operation) {
+  if (flock_refusal_ != 0) {
+    errno = flock_refusal_;
+    return -1;
+  }
+  return HostFiles::FlockWhole(fd, operation);
 }
 
 void FaultFiles::Pause(long nanoseconds) { paused_ += nanoseconds; }

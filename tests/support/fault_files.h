@@ -28,12 +28,15 @@ class FaultFiles : public HostFiles {
   // Runs the action just before the nth write of the same count is made.
   void BeforeNthWrite(int nth, std::function<void()> action);
 
-  // The next `tries` attempts at an exclusive lock find the file locked by another program
-  // (kEveryWrite: every one), as a writer's lock would be kept out; shared ones are had.
+  // The next `tries` attempts at an exclusive fcntl lock find the file locked by another
+  // program (kEveryWrite: every one), as a writer's lock would be kept out; shared ones are
+  // had.
   void WriteLockBusyFor(int tries) { busy_tries_ = tries; }
   // err other than 0 makes every lock attempt fail with it, as on a file system that keeps
-  // no locks.
-  void RefuseLocks(int err) { lock_refusal_ = err; }
+  // no locks: of both kinds, or only the fcntl (open-file-description) locks or the flocks.
+  void RefuseLocks(int err) { fcntl_refusal_ = flock_refusal_ = err; }
+  void RefuseFcntlLocks(int err) { fcntl_refusal_ = err; }
+  void RefuseFlocks(int err) { flock_refusal_ = err; }
   // The time the DOS services paused for between tries of a lock; here a pause takes none.
   long long PausedNanos() const { return paused_; }
 
@@ -43,6 +46,7 @@ class FaultFiles : public HostFiles {
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset) override;
   int LockWhole(int fd, short type) override;
+  int FlockWhole(int fd, int operation) override;
   void Pause(long nanoseconds) override;
   int OpenDirectory(int dir) override;
 
@@ -79,7 +83,8 @@ class FaultFiles : public HostFiles {
   std::size_t allowed_ = 0;       // the bytes a failing one may still move
 
   int busy_tries_ = 0;
-  int lock_refusal_ = 0;
+  int fcntl_refusal_ = 0;
+  int flock_refusal_ = 0;
   long long paused_ = 0;
   long directory_reads_ = 0;
 };

@@ -342,6 +342,25 @@ void PtyTerminal::Send(const std::string& bytes) {
   }
 }
 
+namespace {
+
+// tcflow on the program's side of the terminal, opened by its name: the master's own
+// tcflow would stop the other direction.
+bool FlowOfProgramSide(int master, int action) {
+  if (master < 0) return false;
+  const int program_side = open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (program_side < 0) return false;
+  const bool done = tcflow(program_side, action) == 0;
+  close(program_side);
+  return done;
+}
+
+}  // namespace
+
+bool PtyTerminal::StopOutput() { return FlowOfProgramSide(master_, TCOOFF); }
+
+bool PtyTerminal::ResumeOutput() { return FlowOfProgramSide(master_, TCOON); }
+
 void PtyTerminal::Resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;

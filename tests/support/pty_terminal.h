@@ -89,6 +89,12 @@ class PtyTerminal {
   // started next would read from the terminal (needs Options::shell_side).
   std::string LeftForTheShell();
 
+  // Stops the terminal's output, as Scroll Lock on the Linux console or a stalled link
+  // does (tcflow TCOOFF on the program's side): whatever the program writes from then on
+  // waits in the kernel, and a write that must finish blocks. ResumeOutput lets it go on.
+  bool StopOutput();
+  bool ResumeOutput();
+
   void Send(const std::string& bytes);
   void Resize(int rows, int cols);
   void Signal(int signo);

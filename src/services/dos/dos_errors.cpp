@@ -51,6 +51,7 @@ std::string DosErrorText(int error) {
     case dos::kPathNotFound: return "Path not found";
     case dos::kAccessDenied: return "Access denied";
     case dos::kInvalidDrive: return "Invalid drive";
+    case dos::kNotRegularFile: return "Not a regular file";
     case dos::kLockViolation: return "Lock violation";
     default: return "DOS error " + std::to_string(error);
   }

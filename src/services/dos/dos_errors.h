@@ -23,6 +23,10 @@ inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kDriveNotReady = 21;
 inline constexpr int kSeekError = 25;
 inline constexpr int kGeneralFailure = 31;
+// What an update of a file must not write: no regular file of a file system that stores
+// files (a device, a pipe, a kernel's interface such as /proc/sys). DOS has no such error;
+// this is its nearest, "unknown media type".
+inline constexpr int kNotRegularFile = 26;
 // A file in use where it cannot be shared: busy, or not to be had without waiting.
 inline constexpr int kSharingViolation = 32;
 // A lock that another opening of the file holds.

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "services/core/cp437.h"
@@ -22,6 +23,16 @@ namespace {
 
 FileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// open(2)'s flags for a DOS access mode; nothing for the mode DOS does not have.
+std::optional<int> AccessFlags(int access) {
+  switch (access & 3) {
+    case kAccessRead: return O_RDONLY;
+    case kAccessWrite: return O_WRONLY;
+    case kAccessReadWrite: return O_RDWR;
+    default: return std::nullopt;
+  }
 }
 
 // The failure of a call of the host's that just failed.
@@ -50,12 +61,17 @@ int DosFiles::FileExists(std::string_view name) {
 
 DosResult<int> DosFiles::FileOpen(std::string_view name, int access, int /*sharing*/) {
   // Sharing modes are accepted; nothing on Linux enforces them between programs.
-  switch (access & 3) {
-    case kAccessRead: return OpenName(name, O_RDONLY);
-    case kAccessWrite: return OpenName(name, O_WRONLY);
-    case kAccessReadWrite: return OpenName(name, O_RDWR);
-    default: return DosResult<int>::Failure(dos::kInvalidAccess, EINVAL);
-  }
+  const std::optional<int> flags = AccessFlags(access);
+  if (!flags) return DosResult<int>::Failure(dos::kInvalidAccess, EINVAL);
+  return OpenName(name, *flags);
+}
+
+DosResult<int> DosFiles::FileOpenRegular(std::string_view name, int access) {
+  const std::optional<int> flags = AccessFlags(access);
+  if (!flags) return DosResult<int>::Failure(dos::kInvalidAccess, EINVAL);
+  const DosResult<ReachedEntry> reached = directory_.Reach(name);
+  if (!reached) return DosResult<int>::FailureOf(reached);
+  return dos::OpenRegularEntry(directory_.Fd(), *reached, *flags);
 }
 
 DosResult<int> DosFiles::FileCreate(std::string_view name, int attribute) {

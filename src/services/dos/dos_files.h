@@ -6,7 +6,8 @@
 // Nothing ever asks the user anything.
 //
 //   dos_files.cpp       the file handles, and the files of the directory opened by name
-//   dos_locks.cpp       the locks of a file, for one update or one read at a time
+//   dos_locks.cpp       the locks of a file, fcntl and flock, for one update or one read
+//                       at a time
 //   dos_open.h          an entry of the directory opened as a handle: files and devices only
 //   dos_reads.cpp       a file's size and the bytes at a position by name, in few calls
 //   dos_search.h        the directory search in progress and the found entry, and the
@@ -93,6 +94,10 @@ class DosFiles {
   int FileExists(std::string_view name);
   // The handle of an existing file (never created or emptied), or the DOS error.
   DosResult<int> FileOpen(std::string_view name, int access, int sharing);
+  // FileOpen for an update in place: only a regular file of a file system that stores files
+  // is opened; anything else fails with kNotRegularFile (a directory with kAccessDenied and
+  // EISDIR), and it is not opened for writing at all.
+  DosResult<int> FileOpenRegular(std::string_view name, int access);
   // Creates or empties the file; attribute bit 1 makes it read-only.
   DosResult<int> FileCreate(std::string_view name, int attribute);
   void FileClose(int handle);
@@ -123,11 +128,14 @@ class DosFiles {
   DosResult<FileIdentity> NameIdentity(std::string_view name);
 
   // Locks the whole file for this handle's opening of it, or releases that lock. The lock
-  // keeps out the other openings of the file, in this process or another, that ask for a
-  // conflicting one; it ends with the handle's close. A conflicting lock is asked for
-  // again every kLockRetryMs until wait_ms have passed, as DOS retries a sharing conflict.
-  // 0 once the lock is had; 33 when another opening still holds one; 1 when the file
-  // system keeps no locks; else the DOS error.
+  // is of both kinds that Linux programs take, an open-file-description lock (fcntl) and a
+  // flock, so that it keeps out the other openings of the file, in this process or
+  // another, that ask for a conflicting one of either kind; it ends with the handle's
+  // close. While either kind is another's, neither is held, and both are asked for again
+  // every kLockRetryMs until wait_ms have passed, as DOS retries a sharing conflict. A kind
+  // that the file system does not keep is done without. 0 once the lock is had; 33 when
+  // another opening still holds one; 1 when the file system keeps neither kind; else the
+  // DOS error.
   int FileLock(int handle, LockKind kind, long wait_ms);
   static constexpr long kLockRetryMs = 20;
 

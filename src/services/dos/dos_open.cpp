@@ -1,7 +1,9 @@
 // Entries of the directory opened as DOS handles.
 #include "services/dos/dos_open.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,49 @@
 #include "services/dos/dos_size.h"
 
 namespace keldar::dos {
+
+namespace {
+
+// File systems whose files are a kernel's interfaces rather than stored bytes: what is
+// written there is a command (a sysctl, a cgroup's setting), read back as anything.
+bool HoldsKernelInterfaces(const struct statfs& fs) {
+  switch (fs.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case NSFS_MAGIC: return true;
+    default: return false;
+  }
+}
+
+// The failure of an update's open when the descriptor leads to anything but a regular file
+// of a file system that stores files; nothing when it leads to one.
+std::optional<DosResult<int>> RefusedForUpdate(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return DosResult<int>::Failure(ErrorFromErrno(errno), errno);
+  if (S_ISDIR(st.st_mode)) return DosResult<int>::Failure(kAccessDenied, EISDIR);
+  if (!S_ISREG(st.st_mode)) return DosResult<int>::Failure(kNotRegularFile);
+  struct statfs fs;
+  if (fstatfs(fd, &fs) == 0 && HoldsKernelInterfaces(fs)) {
+    return DosResult<int>::Failure(kNotRegularFile);
+  }
+  return std::nullopt;
+}
+
+// The failure of an open(2) that just failed.
+DosResult<int> OpenFailure() { return DosResult<int>::Failure(ErrorFromErrno(errno), errno); }
+
+}  // namespace
 
 std::optional<DosResult<int>> RefusedKind(mode_t mode) {
   if (S_ISDIR(mode)) return DosResult<int>::Failure(kAccessDenied, EISDIR);
@@ -37,6 +82,26 @@ DosResult<int> OpenEntry(int dir, const ReachedEntry& entry, int flags) {
   }
   const int status = fcntl(opened, F_GETFL);
   if (status >= 0 && !S_ISCHR(st.st_mode)) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
+  return opened;
+}
+
+DosResult<int> OpenRegularEntry(int dir, const ReachedEntry& entry, int flags) {
+  if (!entry.inode) return DosResult<int>::Failure(kFileNotFound, ENOENT);
+  const int looked_at = openat(dir, entry.host.c_str(), O_PATH | O_CLOEXEC);
+  if (looked_at < 0) return OpenFailure();
+  const std::optional<DosResult<int>> refused = RefusedForUpdate(looked_at);
+  close(looked_at);
+  if (refused) return *refused;
+  // O_NONBLOCK keeps the open from waiting, should a pipe have taken the name's place.
+  const int opened =
+      openat(dir, entry.host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (opened < 0) return OpenFailure();
+  if (const std::optional<DosResult<int>> replaced = RefusedForUpdate(opened)) {
+    close(opened);
+    return *replaced;
+  }
+  const int status = fcntl(opened, F_GETFL);
+  if (status >= 0) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
   return opened;
 }
 

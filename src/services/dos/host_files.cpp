@@ -2,6 +2,7 @@
 #include "services/dos/host_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,8 @@ int HostFiles::LockWhole(int fd, short type) {
   lock.l_len = 0;  // to the end, however long the file grows
   return fcntl(fd, F_OFD_SETLK, &lock);
 }
+
+int HostFiles::FlockWhole(int fd, int operation) { return flock(fd, operation | LOCK_NB); }
 
 void HostFiles::Pause(long nanoseconds) {
   timespec left{nanoseconds / 1'000'000'000L, nanoseconds % 1'000'000'000L};

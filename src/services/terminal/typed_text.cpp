@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "services/core/cp437.h"
 
@@ -31,10 +33,12 @@ struct Converted {
 // The one character that all of the bytes make, from a fresh start of the conversion.
 Converted ConvertOne(iconv_t cd, std::span<const unsigned char> bytes) {
   char in[kLongest];
-  for (std::size_t i = 0; i < bytes.size(); ++i) in[i] = static_cast<char>(bytes[i]);
+  // The callers give at most kLongest bytes; the bound says so to the compiler too.
+  const std::size_t count = std::min(bytes.size(), kLongest);
+  std::memcpy(in, bytes.data(), count);
   char out[8];
   char* in_at = in;
-  std::size_t in_left = bytes.size();
+  std::size_t in_left = count;
   char* out_at = out;
   std::size_t out_left = sizeof out;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);

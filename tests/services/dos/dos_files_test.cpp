@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <pty.h>
-#include <sys/ioctl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "support/fault_files.h"
+#include "support/immutable_flag.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -110,18 +110,6 @@ TEST_F(DosHandles, OpenFailuresGiveNoHandle) {
   EXPECT_EQ(OpenFds(), before);
 }
 
-// Sets or clears the immutable flag, which stops even root from writing.
-bool SetImmutable(const std::filesystem::path& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
-}
-
 // Writing refused as a read-only file refuses it, with error 5 for both write accesses, while
 // reading still works.
 bool RefusesWriting(DosFiles& dos) {
@@ -137,10 +125,10 @@ TEST_F(DosHandles, ReadOnlyFileRefusesWriting) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   if (geteuid() != 0) {
     EXPECT_TRUE(RefusesWriting(dos_));
-  } else if (SetImmutable(path, true)) {
+  } else if (testing::SetImmutable(path, true)) {
     // The immutable flag stops even root from writing.
     EXPECT_TRUE(RefusesWriting(dos_));
-    SetImmutable(path, false);
+    testing::SetImmutable(path, false);
   } else {
     // Root writes to a read-only file: the check runs as a user without privileges.
     ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
@@ -155,6 +143,63 @@ TEST_F(DosHandles, ReadOnlyFileRefusesWriting) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     chmod(dir_.path().c_str(), 0700);
   }
+}
+
+// An update's open takes only a regular file of a file system that stores files, opened as
+// FileOpen opens one; a device, a pipe (without waiting for its other end), a socket, a
+// kernel's interface under /proc and a directory are refused, and nothing is left open.
+TEST_F(DosHandles, AnUpdatesOpenTakesOnlyARegularFile) {
+  dir_.MakeDir("SUB");
+  ASSERT_EQ(mkfifo((dir_.path() / "PIPE").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", dir_.path() / "NULL.AD1");
+  std::filesystem::create_symlink("/dev/zero", dir_.path() / "ZERO.AD1");
+  std::filesystem::create_symlink("/proc/sys/kernel/ostype", dir_.path() / "SYSCTL.AD1");
+  std::filesystem::create_symlink("/proc/self/status", dir_.path() / "PROC.AD1");
+  std::filesystem::create_symlink("config.ad1", dir_.path() / "LINK.AD1");
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (dir_.path() / "SOCKET").string();
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    std::string name;
+    int access;
+    int error;
+    int cause;
+  };
+  const Case cases[] = {
+      {"NULL.AD1", 2, 26, 0},
+      {"ZERO.AD1", 2, 26, 0},
+      {"PIPE", 1, 26, 0},
+      {"PIPE", 2, 26, 0},
+      {"SOCKET", 2, 26, 0},
+      {"SYSCTL.AD1", 2, 26, 0},
+      {"PROC.AD1", 2, 26, 0},
+      {"SUB", 2, 5, EISDIR},
+      {"MISSING.AD1", 2, 2, ENOENT},
+      {"CONFIG.AD1", 3, 12, EINVAL},
+  };
+  const int before = OpenFds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " access " + std::to_string(c.access));
+    const DosResult<int> opened = dos_.FileOpenRegular(c.name, c.access);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), c.error);
+    EXPECT_EQ(opened.cause(), c.cause);
+  }
+  EXPECT_EQ(OpenFds(), before);
+  EXPECT_EQ(DosErrorText(26), "Not a regular file");
+  for (const std::string name : {"CONFIG.AD1", "LINK.AD1"}) {
+    SCOPED_TRACE(name);
+    const DosResult<int> opened = dos_.FileOpenRegular(name, kAccessReadWrite);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(fcntl(*opened, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(*opened, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(fcntl(*opened, F_GETFL) & O_ACCMODE, O_RDWR);
+    dos_.FileClose(*opened);
+  }
+  close(listening);
 }
 
 TEST_F(DosHandles, OpenedHandleBlocksAndIsClosedOnExec) {
@@ -512,29 +557,48 @@ TEST_F(DosHandles, IdentityFollowsTheFileNotTheName) {
   dos_.FileClose(h);
 }
 
-// Two openings of one file: the second asks for its lock while the first holds one (or
-// while the file system answers so), and waits 100 ms at most, in tries 20 ms apart.
+// Two openings of one file: the second asks for its lock while the first holds one, of
+// both kinds or a flock alone as another program may take it (or while the file system
+// answers so), and waits 100 ms at most, in tries 20 ms apart.
 TEST_F(DosHandles, LocksKeepOtherOpeningsOutForTheirWait) {
   struct Case {
     const char* label;
-    std::optional<LockKind> first;  // none: the first opening holds no lock
+    std::optional<LockKind> first;  // by FileLock; none: the first opening holds no such lock
+    int first_flock;                // a flock alone that the first opening holds, or 0
     LockKind second;
-    int busy_tries;  // exclusive tries that find another program's lock
-    int refusal;     // every try fails so
+    int busy_tries;     // exclusive fcntl tries that find another program's lock
+    int fcntl_refusal;  // every fcntl lock try fails so
+    int flock_refusal;  // every flock try fails so
     int result;
     long long paused;  // nanoseconds
   };
   const Case cases[] = {
-      {"TwoReaders", LockKind::Shared, LockKind::Shared, 0, 0, 0, 0},
-      {"WriterAfterReader", LockKind::Shared, LockKind::Exclusive, 0, 0, 33, 100'000'000},
-      {"ReaderAfterWriter", LockKind::Exclusive, LockKind::Shared, 0, 0, 33, 100'000'000},
-      {"TwoWriters", LockKind::Exclusive, LockKind::Exclusive, 0, 0, 33, 100'000'000},
-      {"ReleasedFirst", LockKind::Release, LockKind::Exclusive, 0, 0, 0, 0},
-      {"HeldForThreeTries", std::nullopt, LockKind::Exclusive, 3, 0, 0, 60'000'000},
-      {"NoLocksKept", std::nullopt, LockKind::Exclusive, 0, ENOLCK, 1, 0},
-      {"NoSuchLocks", std::nullopt, LockKind::Shared, 0, EINVAL, 1, 0},
-      {"NotSupported", std::nullopt, LockKind::Exclusive, 0, EOPNOTSUPP, 1, 0},
-      {"BadHandle", std::nullopt, LockKind::Exclusive, 0, EBADF, 6, 0},
+      {"TwoReaders", LockKind::Shared, 0, LockKind::Shared, 0, 0, 0, 0, 0},
+      {"WriterAfterReader", LockKind::Shared, 0, LockKind::Exclusive, 0, 0, 0, 33, 100'000'000},
+      {"ReaderAfterWriter", LockKind::Exclusive, 0, LockKind::Shared, 0, 0, 0, 33, 100'000'000},
+      {"TwoWriters", LockKind::Exclusive, 0, LockKind::Exclusive, 0, 0, 0, 33, 100'000'000},
+      {"ReleasedFirst", LockKind::Release, 0, LockKind::Exclusive, 0, 0, 0, 0, 0},
+      {"HeldForThreeTries", std::nullopt, 0, LockKind::Exclusive, 3, 0, 0, 0, 60'000'000},
+      {"NoLocksKept", std::nullopt, 0, LockKind::Exclusive, 0, ENOLCK, ENOLCK, 1, 0},
+      {"NoSuchLocks", std::nullopt, 0, LockKind::Shared, 0, EINVAL, EINVAL, 1, 0},
+      {"NotSupported", std::nullopt, 0, LockKind::Exclusive, 0, EOPNOTSUPP, EOPNOTSUPP, 1, 0},
+      {"BadHandle", std::nullopt, 0, LockKind::Exclusive, 0, EBADF, 0, 6, 0},
+      // Another program's flock keeps keldar out as its fcntl lock does.
+      {"WriterAfterAFlockedWriter", std::nullopt, LOCK_EX, LockKind::Exclusive, 0, 0, 0, 33,
+       100'000'000},
+      {"ReaderAfterAFlockedWriter", std::nullopt, LOCK_EX, LockKind::Shared, 0, 0, 0, 33,
+       100'000'000},
+      {"WriterAfterAFlockedReader", std::nullopt, LOCK_SH, LockKind::Exclusive, 0, 0, 0, 33,
+       100'000'000},
+      {"ReaderAfterAFlockedReader", std::nullopt, LOCK_SH, LockKind::Shared, 0, 0, 0, 0, 0},
+      // A file system that keeps only one of the kinds: that one keeps others out.
+      {"FlocksWithoutFcntlLocks", std::nullopt, LOCK_EX, LockKind::Exclusive, 0, EINVAL, 0, 33,
+       100'000'000},
+      {"FcntlLocksWithoutFlocks", LockKind::Exclusive, 0, LockKind::Exclusive, 0, 0, ENOLCK, 33,
+       100'000'000},
+      {"OnlyFlocksAndNoOtherLock", std::nullopt, 0, LockKind::Exclusive, 0, EOPNOTSUPP, 0, 0, 0},
+      {"OnlyFcntlLocksAndNoOtherLock", std::nullopt, 0, LockKind::Exclusive, 0, 0, EOPNOTSUPP, 0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -550,13 +614,40 @@ TEST_F(DosHandles, LocksKeepOtherOpeningsOutForTheirWait) {
       }
       EXPECT_EQ(dos.FileLock(*first, *c.first, 0), 0);
     }
+    if (c.first_flock != 0) {
+      ASSERT_EQ(flock(*first, c.first_flock | LOCK_NB), 0);
+    }
     files.WriteLockBusyFor(c.busy_tries);
-    files.RefuseLocks(c.refusal);
+    files.RefuseFcntlLocks(c.fcntl_refusal);
+    files.RefuseFlocks(c.flock_refusal);
     EXPECT_EQ(dos.FileLock(*second, c.second, 100), c.result);
     EXPECT_EQ(files.PausedNanos(), c.paused);
     dos.FileClose(*first);
     dos.FileClose(*second);
   }
+}
+
+// While another program's flock keeps keldar waiting, keldar holds no fcntl lock of its own
+// that would keep a third program out; once its lock is had, both kinds keep others out.
+TEST_F(DosHandles, AWaitForAnotherProgramsFlockHoldsNoLockMeanwhile) {
+  const int flocked = Open("CONFIG.AD1", kAccessReadWrite);
+  const int waiting = Open("CONFIG.AD1", kAccessReadWrite);
+  const int third = Open("CONFIG.AD1", kAccessReadWrite);
+  ASSERT_EQ(flock(flocked, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(dos_.FileLock(waiting, LockKind::Exclusive, 40), 33);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  EXPECT_EQ(fcntl(third, F_OFD_SETLK, &whole), 0);
+  whole.l_type = F_UNLCK;
+  fcntl(third, F_OFD_SETLK, &whole);
+  dos_.FileClose(flocked);
+  EXPECT_EQ(dos_.FileLock(waiting, LockKind::Exclusive, 0), 0);
+  whole.l_type = F_RDLCK;
+  EXPECT_NE(fcntl(third, F_OFD_SETLK, &whole), 0);
+  EXPECT_NE(flock(third, LOCK_SH | LOCK_NB), 0);
+  dos_.FileClose(waiting);
+  dos_.FileClose(third);
 }
 
 // Closing the handle ends its lock.
