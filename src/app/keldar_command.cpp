@@ -10,6 +10,7 @@
 
 #include "app/script_modes.h"
 #include "services/core/headless_surface.h"
+#include "services/core/shown_text.h"
 #include "services/platform.h"
 
 namespace keldar {
@@ -19,8 +20,11 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kFailedStatus = 1;
 
-void Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+// Messages name paths and names as the user gave them: whatever bytes those hold reach the
+// terminal as text, in the locale's character set, one line for each message.
+void PrintMessages(const std::string& lines) {
+  const std::string shown = ShownLines(lines);
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 // The error of the call that just failed; a stream may fail without saying why.
@@ -46,16 +50,20 @@ int WriteOutputAndClose(const std::string& text) {
 int Output(const std::string& text, int status) {
   const int error = WriteOutputAndClose(text);
   if (error == 0) return status;
-  Print(stderr, std::string("keldar: write error: ") + std::strerror(error) + "\n");
+  PrintMessages(std::string("keldar: write error: ") + std::strerror(error) + "\n");
   return kFailedStatus;
 }
 
 ScriptOutcome RunWithoutScreen(const CommandLine& line, DirectoryOpening directory) {
   HeadlessSurface surface;
   Platform platform(surface, std::move(directory));
+  const Writing writing = line.dry_run ? Writing::DryRun : Writing::Write;
   switch (line.mode) {
-    case CommandLine::Mode::Load: return LoadSceneryByName(platform, line.scenery, line.json);
-    case CommandLine::Mode::Set: return SetMemoryValues(platform, line.values, line.json);
+    case CommandLine::Mode::Load:
+      return LoadSceneryByName(platform, line.scenery, line.json, writing);
+    case CommandLine::Mode::Set: return SetMemoryValues(platform, line.values, line.json, writing);
+    case CommandLine::Mode::List: return ListDirectory(platform, line.json);
+    case CommandLine::Mode::Check: return CheckDirectory(platform, line.json);
     default: return ShowSettings(platform, line.json);
   }
 }
@@ -65,7 +73,7 @@ ScriptOutcome RunWithoutScreen(const CommandLine& line, DirectoryOpening directo
 int RunCommandLine(const CommandLine& line,
                    const std::function<int(DirectoryOpening)>& run_on_terminal) {
   if (!line.error.empty()) {
-    Print(stderr, "keldar: " + line.error + " (keldar --help lists the options)\n");
+    PrintMessages("keldar: " + line.error + " (keldar --help lists the options)\n");
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Help) return Output(HelpText(), 0);
@@ -73,12 +81,12 @@ int RunCommandLine(const CommandLine& line,
   DosResult<DirectoryOpening> directory =
       line.has_dir ? DirectoryOpening::Named(line.dir) : DirectoryOpening::WorkingDirectory();
   if (!directory) {
-    Print(stderr, "keldar: " + line.dir + ": " + std::strerror(directory.cause()) + "\n");
+    PrintMessages("keldar: " + line.dir + ": " + std::strerror(directory.cause()) + "\n");
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Screen) return run_on_terminal(std::move(*directory));
   const ScriptOutcome outcome = RunWithoutScreen(line, std::move(*directory));
-  Print(stderr, outcome.err);
+  PrintMessages(outcome.err);
   return Output(outcome.out, outcome.status);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "services/core/session_end.h"
+#include "services/core/shown_text.h"
 
 namespace keldar {
 
@@ -19,7 +20,7 @@ std::string HeadlessSurface::ReplaceProcess(const std::string&, const std::strin
 }
 
 void HeadlessSurface::ReportStartFailure(const std::string& report) {
-  std::fprintf(stderr, "keldar: %s\n", report.c_str());
+  PrintReport(report);
 }
 
 }  // namespace keldar
