@@ -87,8 +87,7 @@ class Parser {
     const std::string& name = option.name;
     const bool known = name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
                        name == "--json" || name == "--dry-run" || name == "--show" ||
-                       name == "--load" || name == "--set" || name == "--list" ||
-                       name == "--check";
+                       name == "--load" || name == "--set" || name == "--list" || name == "--check";
     if (!known) return Fail("unknown option '" + args_[at_] + "'");
     if (option.value && name == "--set") {
       return Fail(

@@ -12,10 +12,10 @@ struct CommandLine {
     Screen,  // the full-screen program
     Help,
     Version,
-    Show,  // the settings as text, without the screen
-    Load,  // LOAD of a scenery named on the command line
-    Set,   // EDIT of the three values given on the command line
-    List,  // every scenery the picker lists, and the files it leaves out
+    Show,   // the settings as text, without the screen
+    Load,   // LOAD of a scenery named on the command line
+    Set,    // EDIT of the three values given on the command line
+    List,   // every scenery the picker lists, and the files it leaves out
     Check,  // the problems of the directory, its record and its sceneries
   };
   Mode mode = Mode::Screen;

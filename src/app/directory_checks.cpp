@@ -177,8 +177,8 @@ std::string ProblemsJson(const std::vector<Problem>& problems) {
   std::string json = "{\"problems\": [";
   const char* separator = "\n";
   for (const Problem& problem : problems) {
-    json += std::string(separator) + "{\"kind\": \"" + problem.kind + "\", \"file\": " +
-            (problem.file.empty() ? "null" : JsonSystemString(problem.file)) +
+    json += std::string(separator) + "{\"kind\": \"" + problem.kind +
+            "\", \"file\": " + (problem.file.empty() ? "null" : JsonSystemString(problem.file)) +
             ", \"message\": " + JsonSystemString(problem.message) + "}";
     separator = ",\n";
   }
@@ -193,7 +193,7 @@ ScriptOutcome CheckDirectory(Platform& platform, bool json) {
   if (!glance.record && glance.record.error() == dos::kLockViolation) {
     return {.status = 1,
             .out = "",
-            .err = "keldar: " + LockedOutReport(ShownRecordName(platform), false) + "\n"};
+            .err = MessageLine(LockedOutReport(ShownRecordName(platform), false))};
   }
   const std::vector<Problem> problems = Checks(platform, glance).Find();
   return {.status = problems.empty() ? 0 : kProblemsFound,

@@ -17,7 +17,7 @@ class Platform;
 class ShownText;
 
 struct DirectoryGlance {
-  std::string dos_path;             // the directory's DOS path, in code page 437
+  std::string dos_path;              // the directory's DOS path, in code page 437
   DosResult<RecordSettings> record;  // or why the record could not be read
   SceneryListing listing;
 };

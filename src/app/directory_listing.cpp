@@ -1,4 +1,5 @@
-// --list: every scenery the picker lists, one line each, and the files it leaves out.
+// --list: every scenery the picker lists, one line each, and the files it leaves out. A
+// large directory makes a long list: each line is written straight into the output.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -16,58 +17,63 @@ namespace keldar {
 namespace {
 
 constexpr std::size_t kNameColumn = 12;
-constexpr const char* kSaturatedMark = "+";
+constexpr char kSaturatedMark = '+';
 
-std::string Number(long value) {
+// The decimal digits of a value, right-aligned in a field of the width, added to the text.
+void AddNumber(std::string& text, long value, std::size_t width = 0) {
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) text.append(width - length, ' ');
+  text.append(digits, length);
 }
 
-// The width of each column of numbers: the widest of its heading and its values.
+// A word right-aligned in a field of the width, added to the text.
+void AddWord(std::string& text, std::string_view word, std::size_t width) {
+  if (word.size() < width) text.append(width - word.size(), ' ');
+  text += word;
+}
+
+std::size_t Digits(long value) {
+  char digits[24];
+  return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
+                                  digits);
+}
+
+// The widths of the columns of numbers: the widest of each heading and its values.
 struct Widths {
-  std::size_t static_size = 0, dynamic_size = 0, static_value = 0, dynamic_value = 0;
+  std::size_t static_size = 9, dynamic_size = 9, static_value = 6, dynamic_value = 7;
 };
 
-void PadLeft(std::string& out, const std::string& text, std::size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out += text;
-}
+// What the list shows of a scenery whose files could be read.
+struct Row {
+  const SceneryDetails& details;
+  LoadValues values;
+  Raised raised;
+  bool loaded;
+  bool kept_unknown;  // no dynamic file, and the DYNAMIC it keeps unknown
+};
 
-// What a row says of the scenery beyond its numbers.
-std::string Notes(const ListedScenery& scenery, const Raised& raised, const std::string& loaded) {
-  std::string notes;
-  const auto add = [&](const char* note) { notes += (notes.empty() ? "" : ", ") + std::string(note); };
-  if (scenery.name == loaded) add("loaded");
-  if (raised.static_memory && raised.dynamic_memory) {
-    add("needs more STATIC and DYNAMIC");
-  } else if (raised.static_memory) {
-    add("needs more STATIC");
-  } else if (raised.dynamic_memory) {
-    add("needs more DYNAMIC");
-  }
-  return notes;
-}
-
-class ListingText {
+class Listing {
  public:
-  ListingText(const DirectoryGlance& glance, const ShownText& shown)
-      : glance_(glance), shown_(shown) {
+  Listing(const DirectoryGlance& glance, const ShownText& shown) : glance_(glance), shown_(shown) {
     if (glance.record) loaded_ = LoadedSceneryName(*glance.record);
   }
 
-  std::string Text() {
-    Measure();
+  std::string Text() const {
+    const Widths widths = Measure();
     std::string out;
-    out.reserve(glance_.listing.sceneries.size() * 96 + 256);
-    out += Heading();
+    out.reserve(glance_.listing.sceneries.size() * 100 + 256);
+    AddHeading(out, widths);
     bool saturated = false;
     for (const ListedScenery& scenery : glance_.listing.sceneries) {
-      saturated |= Row(out, scenery);
+      saturated |= AddLine(out, scenery, widths);
     }
     if (saturated) {
-      out += "\n" + std::string(kSaturatedMark) + " saturated: the scenery needs more than the " +
-             Number(kLargestWordValue) + " a memory word holds\n";
+      out += "\n";
+      out += kSaturatedMark;
+      out += " saturated: the scenery needs more than the " + std::to_string(kLargestWordValue) +
+             " a memory word holds\n";
     }
     if (!glance_.listing.left_out.empty()) {
       out += "\nLeft out of the list:\n";
@@ -78,130 +84,172 @@ class ListingText {
     return out;
   }
 
- private:
-  std::string Heading() const {
-    std::string line = "NAME";
-    line.append(kNameColumn - 4 + 2, ' ');
-    line += "TEXT";
-    line.append(kSceneryTextLength - 4 + 2, ' ');
-    PadLeft(line, ".SC1 SIZE", widths_.static_size);
-    line += ' ';
-    PadLeft(line, ".DY1 SIZE", widths_.dynamic_size);
-    line += ' ';
-    PadLeft(line, "STATIC", widths_.static_value);
-    line += "  ";
-    PadLeft(line, "DYNAMIC", widths_.dynamic_value);
-    return line + "\n";
+  std::string Json(const std::string& record_error) const {
+    std::string out;
+    out.reserve(glance_.listing.sceneries.size() * 400 + 256);
+    out += "{\"path\": " + JsonString(glance_.dos_path) + ", \"record\": ";
+    if (glance_.record) {
+      const RecordSettings& r = *glance_.record;
+      out += "{\"name\": " + JsonString(r.name) + ", \"static\": ";
+      AddNumber(out, r.static_memory);
+      out += ", \"dynamic\": ";
+      AddNumber(out, r.dynamic_memory);
+      out += ", \"objects\": ";
+      AddNumber(out, r.objects);
+      out += "}, \"record_error\": null";
+    } else {
+      out += "null, \"record_error\": " + JsonSystemString(record_error);
+    }
+    out += ", \"sceneries\": [";
+    const char* separator = "\n";
+    for (const ListedScenery& scenery : glance_.listing.sceneries) {
+      out += separator;
+      AddJson(out, scenery);
+      separator = ",\n";
+    }
+    out += "\n], \"left_out\": [";
+    separator = "\n";
+    for (const dos::LeftOutEntry& entry : glance_.listing.left_out) {
+      const bool twin = entry.why == dos::LeftOutEntry::Why::CaseTwin;
+      out += separator;
+      out += "{\"file\": " + JsonSystemString(entry.host) + ", \"reason\": \"" +
+             LeftOutKind(entry.why) +
+             "\", \"twin\": " + (twin ? JsonSystemString(entry.twin) : std::string("null")) + "}";
+      separator = ",\n";
+    }
+    out += "\n]}\n";
+    return out;
   }
 
-  void Measure() {
-    widths_ = {9, 9, 6, 7};
+ private:
+  Row RowOf(const ListedScenery& scenery) const {
+    const LoadValues values = PlanOf(*scenery.details, glance_.record);
+    return {*scenery.details, values, RaisedBy(values, glance_.record), scenery.name == loaded_,
+            values.dynamic_kept && !glance_.record};
+  }
+
+  Widths Measure() const {
+    Widths widths;
     for (const ListedScenery& scenery : glance_.listing.sceneries) {
       if (!scenery.details) continue;
-      const LoadValues values = PlanOf(*scenery.details, glance_.record);
-      const SceneryFileSizes& sizes = scenery.details->sizes;
-      widths_.static_size = std::max(widths_.static_size, Number(sizes.static_size).size());
-      widths_.dynamic_size = std::max(widths_.dynamic_size, Number(sizes.dynamic_size).size());
-      widths_.static_value = std::max(widths_.static_value, Number(values.static_written).size());
-      widths_.dynamic_value = std::max(widths_.dynamic_value, Number(values.dynamic_written).size());
+      const Row row = RowOf(scenery);
+      widths.static_size = std::max(widths.static_size, Digits(row.details.sizes.static_size));
+      widths.dynamic_size = std::max(widths.dynamic_size, Digits(row.details.sizes.dynamic_size));
+      widths.static_value = std::max(widths.static_value, Digits(row.values.static_written));
+      widths.dynamic_value = std::max(widths.dynamic_value, Digits(row.values.dynamic_written));
     }
+    return widths;
   }
 
-  // Adds the scenery's line; true when one of its values is saturated.
-  bool Row(std::string& out, const ListedScenery& scenery) const {
-    std::string line = shown_.FromCp437(scenery.name);
-    line.append(kNameColumn + 2 - std::min(kNameColumn, scenery.name.size()), ' ');
+  static void AddHeading(std::string& out, const Widths& widths) {
+    out += "NAME";
+    out.append(kNameColumn + 2 - 4, ' ');
+    out += "TEXT";
+    out.append(static_cast<std::size_t>(kSceneryTextLength) + 2 - 4, ' ');
+    AddWord(out, ".SC1 SIZE", widths.static_size);
+    out += ' ';
+    AddWord(out, ".DY1 SIZE", widths.dynamic_size);
+    out += ' ';
+    AddWord(out, "STATIC", widths.static_value);
+    out += "  ";
+    AddWord(out, "DYNAMIC", widths.dynamic_value);
+    out += '\n';
+  }
+
+  // Adds the scenery's line: its name, text, sizes and the values LOAD writes for it, a
+  // mark after each value saturated, and the notes; true when a value is saturated.
+  bool AddLine(std::string& out, const ListedScenery& scenery, const Widths& widths) const {
+    out += shown_.FromCp437(scenery.name);
+    out.append(kNameColumn + 2 - std::min(kNameColumn, scenery.name.size()), ' ');
     if (!scenery.details) {
-      line += "cannot be read: " + FailureWords(scenery.details);
-      out += line + "\n";
+      out += "cannot be read: " + FailureWords(scenery.details) + "\n";
       return false;
     }
-    const SceneryDetails& details = *scenery.details;
-    const LoadValues values = PlanOf(details, glance_.record);
-    const Raised raised = RaisedBy(values, glance_.record);
-    line += shown_.FromCp437(details.text);
-    line += "  ";
-    PadLeft(line, Number(details.sizes.static_size), widths_.static_size);
-    line += ' ';
-    PadLeft(line, details.sizes.has_dynamic ? Number(details.sizes.dynamic_size) : "none",
-            widths_.dynamic_size);
-    line += ' ';
-    PadLeft(line, Number(values.static_written), widths_.static_value);
-    line += values.StaticSaturated() ? kSaturatedMark : " ";
-    line += ' ';
-    PadLeft(line,
-            values.dynamic_kept && !glance_.record ? "kept" : Number(values.dynamic_written),
-            widths_.dynamic_value);
-    line += values.DynamicSaturated() ? kSaturatedMark : " ";
-    const std::string notes = Notes(scenery, raised, loaded_);
-    if (!notes.empty()) line += " " + notes;
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line + "\n";
-    return values.StaticSaturated() || values.DynamicSaturated();
+    const Row row = RowOf(scenery);
+    const SceneryFileSizes& sizes = row.details.sizes;
+    out += shown_.FromCp437(row.details.text);
+    out += "  ";
+    AddNumber(out, sizes.static_size, widths.static_size);
+    out += ' ';
+    if (sizes.has_dynamic) {
+      AddNumber(out, sizes.dynamic_size, widths.dynamic_size);
+    } else {
+      AddWord(out, "none", widths.dynamic_size);
+    }
+    out += ' ';
+    AddNumber(out, row.values.static_written, widths.static_value);
+    out += row.values.StaticSaturated() ? kSaturatedMark : ' ';
+    out += ' ';
+    if (row.kept_unknown) {
+      AddWord(out, "kept", widths.dynamic_value);
+    } else {
+      AddNumber(out, row.values.dynamic_written, widths.dynamic_value);
+    }
+    out += row.values.DynamicSaturated() ? kSaturatedMark : ' ';
+    AddNotes(out, row);
+    out.erase(out.find_last_not_of(' ') + 1);
+    out += '\n';
+    return row.values.StaticSaturated() || row.values.DynamicSaturated();
+  }
+
+  static void AddNotes(std::string& out, const Row& row) {
+    const char* separator = " ";
+    if (row.loaded) {
+      out += " loaded";
+      separator = ", ";
+    }
+    const char* needs = row.raised.static_memory && row.raised.dynamic_memory
+                            ? "needs more STATIC and DYNAMIC"
+                        : row.raised.static_memory  ? "needs more STATIC"
+                        : row.raised.dynamic_memory ? "needs more DYNAMIC"
+                                                    : nullptr;
+    if (needs != nullptr) out += std::string(separator) + needs;
+  }
+
+  void AddJson(std::string& out, const ListedScenery& scenery) const {
+    out += "{\"name\": " + JsonString(scenery.name);
+    if (!scenery.details) {
+      out += ", \"error\": " + JsonSystemString(FailureWords(scenery.details)) + "}";
+      return;
+    }
+    const Row row = RowOf(scenery);
+    const SceneryFileSizes& sizes = row.details.sizes;
+    const auto number = [&](const char* member, long value) {
+      out += member;
+      AddNumber(out, value);
+    };
+    const auto number_or_null = [&](const char* member, bool known, long value) {
+      out += member;
+      if (known) {
+        AddNumber(out, value);
+      } else {
+        out += "null";
+      }
+    };
+    const auto flag = [&](const char* member, bool value) {
+      out += member;
+      out += value ? "true" : "false";
+    };
+    out += ", \"text\": " + JsonString(row.details.text);
+    number(", \"static_size\": ", sizes.static_size);
+    number_or_null(", \"dynamic_size\": ", sizes.has_dynamic, sizes.dynamic_size);
+    number(", \"static\": ", row.values.static_written);
+    number_or_null(", \"dynamic\": ", !row.kept_unknown, row.values.dynamic_written);
+    number(", \"static_needed\": ", row.values.static_needed);
+    number_or_null(", \"dynamic_needed\": ", !row.kept_unknown, row.values.dynamic_needed);
+    flag(", \"static_saturated\": ", row.values.StaticSaturated());
+    flag(", \"dynamic_saturated\": ", row.values.DynamicSaturated());
+    flag(", \"dynamic_kept\": ", row.values.dynamic_kept);
+    flag(", \"loaded\": ", row.loaded);
+    flag(", \"needs_more_static\": ", row.raised.static_memory);
+    flag(", \"needs_more_dynamic\": ", row.raised.dynamic_memory);
+    out += '}';
   }
 
   const DirectoryGlance& glance_;
   const ShownText& shown_;
   std::string loaded_;
-  Widths widths_;
 };
-
-std::string Bool(bool value) { return value ? "true" : "false"; }
-
-std::string SceneryJson(const ListedScenery& scenery, const DirectoryGlance& glance,
-                        const std::string& loaded) {
-  std::string json = "{\"name\": " + JsonString(scenery.name);
-  if (!scenery.details) {
-    return json + ", \"error\": " + JsonSystemString(FailureWords(scenery.details)) + "}";
-  }
-  const SceneryDetails& details = *scenery.details;
-  const LoadValues values = PlanOf(details, glance.record);
-  const Raised raised = RaisedBy(values, glance.record);
-  const bool kept_unknown = values.dynamic_kept && !glance.record;
-  return json + ", \"text\": " + JsonString(details.text) +
-         ", \"static_size\": " + Number(details.sizes.static_size) + ", \"dynamic_size\": " +
-         (details.sizes.has_dynamic ? Number(details.sizes.dynamic_size) : "null") +
-         ", \"static\": " + Number(values.static_written) +
-         ", \"dynamic\": " + (kept_unknown ? "null" : Number(values.dynamic_written)) +
-         ", \"static_needed\": " + Number(values.static_needed) +
-         ", \"dynamic_needed\": " + (kept_unknown ? "null" : Number(values.dynamic_needed)) +
-         ", \"static_saturated\": " + Bool(values.StaticSaturated()) +
-         ", \"dynamic_saturated\": " + Bool(values.DynamicSaturated()) +
-         ", \"dynamic_kept\": " + Bool(values.dynamic_kept) +
-         ", \"loaded\": " + Bool(scenery.name == loaded) +
-         ", \"needs_more_static\": " + Bool(raised.static_memory) +
-         ", \"needs_more_dynamic\": " + Bool(raised.dynamic_memory) + "}";
-}
-
-std::string ListingJson(const DirectoryGlance& glance, const std::string& record_error) {
-  std::string json = "{\"path\": " + JsonString(glance.dos_path) + ", \"record\": ";
-  std::string loaded;
-  if (glance.record) {
-    const RecordSettings& r = *glance.record;
-    loaded = LoadedSceneryName(r);
-    json += "{\"name\": " + JsonString(r.name) + ", \"static\": " + Number(r.static_memory) +
-            ", \"dynamic\": " + Number(r.dynamic_memory) + ", \"objects\": " + Number(r.objects) +
-            "}, \"record_error\": null";
-  } else {
-    json += "null, \"record_error\": " + JsonSystemString(record_error);
-  }
-  json += ", \"sceneries\": [";
-  const char* separator = "\n";
-  for (const ListedScenery& scenery : glance.listing.sceneries) {
-    json += separator + SceneryJson(scenery, glance, loaded);
-    separator = ",\n";
-  }
-  json += "\n], \"left_out\": [";
-  separator = "\n";
-  for (const dos::LeftOutEntry& entry : glance.listing.left_out) {
-    json += std::string(separator) + "{\"file\": " + JsonSystemString(entry.host) +
-            ", \"reason\": \"" + LeftOutKind(entry.why) + "\", \"twin\": " +
-            (entry.why == dos::LeftOutEntry::Why::CaseTwin ? JsonSystemString(entry.twin) : "null") +
-            "}";
-    separator = ",\n";
-  }
-  return json + "\n]}\n";
-}
 
 }  // namespace
 
@@ -210,8 +258,8 @@ ScriptOutcome ListDirectory(Platform& platform, bool json) {
   if (glance.listing.read_error != 0) {
     return {.status = 1,
             .out = "",
-            .err = "keldar: " + platform.directory.UserName() + ": " +
-                   std::strerror(glance.listing.read_error) + "\n"};
+            .err = MessageLine(platform.directory.UserName() + ": " +
+                               std::strerror(glance.listing.read_error))};
   }
   // Without its record the list is still the list: nothing in it is marked.
   std::string record_error;
@@ -219,12 +267,11 @@ ScriptOutcome ListDirectory(Platform& platform, bool json) {
   if (!glance.record) {
     record_error =
         OpenFailureReport(ShownRecordName(platform), glance.record.error(), glance.record.cause());
-    err = "keldar: " + record_error + " (nothing in the list is marked loaded)\n";
+    err = MessageLine(record_error + " (nothing in the list is marked loaded)");
   }
   const ShownText shown;
-  return {.status = 0,
-          .out = json ? ListingJson(glance, record_error) : ListingText(glance, shown).Text(),
-          .err = err};
+  const Listing listing(glance, shown);
+  return {.status = 0, .out = json ? listing.Json(record_error) : listing.Text(), .err = err};
 }
 
 }  // namespace keldar

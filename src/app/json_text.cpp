@@ -1,6 +1,5 @@
 #include "app/json_text.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "services/core/cp437.h"
@@ -17,9 +16,11 @@ void AddCharacter(std::string& out, char32_t code) {
     out += '\\';
     out += static_cast<char>(code);
   } else if (IsControlCode(code)) {
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
-    out += escape;
+    constexpr char kHex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', '0', '0', kHex[(code >> 4) & 0xF], kHex[code & 0xF]};
+    out.append(escape, sizeof escape);
+  } else if (code < 0x80) {
+    out += static_cast<char>(code);
   } else {
     out += Utf8Of(code);
   }
@@ -29,6 +30,7 @@ void AddCharacter(std::string& out, char32_t code) {
 
 std::string JsonString(std::string_view cp437) {
   std::string out = "\"";
+  out.reserve(cp437.size() + 2);
   for (const char c : cp437) {
     const auto byte = static_cast<unsigned char>(c);
     AddCharacter(out, byte < 0x20 || byte == 0x7F ? byte : Cp437ToUnicode(byte));

@@ -20,11 +20,8 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kFailedStatus = 1;
 
-// Messages name paths and names as the user gave them: whatever bytes those hold reach the
-// terminal as text, in the locale's character set, one line for each message.
-void PrintMessages(const std::string& lines) {
-  const std::string shown = ShownLines(lines);
-  std::fwrite(shown.data(), 1, shown.size(), stderr);
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 // The error of the call that just failed; a stream may fail without saying why.
@@ -50,7 +47,7 @@ int WriteOutputAndClose(const std::string& text) {
 int Output(const std::string& text, int status) {
   const int error = WriteOutputAndClose(text);
   if (error == 0) return status;
-  PrintMessages(std::string("keldar: write error: ") + std::strerror(error) + "\n");
+  PrintReport(std::string("write error: ") + std::strerror(error));
   return kFailedStatus;
 }
 
@@ -73,7 +70,8 @@ ScriptOutcome RunWithoutScreen(const CommandLine& line, DirectoryOpening directo
 int RunCommandLine(const CommandLine& line,
                    const std::function<int(DirectoryOpening)>& run_on_terminal) {
   if (!line.error.empty()) {
-    PrintMessages("keldar: " + line.error + " (keldar --help lists the options)\n");
+    // The words of a wrong command line may hold anything the user typed.
+    PrintReport(line.error + " (keldar --help lists the options)");
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Help) return Output(HelpText(), 0);
@@ -81,12 +79,13 @@ int RunCommandLine(const CommandLine& line,
   DosResult<DirectoryOpening> directory =
       line.has_dir ? DirectoryOpening::Named(line.dir) : DirectoryOpening::WorkingDirectory();
   if (!directory) {
-    PrintMessages("keldar: " + line.dir + ": " + std::strerror(directory.cause()) + "\n");
+    PrintReport(line.dir + ": " + std::strerror(directory.cause()));
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Screen) return run_on_terminal(std::move(*directory));
   const ScriptOutcome outcome = RunWithoutScreen(line, std::move(*directory));
-  PrintMessages(outcome.err);
+  // Each line of the modes' messages is made by MessageLine.
+  Print(stderr, outcome.err);
   return Output(outcome.out, outcome.status);
 }
 

@@ -19,7 +19,8 @@ constexpr std::size_t kMostNamed = 3;
 // Characters that mean nothing to the shell anywhere in a word.
 bool Plain(char32_t code) {
   return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
-         (code >= '0' && code <= '9') || std::string_view("_@%+=:,./-").find(static_cast<char>(code)) != std::string_view::npos ||
+         (code >= '0' && code <= '9') ||
+         std::string_view("_@%+=:,./-").find(static_cast<char>(code)) != std::string_view::npos ||
          code >= 0xA0;
 }
 

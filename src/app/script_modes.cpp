@@ -22,7 +22,7 @@ namespace keldar {
 namespace {
 
 ScriptOutcome Failure(const std::string& message) {
-  return {.status = 1, .out = "", .err = "keldar: " + message + "\n"};
+  return {.status = 1, .out = "", .err = MessageLine(message)};
 }
 
 // The words for a record that an update could not open, as the update tells it.
@@ -84,9 +84,8 @@ ScriptOutcome DryRun(Platform& platform, bool json, const RecordSettings& old,
 
 // The warning for a value that LOAD writes saturated at the largest a word holds.
 std::string SaturatedNotice(const char* label, const std::string& shown_name, long needed) {
-  return std::string("keldar: ") + label + " is saturated at " +
-         std::to_string(kLargestWordValue) + ": " + shown_name + " needs " +
-         std::to_string(needed) + "\n";
+  return MessageLine(std::string(label) + " is saturated at " + std::to_string(kLargestWordValue) +
+                     ": " + shown_name + " needs " + std::to_string(needed));
 }
 
 }  // namespace
@@ -128,7 +127,7 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
     notices += SaturatedNotice("DYNAMIC", shown_name, planned.dynamic_needed);
   }
   const std::string keep_dynamic =
-      "keldar: Dynamics left unchanged (" + shown_name + " has no dynamic scenery file)\n";
+      MessageLine("Dynamics left unchanged (" + shown_name + " has no dynamic scenery file)");
   if (writing == Writing::DryRun) {
     if (planned.dynamic_kept) notices += keep_dynamic;
     return DryRun(platform, json, old, LoadedSettings(chosen, planned), notices);
@@ -143,8 +142,8 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
   return Changed(platform, json, old, notices);
 }
 
-ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values,
-                              bool json, Writing writing) {
+ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values, bool json,
+                              Writing writing) {
   const char* const labels[] = {"STATIC", "DYNAMIC", "OBJECTS"};
   long numbers[3] = {};
   for (int k = 0; k < 3; ++k) {

@@ -38,8 +38,8 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
                                 Writing writing = Writing::Write);
 
 // EDIT of STATIC, DYNAMIC and OBJECTS given as decimal digits; then as LoadSceneryByName.
-ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values,
-                              bool json, Writing writing = Writing::Write);
+ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values, bool json,
+                              Writing writing = Writing::Write);
 
 // Every scenery the picker lists, with its details and what LOAD would write for it, and
 // the files the picker leaves out, with why.

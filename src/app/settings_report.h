@@ -31,10 +31,11 @@ DosResult<SettingsReport> ReadSettingsReport(Platform& platform);
 std::string SettingsText(const SettingsReport& report, const ShownText& shown);
 // The same as one JSON object on one line. After a change, the record's fields before it
 // go with them ("old"), and a change only shown says so ("dry_run").
-std::string SettingsJson(const SettingsReport& report, const std::optional<RecordSettings>& old = {},
-                         bool dry_run = false);
+std::string SettingsJson(const SettingsReport& report,
+                         const std::optional<RecordSettings>& old = {}, bool dry_run = false);
 
 // Each field of the record before and after a change, one "LABEL old -> new" line each.
-std::string ChangeText(const RecordSettings& old, const RecordSettings& now, const ShownText& shown);
+std::string ChangeText(const RecordSettings& old, const RecordSettings& now,
+                       const ShownText& shown);
 
 }  // namespace keldar

@@ -17,9 +17,9 @@ SceneryCatalogue SceneryCatalogue::Read(DosFiles& dos, std::string_view pattern,
                                         int directory_filter) {
   SceneryCatalogue catalogue;
   // Directories are searched for where the filter asks for them.
-  const DosResult<dos::ListedNames> listed = dos.SearchPatterns(
-      {std::string(pattern)}, directory_filter & kDirectoryBit, false,
-      [&](const FoundFile& found) { return Lists(found, directory_filter); });
+  const DosResult<dos::ListedNames> listed =
+      dos.SearchPatterns({std::string(pattern)}, directory_filter & kDirectoryBit, false,
+                         [&](const FoundFile& found) { return Lists(found, directory_filter); });
   if (listed) catalogue.names_ = *listed;
   return catalogue;
 }

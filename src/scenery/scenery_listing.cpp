@@ -30,33 +30,41 @@ SceneryListing ListSceneries(DosFiles& dos) {
   const dos::ListedNames names = listed ? *listed : dos::ListedNames();
   dos::LeftOutScan left_out = dos.ScanLeftOut(std::string(kStaticExtension), names);
 
+  // A dynamic file comes just before the static one of its stem in the listing's order:
+  // their names differ only in the extension, and no other extension is listed.
   std::vector<std::size_t> statics;
   std::vector<std::size_t> dynamics;
   std::vector<std::optional<std::size_t>> dynamic_of;  // for each static file
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t last_dynamic = kNone;
   for (std::size_t place = 0; place < names.Count(); ++place) {
     const std::string_view name = names.Name(place);
-    if (!name.ends_with(kStaticExtension)) continue;
+    if (!name.ends_with(kStaticExtension)) {
+      last_dynamic = place;
+      continue;
+    }
     statics.push_back(place);
-    const std::string dynamic =
-        std::string(name.substr(0, name.find('.'))).append(kDynamicExtension);
-    const std::optional<std::size_t> found = names.Find(dynamic);
-    dynamic_of.push_back(found ? std::optional<std::size_t>(dynamics.size()) : std::nullopt);
-    if (found) dynamics.push_back(*found);
+    const std::string_view stem = name.substr(0, name.find('.'));
+    const bool paired =
+        last_dynamic != kNone &&
+        names.Name(last_dynamic).substr(0, stem.size() + 1) == name.substr(0, stem.size() + 1);
+    dynamic_of.push_back(paired ? std::optional<std::size_t>(dynamics.size()) : std::nullopt);
+    if (paired) dynamics.push_back(last_dynamic);
+    last_dynamic = kNone;
   }
-  const std::vector<DosResult<FileHead>> heads =
+  std::vector<DosResult<FileHead>> heads =
       dos.ReadListedFiles(names, statics, kSceneryTextPosition, kSceneryTextLength);
-  const std::vector<DosResult<FileHead>> dynamic_sizes =
-      dos.ReadListedFiles(names, dynamics, 0, 0);
+  const std::vector<DosResult<FileHead>> dynamic_sizes = dos.ReadListedFiles(names, dynamics, 0, 0);
 
   SceneryListing listing;
   listing.sceneries.reserve(statics.size());
   for (std::size_t i = 0; i < statics.size(); ++i) {
-    const DosResult<FileHead>& head = heads[i];
+    DosResult<FileHead>& head = heads[i];
     ListedScenery scenery{std::string(names.Name(statics[i])),
                           DosResult<SceneryDetails>::FailureOf(head)};
     if (head) {
       SceneryDetails details;
-      details.text = head->read.buffer;
+      details.text = std::move(head->read.buffer);
       details.sizes.static_size = head->size;
       if (dynamic_of[i] && dynamic_sizes[*dynamic_of[i]]) {
         details.sizes.has_dynamic = true;

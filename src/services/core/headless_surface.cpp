@@ -19,8 +19,6 @@ std::string HeadlessSurface::ReplaceProcess(const std::string&, const std::strin
   return shown + ": no program is started without a terminal";
 }
 
-void HeadlessSurface::ReportStartFailure(const std::string& report) {
-  PrintReport(report);
-}
+void HeadlessSurface::ReportStartFailure(const std::string& report) { PrintReport(report); }
 
 }  // namespace keldar

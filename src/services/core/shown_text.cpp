@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -95,8 +96,8 @@ std::optional<LocaleDecoder::Character> LocaleDecoder::Next() {
 ShownText::ShownText() {
   const std::string codeset = nl_langinfo(CODESET);
   set_ = codeset == kUtf8Codeset ? Set::Utf8 : codeset == kAsciiCodeset ? Set::Ascii : Set::Other;
-  const iconv_t cd = set_ == Set::Other ? iconv_open(codeset.c_str(), "UTF-32LE")
-                                        : reinterpret_cast<iconv_t>(-1);
+  const iconv_t cd =
+      set_ == Set::Other ? iconv_open(codeset.c_str(), "UTF-32LE") : reinterpret_cast<iconv_t>(-1);
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t u = Cp437ToUnicode(static_cast<unsigned char>(ch));
     std::string& bytes = cp437_[static_cast<std::size_t>(ch)];
@@ -113,6 +114,10 @@ ShownText::ShownText() {
 }
 
 std::string ShownText::FromCp437(std::string_view cp437) const {
+  // Most text is printable ASCII, which every set has at its own place.
+  if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return std::string(cp437);
+  }
   std::string out;
   out.reserve(cp437.size());
   for (const char c : cp437) out += cp437_[static_cast<unsigned char>(c)];
@@ -137,21 +142,12 @@ std::string ShownText::FromSystem(std::string_view text) const {
   return out;
 }
 
-std::string ShownLines(std::string_view lines) {
-  const ShownText shown;
-  std::string out;
-  while (!lines.empty()) {
-    const std::size_t end = lines.find('\n');
-    out += shown.FromSystem(lines.substr(0, end));
-    if (end == std::string_view::npos) break;
-    out += '\n';
-    lines.remove_prefix(end + 1);
-  }
-  return out;
+std::string MessageLine(std::string_view report) {
+  return "keldar: " + ShownText().FromSystem(report) + "\n";
 }
 
 void PrintReport(std::string_view report) {
-  const std::string line = ShownLines("keldar: " + std::string(report) + "\n");
+  const std::string line = MessageLine(report);
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

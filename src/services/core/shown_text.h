@@ -61,10 +61,11 @@ class ShownText {
   std::array<std::string, 256> cp437_;  // each code page 437 character in the set
 };
 
-// Lines for the error output with the text of each shown as ShownText::FromSystem shows
-// it: whatever went into a message, it reaches the terminal as text, one line for each.
-std::string ShownLines(std::string_view lines);
-// Writes "keldar: " and the report on the error output as one line so shown.
+// A message for the error output: "keldar: ", the report as ShownText::FromSystem shows it
+// and the line's end. Whatever went into the report, it reaches the terminal as text on
+// one line.
+std::string MessageLine(std::string_view report);
+// Writes the message line of the report on the error output.
 void PrintReport(std::string_view report);
 
 }  // namespace keldar

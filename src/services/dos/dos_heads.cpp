@@ -1,7 +1,5 @@
 // The starts of many listed files read at once, on a few threads: listing a large
 // directory takes a fraction of the time one thread would take.
-#include "services/dos/dos_files.h"
-
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,6 +16,7 @@
 
 #include "services/core/signal_hold.h"
 #include "services/dos/dos_errors.h"
+#include "services/dos/dos_files.h"
 #include "services/dos/dos_open.h"
 #include "services/dos/dos_size.h"
 #include "services/dos/dos_transfer.h"
@@ -28,7 +28,6 @@ namespace {
 using dos::DosSize;
 using dos::ErrorFromErrno;
 using dos::MoveBytes;
-using dos::OpenedToRead;
 
 // More threads than this gain little: the file system's own locks take over.
 constexpr std::size_t kMostThreads = 8;
@@ -57,28 +56,50 @@ DosResult<ReachedEntry> LookAt(int dir, std::string host) {
   return DosResult<ReachedEntry>::Failure(ErrorFromErrno(err), err);
 }
 
-DosResult<FileHead> ReadListedFile(int dir, std::string host, long position, std::size_t length) {
+// The size of a file, by its entry where it is a regular file, else by its end.
+DosResult<FileHead> SizeOfListedFile(int dir, std::string host) {
   const DosResult<ReachedEntry> reached = LookAt(dir, std::move(host));
   if (!reached) return DosResult<FileHead>::FailureOf(reached);
-  // A regular file's size is its entry's; only its bytes need it opened.
-  if (length == 0 && reached->inode && S_ISREG(reached->inode->st_mode)) {
+  if (reached->inode && S_ISREG(reached->inode->st_mode)) {
     return FileHead{DosSize(reached->inode->st_size), {}};
   }
-  const DosResult<OpenedToRead> opened = dos::OpenEntryToRead(dir, *reached);
+  const DosResult<dos::OpenedToRead> opened = dos::OpenEntryToRead(dir, *reached);
   if (!opened) return DosResult<FileHead>::FailureOf(opened);
-  FileHead head{opened->size, {std::string(length, ' '), 0}};
-  if (length > 0) {
-    // As ReadFileHead reads: a regular file at the position, anything else moved to it.
-    const off_t from = static_cast<off_t>(std::max(position, 1L) - 1);
-    if (!opened->regular) lseek(opened->fd, from, SEEK_SET);
-    char* const buffer = head.read.buffer.data();
-    const DosResult<int> moved = MoveBytes(length, [&](std::size_t at, std::size_t n) {
-      return opened->regular ? pread(opened->fd, buffer + at, n, from + static_cast<off_t>(at))
-                             : read(opened->fd, buffer + at, n);
-    });
-    if (moved) head.read.count = *moved;
-  }
   close(opened->fd);
+  return FileHead{opened->size, {}};
+}
+
+// The size and the first bytes of a file, as ReadFileHead reads them. A listed name was a
+// file when it was read: it is opened at once and looked at through its descriptor, which
+// saves a second walk of the directory for each.
+DosResult<FileHead> HeadOfListedFile(int dir, const std::string& host, long position,
+                                     std::size_t length) {
+  const int fd = openat(dir, host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return DosResult<FileHead>::Failure(ErrorFromErrno(errno), errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    return DosResult<FileHead>::Failure(ErrorFromErrno(err), err);
+  }
+  if (const std::optional<DosResult<int>> refused = dos::RefusedKind(st.st_mode)) {
+    close(fd);
+    return DosResult<FileHead>::FailureOf(*refused);
+  }
+  // As ReadFileHead reads: a regular file at the position, a device moved to it; a device
+  // tells its size by its end.
+  const bool regular = S_ISREG(st.st_mode);
+  const off_t from = static_cast<off_t>(std::max(position, 1L) - 1);
+  FileHead head{DosSize(regular ? st.st_size : lseek(fd, 0, SEEK_END)),
+                {std::string(length, ' '), 0}};
+  if (!regular) lseek(fd, from, SEEK_SET);
+  char* const buffer = head.read.buffer.data();
+  const DosResult<int> moved = MoveBytes(length, [&](std::size_t at, std::size_t n) {
+    return regular ? pread(fd, buffer + at, n, from + static_cast<off_t>(at))
+                   : read(fd, buffer + at, n);
+  });
+  if (moved) head.read.count = *moved;
+  close(fd);
   return head;
 }
 
@@ -97,7 +118,8 @@ std::vector<DosResult<FileHead>> DosFiles::ReadListedFiles(const dos::ListedName
       if (first >= places.size()) return;
       const std::size_t end = std::min(first + kBatch, places.size());
       for (std::size_t i = first; i < end; ++i) {
-        read[i] = ReadListedFile(dir, names.Host(places[i]), position, length);
+        read[i] = length == 0 ? SizeOfListedFile(dir, names.Host(places[i]))
+                              : HeadOfListedFile(dir, names.Host(places[i]), position, length);
       }
     }
   };

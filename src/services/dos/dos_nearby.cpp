@@ -1,6 +1,4 @@
 // The directories below the one worked on that hold a file, by one read of each.
-#include "services/dos/dos_files.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include <algorithm>
 
 #include "services/core/cp437.h"
+#include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
 
 namespace keldar {
