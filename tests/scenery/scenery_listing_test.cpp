@@ -20,8 +20,8 @@ namespace keldar {
 namespace dos {
 // Shown where a comparison fails; gtest finds it beside the type.
 void PrintTo(const LeftOutEntry& e, std::ostream* os) {
-  *os << "{" << ::testing::PrintToString(e.host) << ", why " << static_cast<int>(e.why)
-      << ", twin " << ::testing::PrintToString(e.twin) << "}";
+  *os << "{" << ::testing::PrintToString(e.host) << ", why " << static_cast<int>(e.why) << ", twin "
+      << ::testing::PrintToString(e.twin) << "}";
 }
 }  // namespace dos
 

@@ -44,7 +44,10 @@ TEST(ShownText, InUtf8ControlsShowAsThePathLineShowsThem) {
   ASSERT_TRUE(utf8.Active());
   ExpectFromSystem({
       {"an attack", kAttack, "/tmp/x\u2190]0;PWN\u2022\u25d9?Y"},
-      {"C1 as UTF-8", "a\xc2\x9b" "b", "a?b"},
+      {"C1 as UTF-8",
+       "a\xc2\x9b"
+       "b",
+       "a?b"},
       {"DEL", "a\x7f", "a\u2302"},
       {"text as it is", "M\xc3\xbcnchen/\xe6\x97\xa5\xe6\x9c\xac", "M\u00fcnchen/\u65e5\u672c"},
       {"no UTF-8", "bad\xff\xc3", "bad??"},
@@ -52,7 +55,8 @@ TEST(ShownText, InUtf8ControlsShowAsThePathLineShowsThem) {
       {"a surrogate", "\xed\xa0\x80", "???"},
   });
   ExpectFromCp437({
-      {"control bytes as their glyphs", std::string("A\x01\x1b\x7f\x00Z", 6), "A\u263a\u2190\u2302 Z"},
+      {"control bytes as their glyphs", std::string("A\x01\x1b\x7f\x00Z", 6),
+       "A\u263a\u2190\u2302 Z"},
       {"letters of the upper half", "\x81\xe1", "\u00fc\u00df"},
       {"plain text", "EUROPE.SC1", "EUROPE.SC1"},
   });
@@ -76,7 +80,10 @@ TEST(ShownText, InLatin1EachCharacterIsLatin1s) {
   ASSERT_TRUE(latin1.Active());
   ExpectFromSystem({
       {"Latin-1 text as it is", "M\xfcnchen", "M\xfcnchen"},
-      {"C1 as a Latin-1 byte", "a\x9b" "b", "a?b"},
+      {"C1 as a Latin-1 byte",
+       "a\x9b"
+       "b",
+       "a?b"},
       {"ESC and a line's end, whose glyphs Latin-1 lacks", "a\x1b\nb", "a??b"},
   });
   ExpectFromCp437({

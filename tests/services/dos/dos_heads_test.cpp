@@ -25,8 +25,9 @@ class DosHeads : public ::testing::Test {
 TEST_F(DosHeads, EachIsWhatReadingItByNameGives) {
   // More files than one thread takes, of every kind a search lists.
   for (int i = 0; i < 1500; ++i) {
-    dir_.Write("F" + std::to_string(i) + ".SC1", std::string(static_cast<std::size_t>(i % 90), 'x') +
-                                                     "text of file " + std::to_string(i));
+    dir_.Write(
+        "F" + std::to_string(i) + ".SC1",
+        std::string(static_cast<std::size_t>(i % 90), 'x') + "text of file " + std::to_string(i));
   }
   dir_.Write("EMPTY.SC1", "");
   dir_.Write("lower.sc1", std::string(42, '-') + "lower case");
