@@ -30,7 +30,7 @@ using dos::ErrorFromErrno;
 using dos::MoveBytes;
 
 // More threads than this gain little: the file system's own locks take over.
-constexpr std::size_t kMostThreads = 8;
+constexpr std::size_t kMostThreads = 12;
 // Fewer files than this for each thread are read sooner by fewer threads.
 constexpr std::size_t kFilesPerThread = 256;
 // The files a thread takes at a time.
