@@ -73,15 +73,16 @@ _keldar_quote() {
 # offered after --load. In the C locale --list shows "?" for what ASCII lacks, so there the
 # names are listed in UTF-8, in which keldar reads a name given to --load in that locale.
 _keldar_sceneries() {
-  local dir=${1:-.} name rest locale=${LC_ALL:-${LC_CTYPE:-$LANG}}
+  local dir=${1:-.} line name locale=${LC_ALL:-${LC_CTYPE:-$LANG}}
   local -a utf8=()
   [[ -z $locale || $locale == C || $locale == POSIX ]] && utf8=(LC_ALL=C.UTF-8)
-  # The list's lines run from the one after its heading to the first empty one, each name
-  # first; env runs the program keldar, never a function or an alias of that name.
+  # The list's lines run from the one after its heading to the first empty one, each with
+  # two marks and a blank before the name; env runs the program keldar, never a function or
+  # an alias of that name.
   env "${utf8[@]}" keldar --list -- "$dir" 2>/dev/null | {
     read -r _
-    while read -r name rest; do
-      [[ -n $name ]] || break
+    while IFS= read -r line && [[ -n $line ]]; do
+      read -r name _ <<<"${line:3}"
       printf '%s\n' "${name%.SC1}"
     done
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "app/directory_glance.h"
 #include "app/json_text.h"
@@ -17,6 +18,10 @@ namespace keldar {
 namespace {
 
 constexpr std::size_t kNameColumn = 12;
+// The marks of a line: before the name, the loaded scenery and one that needs more than
+// the record has; after a value, one saturated. A legend under the list tells them.
+constexpr char kLoadedMark = '*';
+constexpr char kNeedsMoreMark = '>';
 constexpr char kSaturatedMark = '+';
 
 // The decimal digits of a value, right-aligned in a field of the width, added to the text.
@@ -42,7 +47,12 @@ std::size_t Digits(long value) {
 
 // The widths of the columns of numbers: the widest of each heading and its values.
 struct Widths {
-  std::size_t static_size = 9, dynamic_size = 9, static_value = 6, dynamic_value = 7;
+  std::size_t static_size = 5, dynamic_size = 5, static_value = 6, dynamic_value = 7;
+};
+
+// Which marks the list used, for its legend.
+struct MarksUsed {
+  bool loaded = false, needs_more = false, saturated = false;
 };
 
 // What the list shows of a scenery whose files could be read.
@@ -63,18 +73,13 @@ class Listing {
   std::string Text() const {
     const Widths widths = Measure();
     std::string out;
-    out.reserve(glance_.listing.sceneries.size() * 100 + 256);
+    out.reserve(glance_.listing.sceneries.size() * 80 + 256);
     AddHeading(out, widths);
-    bool saturated = false;
+    MarksUsed marks;
     for (const ListedScenery& scenery : glance_.listing.sceneries) {
-      saturated |= AddLine(out, scenery, widths);
+      AddLine(out, scenery, widths, marks);
     }
-    if (saturated) {
-      out += "\n";
-      out += kSaturatedMark;
-      out += " saturated: the scenery needs more than the " + std::to_string(kLargestWordValue) +
-             " a memory word holds\n";
-    }
+    AddLegend(out, marks);
     if (!glance_.listing.left_out.empty()) {
       out += "\nLeft out of the list:\n";
       for (const dos::LeftOutEntry& entry : glance_.listing.left_out) {
@@ -142,68 +147,82 @@ class Listing {
   }
 
   static void AddHeading(std::string& out, const Widths& widths) {
-    out += "NAME";
+    out += "   NAME";
     out.append(kNameColumn + 2 - 4, ' ');
     out += "TEXT";
     out.append(static_cast<std::size_t>(kSceneryTextLength) + 2 - 4, ' ');
-    AddWord(out, ".SC1 SIZE", widths.static_size);
-    out += ' ';
-    AddWord(out, ".DY1 SIZE", widths.dynamic_size);
-    out += ' ';
+    AddWord(out, ".SC1", widths.static_size);
+    out += "  ";
+    AddWord(out, ".DY1", widths.dynamic_size);
+    out += "  ";
     AddWord(out, "STATIC", widths.static_value);
     out += "  ";
     AddWord(out, "DYNAMIC", widths.dynamic_value);
     out += '\n';
   }
 
-  // Adds the scenery's line: its name, text, sizes and the values LOAD writes for it, a
-  // mark after each value saturated, and the notes; true when a value is saturated.
-  bool AddLine(std::string& out, const ListedScenery& scenery, const Widths& widths) const {
+  // Adds the scenery's line: its marks, name, text and sizes and the values LOAD writes for
+  // it, each saturated one marked.
+  void AddLine(std::string& out, const ListedScenery& scenery, const Widths& widths,
+               MarksUsed& marks) const {
+    const std::optional<Row> row =
+        scenery.details ? std::optional<Row>(RowOf(scenery)) : std::nullopt;
+    const bool needs_more = row && row->raised.Any();
+    const bool loaded = scenery.name == loaded_;
+    out += loaded ? kLoadedMark : ' ';
+    out += needs_more ? kNeedsMoreMark : ' ';
+    out += ' ';
+    marks.loaded |= loaded;
+    marks.needs_more |= needs_more;
     out += shown_.FromCp437(scenery.name);
     out.append(kNameColumn + 2 - std::min(kNameColumn, scenery.name.size()), ' ');
-    if (!scenery.details) {
+    if (!row) {
       out += "cannot be read: " + FailureWords(scenery.details) + "\n";
-      return false;
+      return;
     }
-    const Row row = RowOf(scenery);
-    const SceneryFileSizes& sizes = row.details.sizes;
-    out += shown_.FromCp437(row.details.text);
+    const SceneryFileSizes& sizes = row->details.sizes;
+    out += shown_.FromCp437(row->details.text);
     out += "  ";
     AddNumber(out, sizes.static_size, widths.static_size);
-    out += ' ';
+    out += "  ";
     if (sizes.has_dynamic) {
       AddNumber(out, sizes.dynamic_size, widths.dynamic_size);
     } else {
       AddWord(out, "none", widths.dynamic_size);
     }
+    out += "  ";
+    AddNumber(out, row->values.static_written, widths.static_value);
+    out += row->values.StaticSaturated() ? kSaturatedMark : ' ';
     out += ' ';
-    AddNumber(out, row.values.static_written, widths.static_value);
-    out += row.values.StaticSaturated() ? kSaturatedMark : ' ';
-    out += ' ';
-    if (row.kept_unknown) {
+    if (row->kept_unknown) {
       AddWord(out, "kept", widths.dynamic_value);
     } else {
-      AddNumber(out, row.values.dynamic_written, widths.dynamic_value);
+      AddNumber(out, row->values.dynamic_written, widths.dynamic_value);
     }
-    out += row.values.DynamicSaturated() ? kSaturatedMark : ' ';
-    AddNotes(out, row);
+    out += row->values.DynamicSaturated() ? kSaturatedMark : ' ';
+    marks.saturated |= row->values.StaticSaturated() || row->values.DynamicSaturated();
     out.erase(out.find_last_not_of(' ') + 1);
     out += '\n';
-    return row.values.StaticSaturated() || row.values.DynamicSaturated();
   }
 
-  static void AddNotes(std::string& out, const Row& row) {
-    const char* separator = " ";
-    if (row.loaded) {
-      out += " loaded";
-      separator = ", ";
+  void AddLegend(std::string& out, const MarksUsed& marks) const {
+    if (!marks.loaded && !marks.needs_more && !marks.saturated) return;
+    out += '\n';
+    if (marks.loaded) {
+      out += kLoadedMark;
+      out += " loaded: the record's NAME\n";
     }
-    const char* needs = row.raised.static_memory && row.raised.dynamic_memory
-                            ? "needs more STATIC and DYNAMIC"
-                        : row.raised.static_memory  ? "needs more STATIC"
-                        : row.raised.dynamic_memory ? "needs more DYNAMIC"
-                                                    : nullptr;
-    if (needs != nullptr) out += std::string(separator) + needs;
+    if (marks.needs_more) {
+      const RecordSettings& r = *glance_.record;
+      out += kNeedsMoreMark;
+      out += " LOAD raises the record's STATIC (" + std::to_string(r.static_memory) +
+             ") or DYNAMIC (" + std::to_string(r.dynamic_memory) + ")\n";
+    }
+    if (marks.saturated) {
+      out += kSaturatedMark;
+      out += " saturated: the scenery needs more than the " + std::to_string(kLargestWordValue) +
+             " a memory word holds\n";
+    }
   }
 
   void AddJson(std::string& out, const ListedScenery& scenery) const {

@@ -86,23 +86,24 @@ TEST_F(Listing, TheSampleIsListedWithWhatLoadWritesForEachScenery) {
   EXPECT_EQ(ExitStatus(run), 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 15u) << run.out;
+  ASSERT_EQ(lines.size(), 17u) << run.out;
   EXPECT_EQ(lines[0],
-            "NAME          TEXT                            .SC1 SIZE .DY1 SIZE STATIC  DYNAMIC");
+            "   NAME          TEXT                             .SC1   .DY1  STATIC  DYNAMIC");
   EXPECT_EQ(lines[1],
-            "ALASKA.SC1    Anchorage to the Kenai coast        23410      4785  25751     5264");
+            "   ALASKA.SC1    Anchorage to the Kenai coast    23410   4785   25751     5264");
   // 59,990 raised by ten per cent is 65,989: saturated, and more than the record's.
   EXPECT_EQ(lines[2],
-            "ALPS.SC1      Swiss and Austrian Alps             59990     20455  65536+   22501  "
-            "needs more STATIC and DYNAMIC");
+            " > ALPS.SC1      Swiss and Austrian Alps         59990  20455   65536+   22501");
   EXPECT_EQ(lines[4],
-            "EUROPE.SC1    Western Europe, 48 airports         52300     14800  57530    16280  "
-            "loaded");
+            "*  EUROPE.SC1    Western Europe, 48 airports     52300  14800   57530    16280");
   // No dynamic file: LOAD keeps the record's DYNAMIC.
   EXPECT_EQ(lines[10],
-            "PARIS.SC1     Paris and the Loire valley          26315      none  28947    16280");
+            "   PARIS.SC1     Paris and the Loire valley      26315   none   28947    16280");
   EXPECT_EQ(lines[13], "");
-  EXPECT_EQ(lines[14], "+ saturated: the scenery needs more than the 65536 a memory word holds");
+  EXPECT_EQ(lines[14], "* loaded: the record's NAME");
+  EXPECT_EQ(lines[15], "> LOAD raises the record's STATIC (57530) or DYNAMIC (16280)");
+  EXPECT_EQ(lines[16], "+ saturated: the scenery needs more than the 65536 a memory word holds");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST_F(Listing, TheSampleAsJson) {
@@ -162,8 +163,9 @@ TEST_F(Listing, WithoutARecordTheListMarksNothing) {
   EXPECT_EQ(run.err, "keldar: " + dir_.File("CONFIG.AD1") +
                          ": File not found (nothing in the list is marked loaded)\n");
   // The DYNAMIC that LOAD would keep is unknown.
-  EXPECT_EQ(Lines(run.out).at(1),
-            "ALPHA.SC1     Alpha                                1000      none   1100     kept");
+  EXPECT_EQ(run.out,
+            "   NAME          TEXT                             .SC1   .DY1  STATIC  DYNAMIC\n"
+            "   ALPHA.SC1     Alpha                            1000   none    1100     kept\n");
 }
 
 TEST_F(Listing, TheSamplesProblemsAreOneLineEach) {
@@ -236,7 +238,9 @@ TEST_F(Listing, SettingsBelowWhatTheLoadedSceneryNeedsAreAProblem) {
             "STATIC 20000 is below the 57530 that EUROPE.SC1, the loaded scenery, needs\n"
             "DYNAMIC 1000 is below the 16280 that EUROPE.SC1, the loaded scenery, needs\n");
   const PipedRun list = RunWritingNothing({"--list"});
-  EXPECT_NE(list.out.find("  loaded, needs more STATIC and DYNAMIC\n"), std::string::npos)
+  EXPECT_NE(list.out.find("\n*> EUROPE.SC1  "), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\n> LOAD raises the record's STATIC (20000) or DYNAMIC (1000)\n"),
+            std::string::npos)
       << list.out;
 }
 

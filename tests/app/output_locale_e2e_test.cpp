@@ -68,7 +68,7 @@ TEST_F(LocaleOutput, Latin1NamesAndPathsInLatin1AndJsonInUtf8) {
   EXPECT_FALSE(HasUtf8Of(show.out, "\xc3")) << show.out;
 
   const PipedRun list = Run(env, {"--list"});
-  EXPECT_NE(list.out.find("\nZ\xdcRICH.SC1    Alpen \xfc"
+  EXPECT_NE(list.out.find("\n*> Z\xdcRICH.SC1    Alpen \xfc"
                           "ber Z\xfcrich"),
             std::string::npos)
       << list.out;
