@@ -140,16 +140,20 @@ class Checks {
     HeldDirectory& directory = platform_.directory;
     const DosResult<ReachedEntry> simulator = directory.Reach(kSimulator);
     if (!simulator) {
-      Add("no_simulator", directory.UserPath(kSimulator),
-          directory.UserPath(kSimulator) + ": " + DosErrorText(simulator.error()) +
+      const std::string file = directory.UserPath(kSimulator);
+      Add("no_simulator", file,
+          file + ": " + DosErrorText(simulator.error()) +
               " (the run prompt cannot start the simulator)");
     }
     // The same choice the run prompt makes.
-    const HostCommandLine command = HostCommandHere(directory.HostPath(std::string(kSimulator)));
+    const HostCommandLine command = HostCommandHere(directory.HostPath(kSimulator));
     if (command.via == HostCommandLine::Via::File) {
+      std::string emulators;
+      for (const char* emulator : kDosEmulators) {
+        emulators += (emulators.empty() ? "neither " : " nor ") + std::string(emulator);
+      }
       Add("no_emulator", "",
-          std::string("no DOS emulator: ") + kEmulatorVariable + " is not set and neither " +
-              kDosEmulators[0] + " nor " + kDosEmulators[1] +
+          std::string("no DOS emulator: ") + kEmulatorVariable + " is not set and " + emulators +
               " is on PATH (the run prompt would start FS4.EXE itself, which Linux cannot run)");
     } else if (command.via == HostCommandLine::Via::UserCommand &&
                (command.program.empty() || !IsExecutableFile(command.program))) {

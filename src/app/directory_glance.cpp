@@ -6,6 +6,7 @@
 #include "record/config_record.h"
 #include "services/core/shown_text.h"
 #include "services/dos/dos_errors.h"
+#include "services/dos/dos_names.h"
 #include "services/platform.h"
 
 namespace keldar {
@@ -19,10 +20,7 @@ DirectoryGlance LookAtDirectory(Platform& platform) {
 
 std::string LoadedSceneryName(const RecordSettings& record) {
   if (record.name.find_first_not_of(' ') == std::string::npos) return "";
-  std::string name = record.name;
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string name = dos::AsciiUpper(record.name);
   if (!name.ends_with(kStaticExtension)) name += kStaticExtension;
   return name;
 }

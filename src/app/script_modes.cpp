@@ -15,6 +15,7 @@
 #include "services/core/locale_text.h"
 #include "services/core/shown_text.h"
 #include "services/dos/dos_errors.h"
+#include "services/dos/dos_names.h"
 #include "services/platform.h"
 
 namespace keldar {
@@ -39,13 +40,6 @@ std::string WriteFailure(Platform& platform, const RecordUpdate& update) {
   if (update.replaced) return ReplacedReport(shown);
   if (update.not_put_back.Any()) return NotPutBackReport(shown, update.not_put_back);
   return shown + ": a write failed: " + DosErrorText(update.error);
-}
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 // True when the picker lists the scenery the user named, as the picker names it.
@@ -105,7 +99,7 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
   const RecordSettings old = SettingsOf(*record);
 
   // DOS names are code page 437 and their letters upper case.
-  std::string chosen = AsciiUpper(LocaleTextToCp437(name));
+  std::string chosen = dos::AsciiUpper(LocaleTextToCp437(name));
   if (!chosen.ends_with(".SC1")) chosen += ".SC1";
   const ShownText shown;
   const std::string shown_name = shown.FromCp437(chosen);
