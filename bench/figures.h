@@ -18,6 +18,7 @@
 //                                 100,000 and 1,000,000 names
 //   picker_open_figures.cpp       start-up and opening the picker beside find and the floor
 //   survey_figures.cpp            keldar --show beside the floor's scan of the same sizes
+//   listing_figure.cpp            keldar --list among 100,000 names beside --show of them
 //   memory_figures.cpp            peak memory among lower-case names beside upper-case ones
 //   probe.h                       clock, waits on a screen, screen snapshots, medians
 //   process_stats.h               a process's CPU time and peak memory
@@ -108,6 +109,7 @@ void IdleFigures(const Programs& programs, SceneryDirs& dirs, Report& report);
 void PickerKeyFigures(const Programs& programs, SceneryDirs& dirs, Report& report);
 void LargeDirectoryFigures(const Programs& programs, SceneryDirs& dirs, Report& report);
 void MemoryFigures(const Programs& programs, SceneryDirs& dirs, Report& report);
+void ListingFigures(const Programs& programs, SceneryDirs& dirs, Report& report);
 
 // Over fresh runs of keldar among the sceneries: start-up to the menu beside the same
 // survey by find, sort and tail; opening the picker until the list and the first scenery's

@@ -1,6 +1,7 @@
 // keldar_bench: speed figures of keldar, each beside its floor or a reference measured in
 // the same run; exits with 1 when a bound is missed.
-//   keldar_bench [--only startup|cli|output|idle|keys|large|memory] [path/to/keldar [sample-dir]]
+//   keldar_bench [--only startup|cli|output|idle|keys|large|memory|list]
+//                [path/to/keldar [sample-dir]]
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   } groups[] = {{"startup", StartupFigure}, {"cli", CommandLineFigures},
                 {"output", OutputFigures},  {"idle", IdleFigures},
                 {"keys", PickerKeyFigures}, {"large", LargeDirectoryFigures},
-                {"memory", MemoryFigures}};
+                {"memory", MemoryFigures},  {"list", ListingFigures}};
   bool known = only.empty();
   for (const auto& group : groups) known |= only == group.name;
   if (!known) {

@@ -1,6 +1,6 @@
 # bash completion for keldar: its options, directories for DIR, and after --load the
 # sceneries of the directory named on the line (else of the current directory), as the
-# upper-case names that keldar's LOAD list shows.
+# upper-case names that keldar's LOAD list shows (keldar --list tells them).
 
 # Reads a word as the shell will pass it, without evaluating anything (a word that holds
 # $(...) runs nothing): sets the caller's `unquoted` to the word with its quotes and
@@ -68,29 +68,29 @@ _keldar_quote() {
   fi
 }
 
-# The scenery names of a directory, one a line: each *.SC1 file (any case) whose name
-# keldar lists, without .SC1, its ASCII letters upper-cased. This is the one place that
-# finds the names offered after --load.
+# The scenery names of a directory, one a line, as keldar --list lists them: the DOS name
+# of each scenery LOAD offers, without .SC1. This is the one place that finds the names
+# offered after --load. In the C locale --list shows "?" for what ASCII lacks, so there the
+# names are listed in UTF-8, in which keldar reads a name given to --load in that locale.
 _keldar_sceneries() {
-  local dir=${1:-.} file base rest restore
-  restore=$(shopt -p nullglob nocaseglob)
-  shopt -s nullglob nocaseglob
-  local files=("$dir"/*.sc1)
-  eval "$restore"
-  for file in "${files[@]}"; do
-    [[ -f $file ]] || continue
-    base=${file##*/}
-    base=${base%.*}
-    # A DOS name: 1 to 8 letters, digits, the few marks DOS allows, or non-ASCII characters.
-    rest=${base//[A-Za-z0-9\!#\$%&\'()@^_\`\{\}~-]/}
-    [[ ${#base} -ge 1 && ${#base} -le 8 && $rest != *[[:ascii:]]* ]] || continue
-    printf '%s\n' "$base"
-  done | LC_ALL=C tr 'a-z' 'A-Z'
+  local dir=${1:-.} line name locale=${LC_ALL:-${LC_CTYPE:-$LANG}}
+  local -a utf8=()
+  [[ -z $locale || $locale == C || $locale == POSIX ]] && utf8=(LC_ALL=C.UTF-8)
+  # The list's lines run from the one after its heading to the first empty one, each with
+  # two marks and a blank before the name; env runs the program keldar, never a function or
+  # an alias of that name.
+  env "${utf8[@]}" keldar --list -- "$dir" 2>/dev/null | {
+    read -r _
+    while IFS= read -r line && [[ -n $line ]]; do
+      read -r name _ <<<"${line:3}"
+      printf '%s\n' "${name%.SC1}"
+    done
+  }
 }
 
 _keldar() {
   local cur=${COMP_WORDS[COMP_CWORD]}
-  local options="--show --load --set --json --help --version -h -V"
+  local options="--show --list --check --load --set --dry-run --json --help --version -h -V"
   local i word dir="" pending=0 pending_kind="" wants="" ended=0 ended_here=0
 
   # Reads the line as keldar does: the value of --load is taken as it comes, those of --set

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Fails unless the bash completion offers what each command line below expects: the
 # options, directories for DIR, nothing for the values of --set, and for --load the
-# sceneries of the directory on the line (else of the current one) as LOAD lists them.
-# Usage: scripts/check-completion.sh [completion-file]
+# sceneries of the directory on the line (else of the current one) as LOAD lists them,
+# which the completion asks keldar --list for.
+# Usage: scripts/check-completion.sh [completion-file [keldar]]
 set -uo pipefail
 completion=$(realpath "${1:-$(dirname "$0")/../completion/keldar.bash}")
+keldar=$(realpath "${2:-$(dirname "$0")/../build/keldar}")
+if [ ! -x "$keldar" ]; then
+  echo "no keldar at $keldar: build it first (make build)" >&2
+  exit 1
+fi
+# The completion runs keldar as the shell finds it.
+bin=$(mktemp -d)
+ln -s "$keldar" "$bin/keldar"
+export PATH="$bin:$PATH"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch" "$bin"' EXIT
 
 # A simulator directory with names of every kind, one with a space in its name, and one
 # whose sceneries hold the marks that DOS allows and the shell does not take as letters.
@@ -20,6 +30,9 @@ touch "$scratch/my fs4/PARIS.SC1" "$scratch/home/games/HAWAII.SC1" "$scratch/fs4
   '$HOME.SC1' "END'.SC1")
 ln -s ALPS.SC1 LINKED.SC1
 ln -s nowhere.SC1 DANGLING.SC1
+# Twins that differ only in case, a name LOAD leaves out and one outside ASCII.
+mkdir "$scratch/euro"
+(cd "$scratch/euro" && touch ZURICH.SC1 zurich.sc1 'Grand Canyon.SC1' $'Z\xc3\x9cRICH.SC1')
 cd "$scratch" || exit 1
 
 # shellcheck source=/dev/null
@@ -52,11 +65,14 @@ expect() {  # expect WHAT GOT WANTED
 }
 
 all_names="ALASKA ALPS CARIBE LINKED R\&D"
-expect "every long option" "$(offers --)" "--help --json --load --set --show --version"
-expect "every option" "$(offers -)" "--help --json --load --set --show --version -V -h"
+expect "every long option" "$(offers --)" \
+  "--check --dry-run --help --json --list --load --set --show --version"
+expect "every option" "$(offers -)" \
+  "--check --dry-run --help --json --list --load --set --show --version -V -h"
 expect "options by prefix" "$(offers --s)" "--set --show"
+expect "the new options by prefix" "$(offers --l)" "--list --load"
 expect "after a DIR, options still" "$(offers fs4 --j)" "--json"
-expect "directories only for DIR" "$(offers '')" "-odd fs4 home marks my fs4"
+expect "directories only for DIR" "$(offers '')" "-odd euro fs4 home marks my fs4"
 expect "directories by prefix" "$(offers f)" "fs4"
 expect "directories inside one" "$(offers fs4/)" "fs4/DIR.SC1 fs4/SCENERY"
 expect "after --, a dash starts a directory" "$(offers -- -)" "-odd"
@@ -76,6 +92,10 @@ expect "a value of --load is no directory: the current one's sceneries" \
 expect "sceneries after --load= split at the =" "$(offers fs4 --load =)" "$all_names"
 expect "sceneries after --load= by a prefix" "$(offers fs4 --load = al)" "ALASKA ALPS"
 expect "sceneries after --load= as one word" "$(offers fs4 --load=al)" "--load=ALASKA --load=ALPS"
+expect "a name once for its twins, none LOAD leaves out, in UTF-8" \
+  "$(LC_ALL=C.UTF-8; offers euro --load '')" $'ZURICH Z\xc3\x9cRICH'
+expect "the same names in the C locale, as UTF-8 quoted" \
+  "$(LC_ALL=C; offers euro --load '')" "\$'Z\\303\\234RICH' ZURICH"
 expect "nothing for the first value of --set" "$(offers --set '')" ""
 expect "nothing for the third value of --set" "$(offers --set 1 2 '')" ""
 expect "a directory after the values of --set" "$(offers --set 1 2 3 f)" "fs4"

@@ -25,7 +25,12 @@ constexpr const char* kMissingSetValues[kSetValues] = {
 
 bool IsScriptMode(CommandLine::Mode mode) {
   return mode == CommandLine::Mode::Show || mode == CommandLine::Mode::Load ||
-         mode == CommandLine::Mode::Set;
+         mode == CommandLine::Mode::Set || mode == CommandLine::Mode::List ||
+         mode == CommandLine::Mode::Check;
+}
+
+bool IsChange(CommandLine::Mode mode) {
+  return mode == CommandLine::Mode::Load || mode == CommandLine::Mode::Set;
 }
 
 // An option argument split at its first "=": "--load=ALPS" is --load with the value ALPS.
@@ -63,7 +68,9 @@ class Parser {
       }
     }
     if (line_.json && !IsScriptMode(line_.mode)) {
-      line_.error = "--json goes with --show, --load or --set";
+      line_.error = "--json goes with --show, --load, --set, --list or --check";
+    } else if (line_.dry_run && !IsChange(line_.mode)) {
+      line_.error = "--dry-run goes with --load or --set";
     } else if (help_) {
       line_.mode = CommandLine::Mode::Help;
     } else if (version_) {
@@ -79,7 +86,8 @@ class Parser {
     const OptionArgument option = SplitOption(args_[at_]);
     const std::string& name = option.name;
     const bool known = name == "-h" || name == "--help" || name == "-V" || name == "--version" ||
-                       name == "--json" || name == "--show" || name == "--load" || name == "--set";
+                       name == "--json" || name == "--dry-run" || name == "--show" ||
+                       name == "--load" || name == "--set" || name == "--list" || name == "--check";
     if (!known) return Fail("unknown option '" + args_[at_] + "'");
     if (option.value && name == "--set") {
       return Fail(
@@ -95,8 +103,14 @@ class Parser {
       version_ = true;
     } else if (name == "--json") {
       line_.json = true;
+    } else if (name == "--dry-run") {
+      line_.dry_run = true;
     } else if (name == "--show") {
       mode = CommandLine::Mode::Show;
+    } else if (name == "--list") {
+      mode = CommandLine::Mode::List;
+    } else if (name == "--check") {
+      mode = CommandLine::Mode::Check;
     } else if (name == "--load") {
       std::string scenery;
       if (option.value) {
@@ -124,7 +138,9 @@ class Parser {
       line_.values = std::move(values);
     }
     if (mode == CommandLine::Mode::Screen) return true;
-    if (IsScriptMode(line_.mode)) return Fail("only one of --show, --load and --set at a time");
+    if (IsScriptMode(line_.mode)) {
+      return Fail("only one of --show, --load, --set, --list and --check at a time");
+    }
     line_.mode = mode;
     return true;
   }
@@ -149,8 +165,10 @@ std::string HelpText() {
   return std::string(
              "Usage: keldar [DIR]\n"
              "       keldar --show [--json] [DIR]\n"
-             "       keldar --load NAME [--json] [DIR]\n"
-             "       keldar --set STATIC DYNAMIC OBJECTS [--json] [DIR]\n"
+             "       keldar --list [--json] [DIR]\n"
+             "       keldar --check [--json] [DIR]\n"
+             "       keldar --load NAME [--dry-run] [--json] [DIR]\n"
+             "       keldar --set STATIC DYNAMIC OBJECTS [--dry-run] [--json] [DIR]\n"
              "       keldar --help | --version\n"
              "\n"
              "Manages the scenery memory settings that the A&SD add-on of Flight Simulator\n"
@@ -159,13 +177,19 @@ std::string HelpText() {
              "Without an option keldar runs full screen in the terminal.\n"
              "\n"
              "      --show       print the settings and the largest scenery sizes\n"
+             "      --list       list every scenery LOAD offers, its sizes and what LOAD\n"
+             "                   writes for it, and the files the list leaves out\n"
+             "      --check      print the problems of the record, the sceneries and the\n"
+             "                   simulator's start, one a line (status 3 when there is one)\n"
              "      --load NAME, --load=NAME\n"
              "                   load the scenery NAME (NAME.SC1) as LOAD does, then print\n"
              "                   the settings\n"
              "      --set STATIC DYNAMIC OBJECTS\n"
              "                   write the three values (whole numbers from 1 to 65536) as\n"
              "                   EDIT does, then print the settings\n"
-             "      --json       print the settings as one JSON object\n"
+             "      --dry-run    with --load or --set: print each field's old and new value\n"
+             "                   and write nothing\n"
+             "      --json       print the output as one JSON document\n"
              "  -h, --help       print this help and exit\n"
              "  -V, --version    print keldar's version and exit\n"
              "\n"
@@ -175,7 +199,8 @@ std::string HelpText() {
              "blanks, the path of FS4.EXE added last); else dosbox, then dosbox-x, is used.\n"
              "\n"
              "Exit status: 0 done, 1 failed (CONFIG.AD1 left as it was, unless only the\n"
-             "output could not be written), 2 a wrong command line or DIR.\n"
+             "output could not be written), 2 a wrong command line or DIR, 3 --check found\n"
+             "a problem.\n"
              "\n"
              "Keys on the screen:\n"
              "  menu        E edits, L loads; Escape or any other key goes to the run prompt\n"

@@ -12,12 +12,15 @@ struct CommandLine {
     Screen,  // the full-screen program
     Help,
     Version,
-    Show,  // the settings as text, without the screen
-    Load,  // LOAD of a scenery named on the command line
-    Set,   // EDIT of the three values given on the command line
+    Show,   // the settings as text, without the screen
+    Load,   // LOAD of a scenery named on the command line
+    Set,    // EDIT of the three values given on the command line
+    List,   // every scenery the picker lists, and the files it leaves out
+    Check,  // the problems of the directory, its record and its sceneries
   };
   Mode mode = Mode::Screen;
-  bool json = false;                // the settings as one JSON object
+  bool json = false;                // the output as one JSON document
+  bool dry_run = false;             // Load, Set: say what would be written, write nothing
   bool has_dir = false;             // a directory was named (even an empty one)
   std::string dir;                  // the host directory to work on
   std::string scenery;              // Load: the scenery's name as given
@@ -31,6 +34,7 @@ struct CommandLine {
 // (--load=NAME). The value of --load is taken as it comes, even when it starts with "-";
 // the values of --set are the three arguments after it, each written as a whole number
 // (digits, with a sign or without), and fewer than three such is a wrong command line.
+// --json goes with a mode without the screen, --dry-run with --load and --set.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // Where --help tells the user to report problems.

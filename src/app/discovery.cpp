@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/record_hint.h"
 #include "record/config_record.h"
 #include "record/tones.h"
 #include "services/platform.h"
@@ -13,9 +14,10 @@ namespace keldar {
 
 bool DiscoverConfiguration(Platform& platform) {
   if (platform.dos.FileExists(kConfigFileName) != 0) {
-    if (std::optional<std::string> report = UnreadableRecordReport(platform)) {
-      platform.surface.ReportAtEnd(std::move(*report));
-    }
+    // The panel cannot say which directory it searched, nor where to look instead: the line
+    // after the screen does.
+    std::optional<std::string> report = UnreadableRecordReport(platform);
+    platform.surface.ReportAtEnd(report ? std::move(*report) : MissingRecordReport(platform));
     platform.speaker.SoundTone(kNoRecordTone);
     Video& video = platform.video;
     DrawWindow(video, {.top = 10,

@@ -8,7 +8,8 @@ namespace keldar {
 class Platform;
 
 // True, with the path window drawn; false (after the tone and the error panel) when
-// CONFIG.AD1 cannot be read, and the program then ends.
+// CONFIG.AD1 cannot be read, and the program then ends: a line for the end then says why,
+// or, for a missing record, which directory was searched and which below it hold one.
 bool DiscoverConfiguration(Platform& platform);
 
 }  // namespace keldar

@@ -10,6 +10,7 @@
 
 #include "app/script_modes.h"
 #include "services/core/headless_surface.h"
+#include "services/core/shown_text.h"
 #include "services/platform.h"
 
 namespace keldar {
@@ -46,16 +47,20 @@ int WriteOutputAndClose(const std::string& text) {
 int Output(const std::string& text, int status) {
   const int error = WriteOutputAndClose(text);
   if (error == 0) return status;
-  Print(stderr, std::string("keldar: write error: ") + std::strerror(error) + "\n");
+  PrintReport(std::string("write error: ") + std::strerror(error));
   return kFailedStatus;
 }
 
 ScriptOutcome RunWithoutScreen(const CommandLine& line, DirectoryOpening directory) {
   HeadlessSurface surface;
   Platform platform(surface, std::move(directory));
+  const Writing writing = line.dry_run ? Writing::DryRun : Writing::Write;
   switch (line.mode) {
-    case CommandLine::Mode::Load: return LoadSceneryByName(platform, line.scenery, line.json);
-    case CommandLine::Mode::Set: return SetMemoryValues(platform, line.values, line.json);
+    case CommandLine::Mode::Load:
+      return LoadSceneryByName(platform, line.scenery, line.json, writing);
+    case CommandLine::Mode::Set: return SetMemoryValues(platform, line.values, line.json, writing);
+    case CommandLine::Mode::List: return ListDirectory(platform, line.json);
+    case CommandLine::Mode::Check: return CheckDirectory(platform, line.json);
     default: return ShowSettings(platform, line.json);
   }
 }
@@ -65,7 +70,8 @@ ScriptOutcome RunWithoutScreen(const CommandLine& line, DirectoryOpening directo
 int RunCommandLine(const CommandLine& line,
                    const std::function<int(DirectoryOpening)>& run_on_terminal) {
   if (!line.error.empty()) {
-    Print(stderr, "keldar: " + line.error + " (keldar --help lists the options)\n");
+    // The words of a wrong command line may hold anything the user typed.
+    PrintReport(line.error + " (keldar --help lists the options)");
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Help) return Output(HelpText(), 0);
@@ -73,11 +79,12 @@ int RunCommandLine(const CommandLine& line,
   DosResult<DirectoryOpening> directory =
       line.has_dir ? DirectoryOpening::Named(line.dir) : DirectoryOpening::WorkingDirectory();
   if (!directory) {
-    Print(stderr, "keldar: " + line.dir + ": " + std::strerror(directory.cause()) + "\n");
+    PrintReport(line.dir + ": " + std::strerror(directory.cause()));
     return kUsageStatus;
   }
   if (line.mode == CommandLine::Mode::Screen) return run_on_terminal(std::move(*directory));
   const ScriptOutcome outcome = RunWithoutScreen(line, std::move(*directory));
+  // Each line of the modes' messages is made by MessageLine.
   Print(stderr, outcome.err);
   return Output(outcome.out, outcome.status);
 }

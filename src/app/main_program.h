@@ -10,8 +10,13 @@
 //   main_menu.h        MainMenu, its outcome, and the run prompt
 //   command_line.h     the arguments read into a mode, a directory and values; --help text
 //   keldar_command.h   RunCommandLine: what the command line asks for, on its directory
-//   script_modes.h     --show, --load and --set, without the screen
-//   settings_report.h  the panel's content as text and as JSON
+//   script_modes.h     --show, --load, --set, --list and --check, without the screen
+//                      (directory_listing.cpp: --list; directory_checks.cpp: --check)
+//   settings_report.h  the panel's content as text and as JSON, and a change's fields
+//   record_settings.h  the record's settings as whole numbers, and what LOAD writes
+//   directory_glance.h what --list and --check look at: the record and the sceneries
+//   record_hint.h      which directory lacked CONFIG.AD1, and which below it hold one
+//   json_text.h        JSON strings of code page 437 text and of the system's text
 //   main.cpp           the executable: its command line, the program on its terminal
 #pragma once
 

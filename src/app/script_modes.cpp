@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/record_settings.h"
 #include "app/settings_report.h"
 #include "record/config_record.h"
 #include "record/record_format.h"
@@ -10,8 +11,11 @@
 #include "record/update_reports.h"
 #include "scenery/scenery_catalogue.h"
 #include "scenery/scenery_files.h"
-#include "services/core/cp437.h"
+#include "scenery/size_survey.h"
+#include "services/core/locale_text.h"
+#include "services/core/shown_text.h"
 #include "services/dos/dos_errors.h"
+#include "services/dos/dos_names.h"
 #include "services/platform.h"
 
 namespace keldar {
@@ -19,7 +23,12 @@ namespace keldar {
 namespace {
 
 ScriptOutcome Failure(const std::string& message) {
-  return {.status = 1, .out = "", .err = "keldar: " + message + "\n"};
+  return {.status = 1, .out = "", .err = MessageLine(message)};
+}
+
+// The words for a record that a dry run could not open as its update would.
+std::string CannotWrite(Platform& platform, int error, int cause) {
+  return "cannot write " + OpenFailureReport(ShownRecordName(platform), error, cause);
 }
 
 // Why an update did not end as asked: nothing written, the record replaced meanwhile, a
@@ -32,13 +41,6 @@ std::string WriteFailure(Platform& platform, const RecordUpdate& update) {
   return shown + ": a write failed: " + DosErrorText(update.error);
 }
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // True when the picker lists the scenery the user named, as the picker names it.
 bool Listed(DosFiles& dos, const std::string& wanted) {
   return SceneryCatalogue::Read(dos, "*.SC1", 0).Find(wanted).has_value();
@@ -49,11 +51,34 @@ ScriptOutcome UnreadableRecord(Platform& platform, int error, int cause) {
   return Failure(OpenFailureReport(ShownRecordName(platform), error, cause));
 }
 
-// The settings after a change, with what the change had to say first.
-ScriptOutcome Changed(Platform& platform, bool json, const std::string& notice) {
-  ScriptOutcome outcome = ShowSettings(platform, json);
-  outcome.err = notice + outcome.err;
-  return outcome;
+// The settings after a change, with the fields before it beside them in JSON, and what
+// the change had to say first.
+ScriptOutcome Changed(Platform& platform, bool json, const ShownSettings& old,
+                      const std::string& notices) {
+  const DosResult<SettingsReport> report = ReadSettingsReport(platform);
+  if (!report) return UnreadableRecord(platform, report.error(), report.cause());
+  const std::string out = json ? SettingsJson(*report, old) : SettingsText(*report, ShownText());
+  return {.status = 0, .out = out, .err = notices};
+}
+
+// What a change would do, told instead of done: the record was read under its shared lock,
+// it is opened as the update would open it, and nothing is written. Each field's old and
+// new value, or in JSON the settings as they would be with the old fields beside them.
+ScriptOutcome DryRun(Platform& platform, bool json, const ShownSettings& old,
+                     const ShownSettings& now, const std::string& notices) {
+  const DosResult<bool> writable = RecordOpensForWriting(platform);
+  if (!writable) return Failure(CannotWrite(platform, writable.error(), writable.cause()));
+  if (!json) return {.status = 0, .out = ChangeText(old, now, ShownText()), .err = notices};
+  const SurveyResult survey = SurveySceneryFiles(platform.dos);
+  const SettingsReport report{platform.directory.DosPath(), survey.largest_static,
+                              survey.largest_dynamic, now};
+  return {.status = 0, .out = SettingsJson(report, old, true), .err = notices};
+}
+
+// The warning for a value that LOAD writes saturated at the largest a word holds.
+std::string SaturatedNotice(const char* label, const std::string& shown_name, long needed) {
+  return MessageLine(std::string(label) + " is saturated at " + std::to_string(kLargestWordValue) +
+                     ": " + shown_name + " needs " + std::to_string(needed));
 }
 
 }  // namespace
@@ -61,18 +86,24 @@ ScriptOutcome Changed(Platform& platform, bool json, const std::string& notice) 
 ScriptOutcome ShowSettings(Platform& platform, bool json) {
   const DosResult<SettingsReport> report = ReadSettingsReport(platform);
   if (!report) return UnreadableRecord(platform, report.error(), report.cause());
-  return {.status = 0, .out = json ? SettingsJson(*report) : SettingsText(*report), .err = ""};
+  return {.status = 0,
+          .out = json ? SettingsJson(*report) : SettingsText(*report, ShownText()),
+          .err = ""};
 }
 
-ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool json) {
+ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool json,
+                                Writing writing) {
   const DosResult<RecordSettings> record = ReadConfigRecord(platform);
   if (!record) return UnreadableRecord(platform, record.error(), record.cause());
+  const ShownSettings old = SettingsOf(*record);
 
   // DOS names are code page 437 and their letters upper case.
-  std::string chosen = AsciiUpper(Utf8ToCp437(name));
+  std::string chosen = dos::AsciiUpper(LocaleTextToCp437(name));
   if (!chosen.ends_with(".SC1")) chosen += ".SC1";
+  const ShownText shown;
+  const std::string shown_name = shown.FromCp437(chosen);
   if (!Listed(platform.dos, chosen)) {
-    return Failure("no scenery " + Cp437ToUtf8(chosen) + " in " + platform.directory.UserName());
+    return Failure("no scenery " + shown_name + " in " + platform.directory.UserName());
   }
   const DosResult<SceneryDetails> details = ReadSceneryFiles(platform.dos, chosen);
   if (!details) {
@@ -80,17 +111,30 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
         OpenFailureReport(platform.directory.UserPath(chosen), details.error(), details.cause()));
   }
 
-  std::string notice;
-  const SceneryWrite write = WriteSceneryChoice(platform, chosen, details->sizes, [&] {
-    notice = "keldar: Dynamics left unchanged (" + Cp437ToUtf8(chosen) +
-             " has no dynamic scenery file)\n";
-  });
+  const LoadValues planned = PlanLoad(details->sizes, old.dynamic_memory);
+  std::string notices;
+  if (planned.StaticSaturated()) {
+    notices += SaturatedNotice("STATIC", shown_name, planned.static_needed);
+  }
+  if (planned.DynamicSaturated()) {
+    notices += SaturatedNotice("DYNAMIC", shown_name, planned.dynamic_needed);
+  }
+  const std::string keep_dynamic =
+      MessageLine("Dynamics left unchanged (" + shown_name + " has no dynamic scenery file)");
+  if (writing == Writing::DryRun) {
+    if (planned.dynamic_kept) notices += keep_dynamic;
+    return DryRun(platform, json, old, LoadedSettings(chosen, planned), notices);
+  }
+
+  const SceneryWrite write =
+      WriteSceneryChoice(platform, chosen, details->sizes, [&] { notices += keep_dynamic; });
+  // Nothing was written: what the change had to say of its values no longer holds.
   if (!write.update.Done()) return Failure(WriteFailure(platform, write.update));
-  return Changed(platform, json, notice);
+  return Changed(platform, json, old, notices);
 }
 
-ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values,
-                              bool json) {
+ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values, bool json,
+                              Writing writing) {
   const char* const labels[] = {"STATIC", "DYNAMIC", "OBJECTS"};
   long numbers[3] = {};
   for (int k = 0; k < 3; ++k) {
@@ -107,12 +151,18 @@ ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>
   // record to change.
   const DosResult<RecordSettings> record = ReadConfigRecord(platform);
   if (!record) return UnreadableRecord(platform, record.error(), record.cause());
+  const ShownSettings old = SettingsOf(*record);
+  if (writing == Writing::DryRun) {
+    const ShownSettings now{old.name, WrittenWordValue(numbers[0]), WrittenWordValue(numbers[1]),
+                            WrittenWordValue(numbers[2])};
+    return DryRun(platform, json, old, now, "");
+  }
 
   const RecordValues written{
       .StaticMemory = numbers[0], .DynamicMemory = numbers[1], .ObjectsActive = numbers[2]};
   const RecordUpdate update = WriteMemoryValues(platform, written, kEditCannotOpenTone);
   if (!update.Done()) return Failure(WriteFailure(platform, update));
-  return Changed(platform, json, "");
+  return Changed(platform, json, old, "");
 }
 
 }  // namespace keldar

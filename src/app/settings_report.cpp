@@ -1,27 +1,29 @@
 #include "app/settings_report.h"
 
-#include <cstdio>
 #include <utility>
 
+#include "app/json_text.h"
 #include "scenery/size_survey.h"
-#include "services/core/cp437.h"
+#include "services/core/shown_text.h"
 #include "services/platform.h"
 
 namespace keldar {
 
 namespace {
 
-// The name field is filled out with blanks; they are no part of the name.
-std::string_view NameOf(const RecordSettings& record) {
-  std::string_view name = record.name;
-  const std::size_t end = name.find_last_not_of(' ');
-  return name.substr(0, end == std::string_view::npos ? 0 : end + 1);
-}
-
 std::string Line(const char* label, const std::string& value) {
   std::string line = label;
   line.resize(17, ' ');
   return line + value + "\n";
+}
+
+std::string Change(const std::string& old, const std::string& now) { return old + " -> " + now; }
+
+// The record's fields as members of a JSON object, each after ", ".
+std::string FieldsJson(const ShownSettings& r) {
+  return "\"name\": " + JsonString(r.name) + ", \"static\": " + std::to_string(r.static_memory) +
+         ", \"dynamic\": " + std::to_string(r.dynamic_memory) +
+         ", \"objects\": " + std::to_string(r.objects);
 }
 
 }  // namespace
@@ -32,51 +34,40 @@ DosResult<SettingsReport> ReadSettingsReport(Platform& platform) {
   const SurveyResult survey = SurveySceneryFiles(platform.dos);
   report.largest_static = survey.largest_static;
   report.largest_dynamic = survey.largest_dynamic;
-  DosResult<RecordSettings> record = ReadConfigRecord(platform);
+  const DosResult<RecordSettings> record = ReadConfigRecord(platform);
   if (!record) return DosResult<SettingsReport>::FailureOf(record);
-  report.record = std::move(*record);
+  report.record = SettingsOf(*record);
   return report;
 }
 
-std::string SettingsText(const SettingsReport& report) {
-  const RecordSettings& r = report.record;
-  return Line("PATH", Cp437ToUtf8(report.dos_path)) +
+std::string SettingsText(const SettingsReport& report, const ShownText& shown) {
+  const ShownSettings& r = report.record;
+  return Line("PATH", shown.FromCp437(report.dos_path)) +
          Line("LARGEST STATIC", std::to_string(report.largest_static)) +
          Line("LARGEST DYNAMIC", std::to_string(report.largest_dynamic)) +
-         Line("NAME", Cp437ToUtf8(NameOf(r))) + Line("STATIC", std::to_string(r.static_memory)) +
+         Line("NAME", shown.FromCp437(r.name)) + Line("STATIC", std::to_string(r.static_memory)) +
          Line("DYNAMIC", std::to_string(r.dynamic_memory)) +
-         Line("OBJECTS", std::to_string(r.objects_active));
+         Line("OBJECTS", std::to_string(r.objects));
 }
 
-std::string SettingsJson(const SettingsReport& report) {
-  const RecordSettings& r = report.record;
-  return "{\"path\": " + JsonString(report.dos_path) +
-         ", \"largest_static\": " + std::to_string(report.largest_static) +
-         ", \"largest_dynamic\": " + std::to_string(report.largest_dynamic) +
-         ", \"name\": " + JsonString(NameOf(r)) +
-         ", \"static\": " + std::to_string(r.static_memory) +
-         ", \"dynamic\": " + std::to_string(r.dynamic_memory) +
-         ", \"objects\": " + std::to_string(r.objects_active) + "}\n";
+std::string SettingsJson(const SettingsReport& report, const std::optional<ShownSettings>& old,
+                         bool dry_run) {
+  std::string json = "{\"path\": " + JsonString(report.dos_path) +
+                     ", \"largest_static\": " + std::to_string(report.largest_static) +
+                     ", \"largest_dynamic\": " + std::to_string(report.largest_dynamic) + ", " +
+                     FieldsJson(report.record);
+  if (old) json += ", \"old\": {" + FieldsJson(*old) + "}";
+  if (dry_run) json += ", \"dry_run\": true";
+  return json + "}\n";
 }
 
-std::string JsonString(std::string_view cp437) {
-  std::string out = "\"";
-  for (const char c : cp437) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else if (byte < 0x80) {
-      out += c;
-    } else {
-      out += Utf8Of(Cp437ToUnicode(byte));
-    }
-  }
-  return out + "\"";
+std::string ChangeText(const ShownSettings& old, const ShownSettings& now, const ShownText& shown) {
+  return Line("NAME", Change(shown.FromCp437(old.name), shown.FromCp437(now.name))) +
+         Line("STATIC",
+              Change(std::to_string(old.static_memory), std::to_string(now.static_memory))) +
+         Line("DYNAMIC",
+              Change(std::to_string(old.dynamic_memory), std::to_string(now.dynamic_memory))) +
+         Line("OBJECTS", Change(std::to_string(old.objects), std::to_string(now.objects)));
 }
 
 }  // namespace keldar

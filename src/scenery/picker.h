@@ -5,6 +5,7 @@
 //                    its arguments and its result (picker.cpp holds the picker itself: its
 //                    state, moves and loop)
 //   scenery_catalogue.h  the sceneries of one read of the directory, in the list's order
+//   scenery_listing.h    every scenery with its details, and the files the list leaves out
 //   picker_input.h   the picker's commands from keys and the pointer's reports, in order
 //   picker_view.h    the list rows and the highlighted scenery's details
 //   scenery_files.h  a scenery's text and file sizes, read through the directory

@@ -17,12 +17,15 @@ SceneryCatalogue SceneryCatalogue::Read(DosFiles& dos, std::string_view pattern,
                                         int directory_filter) {
   SceneryCatalogue catalogue;
   // Directories are searched for where the filter asks for them.
-  const DosResult<dos::ListedNames> listed = dos.SearchPatterns(
-      {std::string(pattern)}, directory_filter & kDirectoryBit, false, [&](const FoundFile& found) {
-        return (found.attribute & kDirectoryBit) == directory_filter && found.name != ".";
-      });
+  const DosResult<dos::ListedNames> listed =
+      dos.SearchPatterns({std::string(pattern)}, directory_filter & kDirectoryBit, false,
+                         [&](const FoundFile& found) { return Lists(found, directory_filter); });
   if (listed) catalogue.names_ = *listed;
   return catalogue;
+}
+
+bool SceneryCatalogue::Lists(const FoundFile& found, int directory_filter) {
+  return (found.attribute & kDirectoryBit) == directory_filter && found.name != ".";
 }
 
 std::optional<long> SceneryCatalogue::Find(std::string_view name) const {

@@ -11,12 +11,15 @@
 namespace keldar {
 
 class DosFiles;
+struct FoundFile;
 
 class SceneryCatalogue {
  public:
   // The entries of every file the search for pattern finds whose directory bit (16)
   // equals the filter, "." left out.
   static SceneryCatalogue Read(DosFiles& dos, std::string_view pattern, int directory_filter);
+  // True when the catalogue lists an entry a search found: the rule Read keeps to.
+  static bool Lists(const FoundFile& found, int directory_filter);
 
   long Count() const { return static_cast<long>(names_.Count()); }
   // The entry at a place (from 0) as a row of the list shows it: its DOS name and the

@@ -7,16 +7,9 @@
 
 namespace keldar {
 
-namespace {
-
-constexpr long kTextPosition = 43;
-constexpr int kTextLength = 30;
-
-}  // namespace
-
 DosResult<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view name) {
   const DosResult<FileHead> scenery =
-      dos.ReadFileHead(name, kTextPosition, std::string(kTextLength, ' '));
+      dos.ReadFileHead(name, kSceneryTextPosition, std::string(kSceneryTextLength, ' '));
   if (!scenery) return DosResult<SceneryDetails>::FailureOf(scenery);
   SceneryDetails read;
   read.sizes.static_size = scenery->size;

@@ -13,6 +13,9 @@ class DosFiles;
 
 inline constexpr std::string_view kStaticExtension = ".SC1";
 inline constexpr std::string_view kDynamicExtension = ".DY1";
+// Where in the static file its text lies (from 1), and how long it is.
+inline constexpr long kSceneryTextPosition = 43;
+inline constexpr int kSceneryTextLength = 30;
 
 struct SceneryFileSizes {
   long static_size = 0;

@@ -10,7 +10,8 @@
 //                    a surface shows (video_memory.h) with its cell grid (cell_grid.h),
 //                    input events (input_event.h), the end of a session
 //                    (session_end.h), the clock (ticks.h), the PC's character set and keys
-//                    (cp437.h, pc_keys.h) with the locale's text in it (locale_text.h);
+//                    (cp437.h, pc_keys.h) with the locale's text in it (locale_text.h)
+//                    and names as messages show them in the locale's set (shown_text.h);
 //                    and the slot tables with their sort (far_strings.h; the sort's
 //                    radix path far_sort_radix.h), the surface without a terminal
 //                    (headless_surface.h), the signals that end the program and their

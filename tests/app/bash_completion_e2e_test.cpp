@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,7 +74,13 @@ class BashCompletion : public ::testing::Test {
     options.program = "/bin/bash";
     options.args = {"--noprofile", "--rcfile", (dir_.path() / "rc").string(), "-i"};
     options.cwd = (dir_.path() / "fs4").string();
-    options.env = {{"HOME", dir_.path().string()}, {"HISTFILE", "/dev/null"}};
+    // The completion asks the keldar on PATH for the sceneries; the one the line runs is
+    // the shell function.
+    const char* path = std::getenv("PATH");
+    options.env = {{"HOME", dir_.path().string()},
+                   {"HISTFILE", "/dev/null"},
+                   {"PATH", std::filesystem::path(KELDAR_BINARY).parent_path().string() + ":" +
+                                (path != nullptr ? path : "/usr/bin:/bin")}};
     options.unset = {"INPUTRC", "PROMPT_COMMAND", "BASH_ENV", "ENV"};
     options.cols = 120;
     PtyTerminal shell(options);

@@ -38,6 +38,7 @@ TEST(CommandLine, ReadsModesDirectoriesAndValues) {
     bool json = false;
     std::string scenery = "";
     std::vector<std::string> values = {};
+    bool dry_run = false;
   };
   const Case cases[] = {
       {{}, Mode::Screen, nullptr},
@@ -79,6 +80,15 @@ TEST(CommandLine, ReadsModesDirectoriesAndValues) {
       {{"--show", "--", "-fs4"}, Mode::Show, "-fs4"},
       {{"--", "--load=x"}, Mode::Screen, "--load=x"},
       {{"--", "-h"}, Mode::Screen, "-h"},
+      {{"--list"}, Mode::List, nullptr},
+      {{"fs4", "--list", "--json"}, Mode::List, "fs4", true},
+      {{"--check", "fs4"}, Mode::Check, "fs4"},
+      {{"--json", "--check"}, Mode::Check, nullptr, true},
+      // --dry-run before or after the change it goes with.
+      {{"--dry-run", "--load", "alps", "fs4"}, Mode::Load, "fs4", false, "alps", {}, true},
+      {{"--load=alps", "--json", "--dry-run"}, Mode::Load, nullptr, true, "alps", {}, true},
+      {{"--set", "1", "2", "3", "--dry-run"}, Mode::Set, nullptr, false, "", {"1", "2", "3"}, true},
+      {{"--load", "--dry-run"}, Mode::Load, nullptr, false, "--dry-run"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -92,10 +102,14 @@ TEST(CommandLine, ReadsModesDirectoriesAndValues) {
     EXPECT_EQ(line.json, c.json);
     EXPECT_EQ(line.scenery, c.scenery);
     EXPECT_EQ(line.values, c.values);
+    EXPECT_EQ(line.dry_run, c.dry_run);
   }
 }
 
 TEST(CommandLine, RefusesWhatItCannotRead) {
+  const std::string kOneMode = "only one of --show, --load, --set, --list and --check at a time";
+  const std::string kJsonGoesWith = "--json goes with --show, --load, --set, --list or --check";
+  const std::string kDryRunGoesWith = "--dry-run goes with --load or --set";
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -153,12 +167,22 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
       {{"--set", "-", "+", "--"},
        "--set needs three whole numbers, STATIC DYNAMIC OBJECTS: all three are missing; '-' is "
        "not a number"},
-      {{"--show", "--load", "x"}, "only one of --show, --load and --set at a time"},
-      {{"--load=x", "--show"}, "only one of --show, --load and --set at a time"},
-      {{"--show", "--show"}, "only one of --show, --load and --set at a time"},
-      {{"--json"}, "--json goes with --show, --load or --set"},
-      {{"--json", "--help"}, "--json goes with --show, --load or --set"},
-      {{"-V", "--json"}, "--json goes with --show, --load or --set"},
+      {{"--show", "--load", "x"}, kOneMode},
+      {{"--load=x", "--show"}, kOneMode},
+      {{"--show", "--show"}, kOneMode},
+      {{"--list", "--check"}, kOneMode},
+      {{"--check", "--set", "1", "2", "3"}, kOneMode},
+      {{"--json"}, kJsonGoesWith},
+      {{"--json", "--help"}, kJsonGoesWith},
+      {{"-V", "--json"}, kJsonGoesWith},
+      {{"--list=1"}, "--list takes no value"},
+      {{"--dry-run=yes", "--set", "1", "2", "3"}, "--dry-run takes no value"},
+      // A dry run is of a change only.
+      {{"--dry-run"}, kDryRunGoesWith},
+      {{"--show", "--dry-run"}, kDryRunGoesWith},
+      {{"--list", "--dry-run"}, kDryRunGoesWith},
+      {{"--dry-run", "--check", "--json"}, kDryRunGoesWith},
+      {{"--dry-run", "fs4"}, kDryRunGoesWith},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -185,6 +209,9 @@ TEST(CommandLine, TheHelpShowsEachOptionAsItIsRead) {
       {"      --load NAME, --load=NAME\n", {"--load=ALPS"}, Mode::Load},
       {"      --set STATIC DYNAMIC OBJECTS\n", {"--set", "1", "2", "3"}, Mode::Set},
       {"      --json ", {"--show", "--json"}, Mode::Show},
+      {"      --list ", {"--list"}, Mode::List},
+      {"      --check ", {"--check"}, Mode::Check},
+      {"      --dry-run ", {"--set", "1", "2", "3", "--dry-run"}, Mode::Set},
       {"\"--\" ends them", {"--", "--show"}, Mode::Screen},
   };
   const std::string help = HelpText();

@@ -60,6 +60,16 @@ std::string DialogueWrites(const DirSetup& setup, const std::function<void(Memor
   return dir.Read("CONFIG.AD1");
 }
 
+// The line of --show's output with that label, without its line's end.
+constexpr std::size_t kLabelWidth = 17;
+std::string ShownField(const std::string& shown, const std::string& label) {
+  std::string line = label;
+  line.resize(kLabelWidth, ' ');
+  const std::size_t at = shown.find(line);
+  if (at == std::string::npos) return "no " + label + " in " + shown;
+  return shown.substr(at, shown.find('\n', at) - at);
+}
+
 const std::string kAlpsRecord = MakeRecord("ALPS.SC1", 0x1000, 0x2222, 0x0033, "REST OF FILE");
 
 void TwoSceneries(const SimDir& dir) {
@@ -103,7 +113,7 @@ TEST(ScriptModes, LoadAndSetWriteWhatTheDialoguesWrite) {
        },
        [](MemorySurface& s) { s.Key('l').Key(13); },
        {"--load", "HUGE"},
-       "",
+       "keldar: STATIC is saturated at 65536: HUGE.SC1 needs 66000\n",
        0x0000,
        17,
        20},
@@ -176,6 +186,14 @@ TEST(ScriptModes, LoadAndSetWriteWhatTheDialoguesWrite) {
     c.setup(dir);
     const std::string before = dir.Read("CONFIG.AD1");
     const auto listing = dir.Listing();
+    const std::string shown_before = RunKeldar(dir, {"--show"}).out;
+    // A dry run first: the same notices, and nothing written.
+    std::vector<std::string> dry_args = c.args;
+    dry_args.push_back("--dry-run");
+    const PipedRun dry = RunKeldar(dir, dry_args);
+    EXPECT_EQ(ExitStatus(dry), 0);
+    EXPECT_EQ(dry.err, c.notice);
+    EXPECT_EQ(dir.Read("CONFIG.AD1"), before);
     const PipedRun run = RunKeldar(dir, c.args);
     EXPECT_EQ(ExitStatus(run), 0);
     EXPECT_EQ(run.err, c.notice);
@@ -189,6 +207,27 @@ TEST(ScriptModes, LoadAndSetWriteWhatTheDialoguesWrite) {
     // Then the settings as --show prints them.
     const PipedRun show = RunKeldar(dir, {"--show"});
     EXPECT_EQ(run.out, show.out);
+    // The dry run told each field as it was and as the run left it.
+    std::string changes;
+    for (const char* label : {"NAME", "STATIC", "DYNAMIC", "OBJECTS"}) {
+      changes += ShownField(shown_before, label) + " -> " +
+                 ShownField(show.out, label).substr(kLabelWidth) + "\n";
+    }
+    EXPECT_EQ(dry.out, changes);
+    // And in JSON as the run gives them, the fields before it beside them.
+    SimDir json_dir;
+    c.setup(json_dir);
+    dry_args.push_back("--json");
+    const PipedRun dry_json = RunKeldar(json_dir, dry_args);
+    EXPECT_EQ(ExitStatus(dry_json), 0);
+    EXPECT_EQ(json_dir.Read("CONFIG.AD1"), before);
+    std::vector<std::string> json_args = c.args;
+    json_args.push_back("--json");
+    const PipedRun json = RunKeldar(json_dir, json_args);
+    EXPECT_EQ(ExitStatus(json), 0);
+    ASSERT_TRUE(json.out.ends_with("}}\n")) << json.out;
+    EXPECT_NE(json.out.find(", \"old\": {\"name\": "), std::string::npos) << json.out;
+    EXPECT_EQ(dry_json.out, json.out.substr(0, json.out.size() - 2) + ", \"dry_run\": true}\n");
   }
 }
 

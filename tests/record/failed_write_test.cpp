@@ -354,12 +354,13 @@ TEST(UnreadableRecord, ALockHeldThroughTheWaitIsExplained) {
             (std::vector<std::string>{"CONFIG.AD1: another program held its lock for 3 seconds"}));
 }
 
-TEST(UnreadableRecord, AMissingRecordNeedsNoWords) {
+TEST(UnreadableRecord, AMissingRecordNamesTheDirectorySearched) {
   SimDir dir;
   MemorySurface s;
   EXPECT_EQ(RunKeldar(s), 0);
   EXPECT_EQ(s.Text(10, 27, 26), " No CONFIG.AD1 file found ");
-  EXPECT_TRUE(s.EndReports().empty());
+  EXPECT_EQ(s.EndReports(), (std::vector<std::string>{"no CONFIG.AD1 in the current directory, " +
+                                                      dir.path().string()}));
 }
 
 // A record that cannot be opened for writing is told on row 23 in the words of the lock's

@@ -107,6 +107,10 @@ void FaultFiles::Pause(long nanoseconds) { paused_ += nanoseconds; }
 
 int FaultFiles::OpenDirectory(int dir) {
   ++directory_reads_;
+  if (directory_refusal_ != 0) {
+    errno = directory_refusal_;
+    return -1;
+  }
   return HostFiles::OpenDirectory(dir);
 }
 

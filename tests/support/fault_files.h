@@ -42,6 +42,9 @@ class FaultFiles : public HostFiles {
 
   // How many times the DOS services have opened a directory to read its entries.
   long DirectoryReads() const { return directory_reads_; }
+  // err other than 0 makes every opening of a directory to read it fail with it, as for a
+  // directory that may be entered but not listed.
+  void FailDirectoryOpens(int err) { directory_refusal_ = err; }
 
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   ssize_t WriteAt(int fd, const void* data, std::size_t size, off_t offset) override;
@@ -79,6 +82,7 @@ class FaultFiles : public HostFiles {
   const char* rest_data_ = nullptr;
   std::size_t rest_size_ = 0;
   off_t rest_offset_ = -1;
+  int directory_refusal_ = 0;
   const Fault* fault_ = nullptr;  // the fault of the write in progress, if it has one
   std::size_t allowed_ = 0;       // the bytes a failing one may still move
 

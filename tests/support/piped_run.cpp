@@ -47,6 +47,17 @@ PipedRun RunWithoutTerminal(const PipedCommand& command, StdinFrom input,
     }
     if (closed_pipe) signal(SIGPIPE, SIG_DFL);
     dup2(err[1], 2);
+    // The output follows the locale: a run that names none has C.UTF-8, as in a terminal,
+    // whatever the tests were started with.
+    bool locale_given = false;
+    for (const auto& [name, value] : command.env) {
+      locale_given |= name == "LANG" || name == "LC_ALL" || name == "LC_CTYPE";
+    }
+    if (!locale_given) {
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      setenv("LANG", "C.UTF-8", 1);
+    }
     for (const auto& [name, value] : command.env) {
       if (value.empty()) {
         unsetenv(name.c_str());

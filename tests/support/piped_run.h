@@ -28,7 +28,8 @@ enum class StdoutTo { Captured, DevFull, ClosedPipe, Closed };
 PipedRun RunWithoutTerminal(const std::string& program, StdinFrom input,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
-// A program with arguments, its environment changed and its working directory chosen.
+// A program with arguments, its environment changed and its working directory chosen. The
+// locale is C.UTF-8 unless the changes name LANG, LC_ALL or LC_CTYPE.
 struct PipedCommand {
   std::vector<std::string> argv;                         // the program first
   std::vector<std::pair<std::string, std::string>> env;  // set (an empty value unsets)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "services/core/session_end.h"
+#include "services/core/shown_text.h"
 
 namespace keldar {
 
@@ -18,8 +19,6 @@ std::string HeadlessSurface::ReplaceProcess(const std::string&, const std::strin
   return shown + ": no program is started without a terminal";
 }
 
-void HeadlessSurface::ReportStartFailure(const std::string& report) {
-  std::fprintf(stderr, "keldar: %s\n", report.c_str());
-}
+void HeadlessSurface::ReportStartFailure(const std::string& report) { PrintReport(report); }
 
 }  // namespace keldar

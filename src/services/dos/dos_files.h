@@ -10,6 +10,9 @@
 //                       at a time
 //   dos_open.h          an entry of the directory opened as a handle: files and devices only
 //   dos_reads.cpp       a file's size and the bytes at a position by name, in few calls
+//   dos_heads.cpp       the sizes and first bytes of many listed files, read on a few threads
+//   dos_left_out.h      the entries of an extension that a listing leaves out, and why
+//   dos_nearby.cpp      the directories below the one worked on that hold a file
 //   dos_search.h        the directory search in progress and the found entry, and the
 //                       search over several patterns (dos_search.cpp)
 //   held_directory.h    the directory worked on: its descriptor, its DOS path, its name as
@@ -34,10 +37,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/dos/dos_errors.h"
 #include "services/dos/dos_index.h"
+#include "services/dos/dos_left_out.h"
 #include "services/dos/dos_result.h"
 #include "services/dos/dos_search.h"
 #include "services/dos/held_directory.h"
@@ -175,6 +180,23 @@ class DosFiles {
   DosResult<dos::ListedNames> SearchPatterns(const std::vector<std::string>& patterns,
                                              int attributes, bool sizes,
                                              const std::function<bool(const FoundFile&)>& found);
+
+  // For each place of the names a search listed (from 0), what ReadFileHead(name, position,
+  // a buffer of `length` blanks) gives for the entry the name reached when it was listed;
+  // with a length of 0, its size as FileSizeOf gives it. The files are read on a few
+  // threads at once, which hold the ending signals for their whole life.
+  std::vector<DosResult<FileHead>> ReadListedFiles(const dos::ListedNames& names,
+                                                   const std::vector<std::size_t>& places,
+                                                   long position, std::size_t length);
+  // Starts reading the directory for the entries whose names end in the extension, in any
+  // case, that the names listed leave out (dos_left_out.h).
+  dos::LeftOutScan ScanLeftOut(std::string extension, dos::ListedNames listed) {
+    return dos::LeftOutScan(host_, directory_.Fd(), std::move(extension), std::move(listed));
+  }
+  // The host names of the directories directly below the directory worked on (or links to
+  // them) that hold a regular file of the DOS name (an upper-case 8.3 name), in byte
+  // order; none when the directory cannot be read.
+  std::vector<std::string> DirectoriesBelowHolding(std::string_view dos_name);
 
  private:
   // An existing file of the directory opened by name; never created or emptied.

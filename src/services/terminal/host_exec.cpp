@@ -32,6 +32,11 @@ std::string Variable(const char* name) {
 
 }  // namespace
 
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 std::optional<std::string> FindOnPath(const std::string& name, const std::string& path_list) {
   std::size_t start = 0;
   for (;;) {
@@ -40,11 +45,7 @@ std::optional<std::string> FindOnPath(const std::string& name, const std::string
     if (candidate.empty()) candidate.push_back('.');
     candidate.push_back('/');
     candidate.append(name);
-    struct stat st {};
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
+    if (IsExecutableFile(candidate)) return candidate;
     if (end == std::string::npos) return std::nullopt;
     start = end + 1;
   }
@@ -90,8 +91,12 @@ HostCommandLine HostCommand(const std::string& host_path, const std::string& use
   return command;
 }
 
+HostCommandLine HostCommandHere(const std::string& host_path) {
+  return HostCommand(host_path, Variable(kEmulatorVariable), Variable("PATH"));
+}
+
 std::string ExecHostProgram(const std::string& host_path, const std::string& shown) {
-  HostCommandLine command = HostCommand(host_path, Variable(kEmulatorVariable), Variable("PATH"));
+  HostCommandLine command = HostCommandHere(host_path);
 
   std::vector<char*> argv;
   for (std::string& a : command.args) argv.push_back(a.data());

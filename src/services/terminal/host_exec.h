@@ -15,6 +15,9 @@ inline constexpr const char* kDosEmulators[] = {"dosbox", "dosbox-x"};
 // The variable that holds the user's command for DOS programs.
 inline constexpr const char* kEmulatorVariable = "KELDAR_EMULATOR";
 
+// True when the path names a regular file that this process may execute.
+bool IsExecutableFile(const std::string& path);
+
 // Finds name as an executable regular file in the directories of path_list (as PATH
 // holds them; an empty entry is the working directory): the path found, or nothing when
 // none has it.
@@ -40,6 +43,9 @@ struct HostCommandLine {
 // without "/" is looked for on path_list.
 HostCommandLine HostCommand(const std::string& host_path, const std::string& user_command,
                             const std::string& path_list);
+
+// HostCommand's choice for this process's KELDAR_EMULATOR and PATH.
+HostCommandLine HostCommandHere(const std::string& host_path);
 
 // Replaces the process (no shell) by HostCommand's choice for KELDAR_EMULATOR and PATH,
 // with the default signal dispositions of this process's start and an empty signal mask.

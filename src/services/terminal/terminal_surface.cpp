@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "services/core/session_end.h"
+#include "services/core/shown_text.h"
 #include "services/core/ticks.h"
 #include "services/terminal/host_exec.h"
 #include "services/terminal/terminal_caps.h"
@@ -206,7 +207,7 @@ void TerminalSurface::Restore() {
   GiveBack();
   output_.Release();
   signals_->Uninstall();
-  for (const std::string& line : EndReports()) std::fprintf(stderr, "keldar: %s\n", line.c_str());
+  for (const std::string& report : EndReports()) PrintReport(report);
   std::fflush(stderr);
 }
 
@@ -420,7 +421,7 @@ std::string TerminalSurface::ReplaceProcess(const std::string& host_path,
 
 void TerminalSurface::ReportStartFailure(const std::string& report) {
   Restore();
-  std::fprintf(stderr, "keldar: %s\n", report.c_str());
+  PrintReport(report);
   std::fflush(stderr);
 }
 

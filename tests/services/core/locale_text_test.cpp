@@ -10,26 +10,12 @@
 #include <vector>
 
 #include "support/made_locale.h"
+#include "support/scoped_ctype.h"
 
 namespace keldar {
 namespace {
 
-// The process's character set is the named locale's while this lives (a test runs in one
-// thread). setlocale(), unlike newlocale(), keeps nothing of LOCPATH after it returns.
-class ScopedCtype {
- public:
-  explicit ScopedCtype(const std::string& name) : previous_(setlocale(LC_CTYPE, nullptr)) {
-    active_ = setlocale(LC_CTYPE, name.c_str()) != nullptr;
-  }
-  ~ScopedCtype() { setlocale(LC_CTYPE, previous_.c_str()); }
-  ScopedCtype(const ScopedCtype&) = delete;
-  ScopedCtype& operator=(const ScopedCtype&) = delete;
-  bool Active() const { return active_; }
-
- private:
-  std::string previous_;
-  bool active_ = false;
-};
+using testing::ScopedCtype;
 
 struct DecodeCase {
   const char* text;
@@ -73,9 +59,7 @@ TEST(LocaleText, AUtf8LocaleReadsUtf8) {
 TEST(LocaleText, ALatin1LocaleReadsEachByteAsItsCharacter) {
   testing::MadeLocale made("en_US", "ISO-8859-1");
   ASSERT_TRUE(made.Made());
-  setenv("LOCPATH", made.Dir().c_str(), 1);
-  ScopedCtype latin1(made.Name());
-  unsetenv("LOCPATH");
+  ScopedCtype latin1(made.Name(), made.Dir());
   ASSERT_TRUE(latin1.Active());
   ExpectDecoded({
       {"M\xfcnchen", "M\x81nchen"},  // ü

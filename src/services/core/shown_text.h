@@ -1,0 +1,71 @@
+// Names and paths as the user reads them in keldar's messages and in the output of its
+// command line: in the character set of the locale, and never with a byte that a terminal
+// would act on instead of showing it (ESC, BEL, a line's end, the C1 controls).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace keldar {
+
+// Text in the locale's character set read one character at a time, as the system's names
+// are read: with the locale's set (LC_CTYPE), in the C locale as UTF-8, since file names on
+// Linux are UTF-8 nearly everywhere.
+class LocaleDecoder {
+ public:
+  // One character: its bytes, and its code point; no code point for a byte that begins
+  // no character of the set.
+  struct Character {
+    std::string_view bytes;
+    std::optional<char32_t> code;
+  };
+
+  // The text must outlive the decoder.
+  explicit LocaleDecoder(std::string_view text);
+
+  // The next character; nothing at the end of the text.
+  std::optional<Character> Next();
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  bool utf8_ = true;  // UTF-8, or the locale's own set through the C library
+};
+
+// True for the code points that a terminal takes as controls: C0, DEL and C1.
+inline bool IsControlCode(char32_t code) {
+  return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0);
+}
+
+class ShownText {
+ public:
+  // For the character set of the locale as LC_CTYPE is set now.
+  ShownText();
+
+  // Code page 437 text (a DOS name, a scenery's text, the DOS path) as the screen shows
+  // it: each character's glyph as the locale's set has it (the control bytes as their PC
+  // glyphs, ESC as an arrow), "?" for a glyph the set lacks.
+  std::string FromCp437(std::string_view cp437) const;
+  // Text as the system or the user gives it (a path, a file's name, an argument), read as
+  // LocaleDecoder reads it: its characters as they are, but a C0 control or DEL as the PC
+  // glyph the PATH line shows for it, and "?" for a C1 control, for a byte that is no
+  // character and for a character the set lacks.
+  std::string FromSystem(std::string_view text) const;
+
+ private:
+  enum class Set { Utf8, Ascii, Other };
+  Set set_ = Set::Utf8;
+  std::array<std::string, 256> cp437_;  // each code page 437 character in the set
+};
+
+// A message for the error output: "keldar: ", the report as ShownText::FromSystem shows it
+// and the line's end. Whatever went into the report, it reaches the terminal as text on
+// one line.
+std::string MessageLine(std::string_view report);
+// Writes the message line of the report on the error output.
+void PrintReport(std::string_view report);
+
+}  // namespace keldar
