@@ -77,8 +77,7 @@ ScriptOutcome DryRun(Platform& platform, bool json, const ShownSettings& old,
 
 // The warning for a value that LOAD writes saturated at the largest a word holds.
 std::string SaturatedNotice(const char* label, const std::string& shown_name, long needed) {
-  return MessageLine(std::string(label) + " is saturated at " + std::to_string(kLargestWordValue) +
-                     ": " + shown_name + " needs " + std::to_string(needed));
+  return MessageLine(SaturatedReport(label, shown_name, needed));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "record/record_format.h"
 #include "record/record_updates.h"
 #include "record/tones.h"
+#include "record/update_reports.h"
 #include "record/write_failure.h"
 #include "scenery/picker.h"
+#include "services/core/shown_text.h"
 #include "services/platform.h"
 #include "winkit/pb_1.h"
 
@@ -49,6 +51,20 @@ void ShowDynamicsLeftUnchanged(Platform& platform) {
   platform.input.WaitTicks(9);
 }
 
+// A size whose raised value does not fit a memory word was written as the largest one
+// does; the user learns what the scenery needs once the screen is given back.
+void ReportSaturated(Platform& platform, const std::string& name, const SceneryFileSizes& sizes) {
+  const std::string shown = ShownText().FromCp437(name);
+  const long static_needed = RaisedSize(sizes.static_size);
+  if (static_needed > kLargestWordValue) {
+    platform.surface.ReportAtEnd(SaturatedReport("STATIC", shown, static_needed));
+  }
+  const long dynamic_needed = RaisedSize(sizes.dynamic_size);
+  if (sizes.has_dynamic && dynamic_needed > kLargestWordValue) {
+    platform.surface.ReportAtEnd(SaturatedReport("DYNAMIC", shown, dynamic_needed));
+  }
+}
+
 }  // namespace
 
 DialogueResult LoadScenery(Platform& platform, RecordValues values) {
@@ -69,6 +85,7 @@ DialogueResult LoadScenery(Platform& platform, RecordValues values) {
   const SceneryWrite write = WriteSceneryChoice(
       platform, picked.name, sizes, [&platform] { ShowDynamicsLeftUnchanged(platform); });
   if (write.update.opened) values = write.values;
+  if (write.update.Done()) ReportSaturated(platform, picked.name, sizes);
   return FinishDialogue(platform, write.update, values);
 }
 

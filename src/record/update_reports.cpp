@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "record/config_record.h"
+#include "record/record_format.h"
 
 namespace keldar {
 
@@ -58,6 +59,11 @@ std::string NotPutBackReport(std::string_view shown, const NotPutBack& missing) 
 std::string ReplacedReport(std::string_view shown) {
   return std::string(shown) +
          ": the record was replaced while keldar wrote it; the file there now was not written";
+}
+
+std::string SaturatedReport(std::string_view label, std::string_view shown, long needed) {
+  return std::string(label) + " is saturated at " + std::to_string(kLargestWordValue) + ": " +
+         std::string(shown) + " needs " + std::to_string(needed);
 }
 
 }  // namespace keldar

@@ -27,4 +27,9 @@ std::string NotPutBackReport(std::string_view shown, const NotPutBack& missing);
 // while keldar wrote it; the file there now was not written".
 std::string ReplacedReport(std::string_view shown);
 
+// A value LOAD wrote as the largest a memory word holds, though the scenery needs more:
+// "STATIC is saturated at 65536: ALPS.SC1 needs 66000". label is the field, shown the
+// scenery as the caller shows it.
+std::string SaturatedReport(std::string_view label, std::string_view shown, long needed);
+
 }  // namespace keldar

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "record/record_format.h"
 #include "record/record_updates.h"
@@ -106,6 +107,8 @@ struct RaiseCase {
   long static_size;
   long dynamic_size;
   std::string stored;  // bytes 23 to 26
+  // The lines told once the screen is given back: one for each value saturated.
+  std::vector<std::string> reports = {};
 };
 void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.label; }
 
@@ -119,6 +122,7 @@ TEST_P(LoadRaiseTest, SizesAreRaisedByTenPerCent) {
   ASSERT_TRUE(Load());
   EXPECT_EQ(Record().substr(22, 4), c.stored);
   EXPECT_EQ(outcome_, DialogueOutcome::Written);
+  EXPECT_EQ(screen_.EndReports(), c.reports);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
         RaiseCase{"EmptyFilesStoreTheSmallestWord", 0, 0, std::string("\x01\x00\x01\x00", 4)},
         RaiseCase{"JustTheLargestWord", 59578, 1, std::string("\x00\x00\x01\x00", 4)},
         // 66,000 does not fit a word: the largest one is stored instead of its low bits.
-        RaiseCase{"AboveTheLargestWord", 60000, 40000, std::string("\x00\x00\xE0\xAB", 4)}),
+        RaiseCase{"AboveTheLargestWord",
+                  60000,
+                  40000,
+                  std::string("\x00\x00\xE0\xAB", 4),
+                  {"STATIC is saturated at 65536: X.SC1 needs 66000"}},
+        RaiseCase{"DynamicAboveTheLargestWord",
+                  1,
+                  60000,
+                  std::string("\x01\x00\x00\x00", 4),
+                  {"DYNAMIC is saturated at 65536: X.SC1 needs 66000"}}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(LoadSceneryTest, NoDynamicFileKeepsTheRecordedDynamic) {
