@@ -136,7 +136,7 @@ for arg in "$@"; do
     --list) list_only=true ;;
     -h | --help) usage ;;
     *)
-      [[ $arg =~ ^[0-9]+$ ]] && ((arg >= 1 && arg <= ${#files[@]})) || usage
+      if [[ ! $arg =~ ^[0-9]+$ ]] || ((arg < 1 || arg > ${#files[@]})); then usage; fi
       chosen+=("$((arg - 1))")
       ;;
   esac
@@ -295,13 +295,14 @@ for i in "${chosen[@]}"; do
     continue
   fi
   mutated=$file
-  if ! build_programs ${programs[$i]}; then
+  read -ra covering <<<"${programs[$i]}"
+  if ! build_programs "${covering[@]}"; then
     printf 'NOBUILD   %s (%s)\n' "$label" "$logs/build.log"
     cp "$logs/build.log" "$logs/build-$((i + 1)).log"
     unbuilt=$((unbuilt + 1))
   else
     by=
-    for program in ${programs[$i]}; do
+    for program in "${covering[@]}"; do
       if ! run_program "$program"; then
         by=$failure
         break
