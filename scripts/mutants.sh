@@ -290,15 +290,16 @@ for i in "${chosen[@]}"; do
     count=$(apply_mutant "$tree/$file" "${originals[$i]}" "${replacements[$i]}")
   fi
   if [[ $count != 1 ]]; then
-    printf 'STALE     %s (its text: %s)\n' "$label" "$count"
+    [[ ! $count =~ ^[0-9]+$ ]] || count="found $count times"
+    printf 'STALE     %s (its original text: %s)\n' "$label" "$count"
     stale=$((stale + 1))
     continue
   fi
   mutated=$file
   read -ra covering <<<"${programs[$i]}"
   if ! build_programs "${covering[@]}"; then
-    printf 'NOBUILD   %s (%s)\n' "$label" "$logs/build.log"
     cp "$logs/build.log" "$logs/build-$((i + 1)).log"
+    printf 'NOBUILD   %s (see %s)\n' "$label" "$logs/build-$((i + 1)).log"
     unbuilt=$((unbuilt + 1))
   else
     by=

@@ -107,13 +107,14 @@ TEST_F(EditTemplateTest, StartPositionCountsTheTemplatesCellsFromOne) {
     int start;
     std::string text;
   } cases[] = {{1, "92/34"}, {3, "12/94"}, {4, "12/94"}, {5, "12/39"}};
+  text = "12/34";
+  used = 5;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
     platform.video.PlaceCursor(kRow, kCol);
     editor.SetEditStart(c.start, 0);
     screen.Key('9').Key(13);
-    EXPECT_EQ(editor.EditTemplateField("12/34", 5, "##/##", "    ", 2, 0, kLiteralAttr, kAttr).text,
-              c.text);
+    EXPECT_EQ(Edit("##/##").text, c.text);
   }
 }
 
