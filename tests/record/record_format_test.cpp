@@ -134,6 +134,10 @@ TEST(RaisedSize, AddsTheSinglePrecisionTenthAndRoundsToTheNearest) {
       {59578, 65536},
       {60000, 66000},
       {1000000, 1100000},
+      // 2^26 and 3 x 2^26 raise to exact halves, 73,819,750.5 and 221,459,251.5: each goes
+      // to its even neighbour, the first down and the second up.
+      {67108864, 73819750},
+      {201326592, 221459252},
   };
   for (const auto& c : cases) EXPECT_EQ(RaisedSize(c.size), c.raised) << c.size;
 }

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                  13},
         MoveCase{"ThirtyPageUp", 30, {kPgDn, kPgDn, kPgUp}, 5, 1},
         MoveCase{"ThirtyPageUpToTheStart", 30, {kPgDn, kPgDn, kPgUp, kPgUp}, 1, 1},
+        // End puts name 13 on top, exactly one page down: page up goes back to the first.
+        MoveCase{"TwentyFivePageUpFromTheLastPage", 25, {kEnd, kPgUp}, 1, 1},
         MoveCase{"ThirtyPageUpKeepsTheRow", 30, {kPgDn, kDown, kDown, kPgUp}, 1, 3},
         MoveCase{"ThirtyEnd", 30, {kEnd}, 18, 1},
         MoveCase{"ThirtyHome", 30, {kEnd, kDown, kHome}, 1, 1},

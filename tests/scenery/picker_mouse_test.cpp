@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    true,
                    ""},
+        // A press notes its row: leaving the list from there is a step away from it.
+        ScriptCase{
+            "FromAPressedRowOffTheListStepsDown", 20, {Click(9), {Move(20)}}, 1, 5, true, ""},
         ScriptCase{"BelowTheEndOfTheListNothingMoves",
                    8,
                    {{Move(13), Move(19), Move(20)}},

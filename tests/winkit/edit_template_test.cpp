@@ -100,6 +100,24 @@ TEST_F(EditTemplateTest, UsedLengthCountsTheLiterals) {
   EXPECT_EQ(r.output, "1230");
 }
 
+// The start position counts the template's cells from 1; on a literal, the edit starts at
+// the input cell after it.
+TEST_F(EditTemplateTest, StartPositionCountsTheTemplatesCellsFromOne) {
+  const struct {
+    int start;
+    std::string text;
+  } cases[] = {{1, "92/34"}, {3, "12/94"}, {4, "12/94"}, {5, "12/39"}};
+  text = "12/34";
+  used = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    platform.video.PlaceCursor(kRow, kCol);
+    editor.SetEditStart(c.start, 0);
+    screen.Key('9').Key(13);
+    EXPECT_EQ(Edit("##/##").text, c.text);
+  }
+}
+
 TEST_F(EditTemplateTest, MustFillWaitsForEveryInputCell) {
   text = "   ";
   screen.Key(13).Type("12").Key(13);
