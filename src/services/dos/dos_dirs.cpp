@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "services/core/locale_text.h"
 #include "services/dos/dos_errors.h"
@@ -18,17 +20,30 @@ std::string CurrentDrive(std::string drive) {
   return drive;
 }
 
-DosResult<std::string> CurrentDir(int buffer_length) {
-  // A buffer too short for DOS's own 64 characters takes no report.
-  if (buffer_length < 64) return DosResult<std::string>::Failure(dos::kInvalidAccess, EINVAL);
-  // Each shown character takes at most four UTF-8 bytes on the host.
-  std::vector<char> cwd(PATH_MAX + 4 * static_cast<std::size_t>(buffer_length) + 2);
-  if (getcwd(cwd.data(), cwd.size()) == nullptr) {
-    return DosResult<std::string>::Failure(dos::ErrorFromErrno(errno), errno);
-  }
+namespace {
+
+// The working directory as the system gives it, read into a buffer of the given size that
+// is not cleared first (only the bytes of the path are touched); nothing, with errno, when
+// it is longer or cannot be told.
+std::optional<std::string> Getcwd(std::size_t size) {
+  const std::unique_ptr<char[]> buffer(new char[size]);
+  if (getcwd(buffer.get(), size) == nullptr) return std::nullopt;
+  return std::string(buffer.get());
+}
+
+// The room the working directory is read into for a DOS buffer of this length: each shown
+// character takes at most four UTF-8 bytes on the host.
+std::size_t HostRoomFor(int buffer_length) {
+  return PATH_MAX + 4 * static_cast<std::size_t>(buffer_length) + 2;
+}
+
+// The DOS form of the directory at the host path, as CurrentDir gives it.
+DosResult<std::string> DosDirOf(const std::string& host_path, int buffer_length) {
   // A directory out of reach of the root (behind a changed root) has no DOS path.
-  if (cwd[0] != '/') return DosResult<std::string>::Failure(dos::kPathNotFound, ENOENT);
-  std::string shown = LocaleTextToCp437(cwd.data() + 1);
+  if (host_path.empty() || host_path[0] != '/') {
+    return DosResult<std::string>::Failure(dos::kPathNotFound, ENOENT);
+  }
+  std::string shown = LocaleTextToCp437(std::string_view(host_path).substr(1));
   for (char& c : shown) {
     if (c == '/') c = '\\';
   }
@@ -38,10 +53,28 @@ DosResult<std::string> CurrentDir(int buffer_length) {
   return shown;
 }
 
-std::string WorkingDirectoryDosPath() {
-  const std::string drive = CurrentDrive("x") + ":";
-  const DosResult<std::string> dir = CurrentDir(kDirBufferLength);
-  return !dir || dir->empty() ? drive + "\\" : drive + "\\" + *dir + "\\";
+}  // namespace
+
+DosResult<std::string> CurrentDir(int buffer_length) {
+  // A buffer too short for DOS's own 64 characters takes no report.
+  if (buffer_length < 64) return DosResult<std::string>::Failure(dos::kInvalidAccess, EINVAL);
+  const std::optional<std::string> cwd = Getcwd(HostRoomFor(buffer_length));
+  if (!cwd) return DosResult<std::string>::Failure(dos::ErrorFromErrno(errno), errno);
+  return DosDirOf(*cwd, buffer_length);
 }
+
+WorkingDirectoryPaths ReadWorkingDirectoryPaths() {
+  const std::optional<std::string> cwd = Getcwd(HostRoomFor(kDirBufferLength));
+  WorkingDirectoryPaths paths;
+  // A path longer than the system's limit would name nothing to a program started there.
+  if (cwd && !cwd->empty() && (*cwd)[0] == '/' && cwd->size() <= PATH_MAX) paths.host = *cwd;
+  const std::string drive = CurrentDrive("x") + ":";
+  const DosResult<std::string> dir =
+      cwd ? DosDirOf(*cwd, kDirBufferLength) : DosResult<std::string>::Failure(dos::kPathNotFound);
+  paths.dos = !dir || dir->empty() ? drive + "\\" : drive + "\\" + *dir + "\\";
+  return paths;
+}
+
+std::string WorkingDirectoryDosPath() { return ReadWorkingDirectoryPaths().dos; }
 
 }  // namespace keldar

@@ -16,17 +16,6 @@
 
 namespace keldar {
 
-namespace {
-
-// The directory's real path as the system gives it; "" when it cannot tell.
-std::string WorkingDirectoryPath() {
-  std::vector<char> cwd(PATH_MAX + 1);
-  if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return "";
-  return cwd.data();
-}
-
-}  // namespace
-
 DirectoryOpening::DirectoryOpening(int fd, int cause, std::string given)
     : fd_(fd), cause_(cause), given_(std::move(given)) {}
 
@@ -63,10 +52,13 @@ DosResult<DirectoryOpening> DirectoryOpening::Named(const std::string& path) {
 }
 
 HeldDirectory::HeldDirectory(HostFiles& host, DirectoryOpening opening)
+    : HeldDirectory(host, std::move(opening), ReadWorkingDirectoryPaths()) {}
+
+HeldDirectory::HeldDirectory(HostFiles& host, DirectoryOpening opening, WorkingDirectoryPaths paths)
     : host_(host),
       opening_(std::move(opening)),
-      host_path_(WorkingDirectoryPath()),
-      dos_path_(WorkingDirectoryDosPath()) {}
+      host_path_(std::move(paths.host)),
+      dos_path_(std::move(paths.dos)) {}
 
 std::string HeldDirectory::UserName() const {
   return opening_.given_.empty() ? std::string(".") : opening_.given_;

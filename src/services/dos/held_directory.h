@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/dos/dos_dirs.h"
 #include "services/dos/dos_index.h"
 #include "services/dos/dos_names.h"
 #include "services/dos/dos_pass.h"
@@ -90,6 +91,7 @@ class HeldDirectory {
                                    const std::function<bool(const dos::PassEntry&)>& found);
 
  private:
+  HeldDirectory(HostFiles& host, DirectoryOpening opening, WorkingDirectoryPaths paths);
   DosResult<ReachedEntry> ReachDosName(const std::string& name);
   DosResult<ReachedEntry> ReachInIndex(const std::string& name);
   // What a host name of the directory leads to.

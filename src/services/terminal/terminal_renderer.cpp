@@ -23,14 +23,24 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
       charset_(std::move(charset)),
       palette_(palette),
       shown_(std::size_t(rows) * CellGrid::kColumns),
-      known_(shown_.size(), 0) {}
+      known_(shown_.size(), 0) {
+  for (int attr = 0; attr < 256; ++attr) {
+    attribute_styles_[0][attr] = AttributeStyle(attr, false);
+    attribute_styles_[1][attr] = AttributeStyle(attr, true);
+  }
+  for (int ch = 0; ch < 256; ++ch) {
+    const std::string& bytes = charset_.Bytes(static_cast<unsigned char>(ch));
+    PackedGlyph& glyph = glyphs_[ch];
+    glyph.alternate = charset_.Alternate(static_cast<unsigned char>(ch));
+    if (bytes.size() > sizeof glyph.bytes) continue;
+    std::copy(bytes.begin(), bytes.end(), glyph.bytes);
+    glyph.size = static_cast<std::uint8_t>(bytes.size());
+  }
+}
 
-// Inline: it is made for every cell sent.
-inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
+TerminalRenderer::Style TerminalRenderer::AttributeStyle(int attr, bool blink_mode) const {
   Style s;
-  const int attr = cell.attr;
   s.blink = blink_mode && (attr & 0x80) != 0;
-  s.alternate = charset_.Alternate(cell.ch);
   if (palette_ == Palette::Monochrome) {
     const int fg = attr & 7;
     const int bg = (attr >> 4) & 7;
@@ -40,9 +50,16 @@ inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_m
     return s;
   }
   const int fg = attr & 15;
-  s.fg = (fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7];
+  s.fg = static_cast<std::int8_t>((fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7]);
   const int bg = blink_mode ? (attr >> 4) & 7 : attr >> 4;
-  s.bg = (bg < 8 ? 40 : 100) + kPcToAnsi[bg & 7];
+  s.bg = static_cast<std::int8_t>((bg < 8 ? 40 : 100) + kPcToAnsi[bg & 7]);
+  return s;
+}
+
+// Inline: it is made for every cell sent.
+inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
+  Style s = attribute_styles_[blink_mode ? 1 : 0][cell.attr];
+  s.alternate = glyphs_[cell.ch].alternate;
   return s;
 }
 
@@ -220,10 +237,50 @@ long SkipUnchanged(const Cell* cells, const Cell* shown, const unsigned char* kn
   return i;
 }
 
+// Bytes for the terminal gathered on the stack and added to a string in blocks: most of
+// them come as glyphs of one to three bytes, each of which would otherwise be a call that
+// copies it on its own.
+class ByteSink {
+ public:
+  explicit ByteSink(std::string& out) : out_(out) {}
+  ByteSink(const ByteSink&) = delete;
+  ByteSink& operator=(const ByteSink&) = delete;
+
+  // Copies the four bytes of a packed glyph at once and keeps size of them.
+  void Glyph(const char (&bytes)[4], std::size_t size) {
+    if (kRoom - used_ < sizeof bytes) Flush();
+    std::memcpy(buffer_ + used_, bytes, sizeof bytes);
+    used_ += size;
+  }
+  void Append(const std::string& bytes) {
+    if (bytes.size() > kRoom - used_) {
+      Flush();
+      if (bytes.size() > kRoom) {
+        out_ += bytes;
+        return;
+      }
+    }
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kRoom = 1024;
+  std::string& out_;
+  char buffer_[kRoom];
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
   std::string out;
+  // Every cell is unknown after a clear: none needs to be compared with what was shown.
+  const bool fresh = clear_pending_;
   if (clear_pending_) {
     // Every cell goes out: room for each glyph (three bytes at most) and some colour
     // changes, made once.
@@ -246,15 +303,16 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
   // attribute are as last sent is unchanged, without its style made again. After a change
   // of mode the styles are compared.
   const bool was_blink = last_blink_;
-  const bool same_mode = blink == was_blink;
+  const bool skip_unchanged = blink == was_blink && !fresh;
   last_blink_ = blink;
   const int rows = std::min(rows_, grid.Rows());
   const Cell* const cells = grid.Cells().data();
   Cell* const shown_cells = shown_.data();
   unsigned char* const known = known_.data();
   const long count = long{rows} * CellGrid::kColumns;
+  ByteSink sink(out);
   for (long i = 0; i < count; ++i) {
-    if (same_mode) {
+    if (skip_unchanged) {
       i = SkipUnchanged(cells, shown_cells, known, i, count);
       if (i == count) break;
     }
@@ -268,14 +326,13 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
       continue;
     }
     // A cell that follows the last one sent in its colours needs only its glyph.
-    if (r != term_row_ || c != term_col_) out += MoveTo(r, c, &style);
-    if (!pen_.known || !(pen_.style == style)) out += SetStyle(style);
-    // Most glyphs are one byte: added without a copy of a string.
-    const std::string& glyph = charset_.Bytes(cell.ch);
-    if (glyph.size() == 1) {
-      out.push_back(glyph.front());
+    if (r != term_row_ || c != term_col_) sink.Append(MoveTo(r, c, &style));
+    if (!pen_.known || !(pen_.style == style)) sink.Append(SetStyle(style));
+    const PackedGlyph& glyph = glyphs_[cell.ch];
+    if (glyph.size != 0) {
+      sink.Glyph(glyph.bytes, glyph.size);
     } else {
-      out.append(glyph);
+      sink.Append(charset_.Bytes(cell.ch));
     }
     shown = cell;
     known[i] = 1;
@@ -283,6 +340,7 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     // wider terminal): its place is not certain.
     if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;
   }
+  sink.Flush();
 
   const int shape = static_cast<int>(cursor.shape);
   if (shape != cursor_shape_) {

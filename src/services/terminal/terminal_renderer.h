@@ -7,6 +7,8 @@
 // a monochrome adapter shows them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,8 +56,8 @@ class TerminalRenderer {
   // monochrome), the monochrome attributes, blink, and whether its glyph is sent with the
   // alternate character set on. The pen is the same: what the last bytes left set.
   struct Style {
-    int fg = -1;
-    int bg = -1;
+    std::int8_t fg = -1;
+    std::int8_t bg = -1;
     bool bold = false;
     bool underline = false;
     bool reverse = false;
@@ -75,7 +77,17 @@ class TerminalRenderer {
     Pen pen;
   };
 
+  // A glyph's bytes as the terminal charset gives them, held in place: most are one to
+  // three bytes, copied at once.
+  struct PackedGlyph {
+    char bytes[4] = {};
+    std::uint8_t size = 0;  // 0: longer than four bytes, sent from the charset
+    bool alternate = false;
+  };
+
   Style StyleOf(Cell cell, bool blink_mode) const;
+  // The style of an attribute byte in a blink mode, the character set left normal.
+  Style AttributeStyle(int attr, bool blink_mode) const;
   // The SGR sequence and the character set switch that change the pen to `to` (from the
   // attributes reset when the pen is not known; the character set is always known).
   std::string Sgr(const Pen& from, const Style& to) const;
@@ -95,6 +107,9 @@ class TerminalRenderer {
   int rows_;
   TerminalCharset charset_;
   Palette palette_;
+  // Each attribute's style in each blink mode, and each glyph's bytes, made once.
+  std::array<std::array<Style, 256>, 2> attribute_styles_;
+  std::array<PackedGlyph, 256> glyphs_;
   // Each cell as the terminal shows it: its glyph, and the attribute byte whose style (in
   // the blink mode of the last render) it has; known_ says which of them are known.
   std::vector<Cell> shown_;
