@@ -24,9 +24,11 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
       palette_(palette),
       shown_(std::size_t(rows) * CellGrid::kColumns),
       known_(shown_.size(), 0) {
-  for (int attr = 0; attr < 256; ++attr) {
-    attribute_styles_[0][attr] = AttributeStyle(attr, false);
-    attribute_styles_[1][attr] = AttributeStyle(attr, true);
+  for (int mode = 0; mode < 2; ++mode) {
+    for (int attr = 0; attr < 256; ++attr) {
+      attribute_styles_[mode][attr] = AttributeStyle(attr, mode == 1);
+      style_keys_[mode][attr] = StyleKey(attribute_styles_[mode][attr]);
+    }
   }
   for (int ch = 0; ch < 256; ++ch) {
     const std::string& bytes = charset_.Bytes(static_cast<unsigned char>(ch));
@@ -56,7 +58,16 @@ TerminalRenderer::Style TerminalRenderer::AttributeStyle(int attr, bool blink_mo
   return s;
 }
 
-// Inline: it is made for every cell sent.
+std::uint64_t TerminalRenderer::StyleKey(const Style& style) {
+  static_assert(sizeof(Style) < sizeof(std::uint64_t));
+  Style normal = style;
+  normal.alternate = false;
+  std::uint64_t key = 0;
+  std::memcpy(&key, &normal, sizeof normal);
+  return style.alternate ? key | kAlternateKey : key;
+}
+
+// Inline: it is made for every cell looked at.
 inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
   Style s = attribute_styles_[blink_mode ? 1 : 0][cell.attr];
   s.alternate = glyphs_[cell.ch].alternate;
@@ -237,10 +248,12 @@ long SkipUnchanged(const Cell* cells, const Cell* shown, const unsigned char* kn
   return i;
 }
 
+}  // namespace
+
 // Bytes for the terminal gathered on the stack and added to a string in blocks: most of
 // them come as glyphs of one to three bytes, each of which would otherwise be a call that
 // copies it on its own.
-class ByteSink {
+class TerminalRenderer::ByteSink {
  public:
   explicit ByteSink(std::string& out) : out_(out) {}
   ByteSink(const ByteSink&) = delete;
@@ -275,7 +288,40 @@ class ByteSink {
   std::size_t used_ = 0;
 };
 
-}  // namespace
+// The bytes a render sends for cells none of which is known, as the render's own loop
+// would send them, cell by cell: the cursor stands at the start of the first row and goes
+// to the start of each next one, the pen changes where the style does, and each glyph
+// follows the one before.
+void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t count,
+                                     ByteSink& sink) {
+  const std::array<Style, 256>& styles = attribute_styles_[blink ? 1 : 0];
+  const std::array<std::uint64_t, 256>& keys = style_keys_[blink ? 1 : 0];
+  std::uint64_t pen_key = pen_.known ? StyleKey(pen_.style) : kUnknownPen;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Cell cell = cells[i];
+    if (i > 0 && i % CellGrid::kColumns == 0) {
+      sink.Append(CursorPosition(static_cast<int>(i / CellGrid::kColumns) + 1, 1));
+    }
+    const PackedGlyph& glyph = glyphs_[cell.ch];
+    const std::uint64_t key = keys[cell.attr] | (glyph.alternate ? kAlternateKey : 0);
+    if (key != pen_key) {
+      Style style = styles[cell.attr];
+      style.alternate = glyph.alternate;
+      sink.Append(SetStyle(style));
+      pen_key = key;
+    }
+    if (glyph.size != 0) {
+      sink.Glyph(glyph.bytes, glyph.size);
+    } else {
+      sink.Append(charset_.Bytes(cell.ch));
+    }
+  }
+  if (count == 0) return;
+  std::memcpy(shown_.data(), cells, count * sizeof(Cell));
+  std::memset(known_.data(), 1, count);
+  // After the last column the terminal's cursor waits to wrap: its place is not certain.
+  term_row_ = term_col_ = 0;
+}
 
 std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
   std::string out;
@@ -311,7 +357,8 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
   unsigned char* const known = known_.data();
   const long count = long{rows} * CellGrid::kColumns;
   ByteSink sink(out);
-  for (long i = 0; i < count; ++i) {
+  if (fresh) SendEveryCell(cells, blink, static_cast<std::size_t>(count), sink);
+  for (long i = fresh ? count : 0; i < count; ++i) {
     if (skip_unchanged) {
       i = SkipUnchanged(cells, shown_cells, known, i, count);
       if (i == count) break;

@@ -52,6 +52,7 @@ class TerminalRenderer {
   Notice RenderNotice(const std::vector<std::string>& lines, int term_rows, int term_cols);
 
  private:
+  class ByteSink;
   // How a cell looks on the terminal: ANSI foreground and background numbers (-1 in
   // monochrome), the monochrome attributes, blink, and whether its glyph is sent with the
   // alternate character set on. The pen is the same: what the last bytes left set.
@@ -85,6 +86,12 @@ class TerminalRenderer {
     bool alternate = false;
   };
 
+  // A style as one number, equal for equal styles; the alternate character set is its
+  // own bit, so that a glyph's use of it is added to an attribute's key.
+  static std::uint64_t StyleKey(const Style& style);
+  static constexpr std::uint64_t kAlternateKey = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kUnknownPen = ~std::uint64_t{0};
+
   Style StyleOf(Cell cell, bool blink_mode) const;
   // The style of an attribute byte in a blink mode, the character set left normal.
   Style AttributeStyle(int attr, bool blink_mode) const;
@@ -102,6 +109,8 @@ class TerminalRenderer {
                                       std::size_t limit) const;
   // The bytes that set the pen.
   std::string SetStyle(const Style& style);
+  // Sends the first count cells, none of which the terminal is known to show.
+  void SendEveryCell(const Cell* cells, bool blink, std::size_t count, ByteSink& sink);
   void Forget();
 
   int rows_;
@@ -109,6 +118,7 @@ class TerminalRenderer {
   Palette palette_;
   // Each attribute's style in each blink mode, and each glyph's bytes, made once.
   std::array<std::array<Style, 256>, 2> attribute_styles_;
+  std::array<std::array<std::uint64_t, 256>, 2> style_keys_;
   std::array<PackedGlyph, 256> glyphs_;
   // Each cell as the terminal shows it: its glyph, and the attribute byte whose style (in
   // the blink mode of the last render) it has; known_ says which of them are known.
