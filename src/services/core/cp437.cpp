@@ -58,7 +58,7 @@ int UnicodeToCp437(char32_t u) {
 }
 
 std::string Utf8Of(char32_t u) {
-  // Made in place and copied once: the terminal's glyph table makes 256 of them at start-up.
+  // Made in place and copied once.
   char bytes[4];
   std::size_t n = 0;
   if (u < 0x80) {

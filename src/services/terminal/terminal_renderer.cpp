@@ -30,14 +30,6 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
       style_keys_[mode][attr] = StyleKey(attribute_styles_[mode][attr]);
     }
   }
-  for (int ch = 0; ch < 256; ++ch) {
-    const std::string& bytes = charset_.Bytes(static_cast<unsigned char>(ch));
-    PackedGlyph& glyph = glyphs_[ch];
-    glyph.alternate = charset_.Alternate(static_cast<unsigned char>(ch));
-    if (bytes.size() > sizeof glyph.bytes) continue;
-    std::copy(bytes.begin(), bytes.end(), glyph.bytes);
-    glyph.size = static_cast<std::uint8_t>(bytes.size());
-  }
 }
 
 TerminalRenderer::Style TerminalRenderer::AttributeStyle(int attr, bool blink_mode) const {
@@ -70,7 +62,7 @@ std::uint64_t TerminalRenderer::StyleKey(const Style& style) {
 // Inline: it is made for every cell looked at.
 inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
   Style s = attribute_styles_[blink_mode ? 1 : 0][cell.attr];
-  s.alternate = glyphs_[cell.ch].alternate;
+  s.alternate = charset_.Alternate(cell.ch);
   return s;
 }
 
@@ -259,13 +251,13 @@ class TerminalRenderer::ByteSink {
   ByteSink(const ByteSink&) = delete;
   ByteSink& operator=(const ByteSink&) = delete;
 
-  // Copies the four bytes of a packed glyph at once and keeps size of them.
-  void Glyph(const char (&bytes)[4], std::size_t size) {
-    if (kRoom - used_ < sizeof bytes) Flush();
-    std::memcpy(buffer_ + used_, bytes, sizeof bytes);
-    used_ += size;
+  // Copies the four bytes a glyph is held in at once and keeps those of the glyph.
+  void Glyph(const TerminalCharset::Glyph& glyph) {
+    if (kRoom - used_ < glyph.bytes.size()) Flush();
+    std::memcpy(buffer_ + used_, glyph.bytes.data(), glyph.bytes.size());
+    used_ += glyph.size;
   }
-  void Append(const std::string& bytes) {
+  void Append(std::string_view bytes) {
     if (bytes.size() > kRoom - used_) {
       Flush();
       if (bytes.size() > kRoom) {
@@ -302,7 +294,7 @@ void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t 
     if (i > 0 && i % CellGrid::kColumns == 0) {
       sink.Append(CursorPosition(static_cast<int>(i / CellGrid::kColumns) + 1, 1));
     }
-    const PackedGlyph& glyph = glyphs_[cell.ch];
+    const TerminalCharset::Glyph& glyph = charset_.GlyphOf(cell.ch);
     const std::uint64_t key = keys[cell.attr] | (glyph.alternate ? kAlternateKey : 0);
     if (key != pen_key) {
       Style style = styles[cell.attr];
@@ -310,11 +302,7 @@ void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t 
       sink.Append(SetStyle(style));
       pen_key = key;
     }
-    if (glyph.size != 0) {
-      sink.Glyph(glyph.bytes, glyph.size);
-    } else {
-      sink.Append(charset_.Bytes(cell.ch));
-    }
+    sink.Glyph(glyph);
   }
   if (count == 0) return;
   std::memcpy(shown_.data(), cells, count * sizeof(Cell));
@@ -375,12 +363,7 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     // A cell that follows the last one sent in its colours needs only its glyph.
     if (r != term_row_ || c != term_col_) sink.Append(MoveTo(r, c, &style));
     if (!pen_.known || !(pen_.style == style)) sink.Append(SetStyle(style));
-    const PackedGlyph& glyph = glyphs_[cell.ch];
-    if (glyph.size != 0) {
-      sink.Glyph(glyph.bytes, glyph.size);
-    } else {
-      sink.Append(charset_.Bytes(cell.ch));
-    }
+    sink.Glyph(charset_.GlyphOf(cell.ch));
     shown = cell;
     known[i] = 1;
     // After the last column the terminal's cursor waits to wrap (or has moved on, on a

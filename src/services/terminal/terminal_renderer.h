@@ -78,14 +78,6 @@ class TerminalRenderer {
     Pen pen;
   };
 
-  // A glyph's bytes as the terminal charset gives them, held in place: most are one to
-  // three bytes, copied at once.
-  struct PackedGlyph {
-    char bytes[4] = {};
-    std::uint8_t size = 0;  // 0: longer than four bytes, sent from the charset
-    bool alternate = false;
-  };
-
   // A style as one number, equal for equal styles; the alternate character set is its
   // own bit, so that a glyph's use of it is added to an attribute's key.
   static std::uint64_t StyleKey(const Style& style);
@@ -116,10 +108,9 @@ class TerminalRenderer {
   int rows_;
   TerminalCharset charset_;
   Palette palette_;
-  // Each attribute's style in each blink mode, and each glyph's bytes, made once.
+  // Each attribute's style in each blink mode, and its key, made once.
   std::array<std::array<Style, 256>, 2> attribute_styles_;
   std::array<std::array<std::uint64_t, 256>, 2> style_keys_;
-  std::array<PackedGlyph, 256> glyphs_;
   // Each cell as the terminal shows it: its glyph, and the attribute byte whose style (in
   // the blink mode of the last render) it has; known_ says which of them are known.
   std::vector<Cell> shown_;
