@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -22,10 +23,13 @@ std::string CurrentDrive(std::string drive) {
 
 namespace {
 
-// The working directory as the system gives it, read into a buffer of the given size that
-// is not cleared first (only the bytes of the path are touched); nothing, with errno, when
-// it is longer or cannot be told.
+// The working directory as the system gives it, at most size bytes with its zero; nothing,
+// with errno, when it is longer or cannot be told. Most paths fit a buffer on the stack;
+// a longer one is read again into one of the whole size, which is not cleared first.
 std::optional<std::string> Getcwd(std::size_t size) {
+  char path[PATH_MAX + 1];
+  if (getcwd(path, std::min(size, sizeof path)) != nullptr) return std::string(path);
+  if (errno != ERANGE || size <= sizeof path) return std::nullopt;
   const std::unique_ptr<char[]> buffer(new char[size]);
   if (getcwd(buffer.get(), size) == nullptr) return std::nullopt;
   return std::string(buffer.get());
