@@ -18,24 +18,11 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette palette)
-    : rows_(rows),
-      charset_(std::move(charset)),
-      palette_(palette),
-      shown_(std::size_t(rows) * CellGrid::kColumns),
-      known_(shown_.size(), 0) {
-  for (int mode = 0; mode < 2; ++mode) {
-    for (int attr = 0; attr < 256; ++attr) {
-      attribute_styles_[mode][attr] = AttributeStyle(attr, mode == 1);
-      style_keys_[mode][attr] = StyleKey(attribute_styles_[mode][attr]);
-    }
-  }
-}
-
-TerminalRenderer::Style TerminalRenderer::AttributeStyle(int attr, bool blink_mode) const {
+constexpr TerminalRenderer::Style TerminalRenderer::AttributeStyle(Palette palette, int attr,
+                                                                   bool blink_mode) {
   Style s;
   s.blink = blink_mode && (attr & 0x80) != 0;
-  if (palette_ == Palette::Monochrome) {
+  if (palette == Palette::Monochrome) {
     const int fg = attr & 7;
     const int bg = (attr >> 4) & 7;
     s.reverse = fg == 0 && bg == 7;
@@ -50,18 +37,32 @@ TerminalRenderer::Style TerminalRenderer::AttributeStyle(int attr, bool blink_mo
   return s;
 }
 
-std::uint64_t TerminalRenderer::StyleKey(const Style& style) {
-  static_assert(sizeof(Style) < sizeof(std::uint64_t));
-  Style normal = style;
-  normal.alternate = false;
-  std::uint64_t key = 0;
-  std::memcpy(&key, &normal, sizeof normal);
-  return style.alternate ? key | kAlternateKey : key;
+constexpr TerminalRenderer::StyleTable TerminalRenderer::AttributeStyles(Palette palette,
+                                                                         bool blink_mode) {
+  StyleTable table{};
+  for (int attr = 0; attr < 256; ++attr) table[attr] = AttributeStyle(palette, attr, blink_mode);
+  return table;
 }
+
+constexpr std::uint64_t TerminalRenderer::kAlternateKey =
+    std::bit_cast<std::uint64_t>(Style{.fg = 0, .bg = 0, .alternate = true});
+
+constexpr std::array<std::array<TerminalRenderer::StyleTable, 2>, 2>
+    TerminalRenderer::kAttributeStyles = {
+        {{AttributeStyles(Palette::Colours, false), AttributeStyles(Palette::Colours, true)},
+         {AttributeStyles(Palette::Monochrome, false),
+          AttributeStyles(Palette::Monochrome, true)}}};
+
+TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette palette)
+    : rows_(rows),
+      charset_(std::move(charset)),
+      palette_(palette),
+      shown_(std::size_t(rows) * CellGrid::kColumns),
+      known_(shown_.size(), 0) {}
 
 // Inline: it is made for every cell looked at.
 inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
-  Style s = attribute_styles_[blink_mode ? 1 : 0][cell.attr];
+  Style s = StylesFor(blink_mode)[cell.attr];
   s.alternate = charset_.Alternate(cell.ch);
   return s;
 }
@@ -286,8 +287,7 @@ class TerminalRenderer::ByteSink {
 // follows the one before.
 void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t count,
                                      ByteSink& sink) {
-  const std::array<Style, 256>& styles = attribute_styles_[blink ? 1 : 0];
-  const std::array<std::uint64_t, 256>& keys = style_keys_[blink ? 1 : 0];
+  const StyleTable& styles = StylesFor(blink);
   std::uint64_t pen_key = pen_.known ? StyleKey(pen_.style) : kUnknownPen;
   for (std::size_t i = 0; i < count; ++i) {
     const Cell cell = cells[i];
@@ -295,7 +295,7 @@ void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t 
       sink.Append(CursorPosition(static_cast<int>(i / CellGrid::kColumns) + 1, 1));
     }
     const TerminalCharset::Glyph& glyph = charset_.GlyphOf(cell.ch);
-    const std::uint64_t key = keys[cell.attr] | (glyph.alternate ? kAlternateKey : 0);
+    const std::uint64_t key = StyleKey(styles[cell.attr]) | (glyph.alternate ? kAlternateKey : 0);
     if (key != pen_key) {
       Style style = styles[cell.attr];
       style.alternate = glyph.alternate;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,8 +65,10 @@ class TerminalRenderer {
     bool reverse = false;
     bool blink = false;
     bool alternate = false;
+    std::uint8_t unused = 0;  // so that a style fills a word, without padding
     bool operator==(const Style&) const = default;
   };
+  using StyleTable = std::array<Style, 256>;
   // The terminal's pen: its style, when known. Whether the alternate character set is on
   // (style.alternate) is known even then: every reset of the pen puts the normal one back.
   struct Pen {
@@ -78,15 +81,21 @@ class TerminalRenderer {
     Pen pen;
   };
 
-  // A style as one number, equal for equal styles; the alternate character set is its
-  // own bit, so that a glyph's use of it is added to an attribute's key.
-  static std::uint64_t StyleKey(const Style& style);
-  static constexpr std::uint64_t kAlternateKey = std::uint64_t{1} << 63;
+  // A style as one number, equal for equal styles: an attribute's key with the alternate
+  // character set's bits added is the key of a glyph sent with it on.
+  static std::uint64_t StyleKey(const Style& style) { return std::bit_cast<std::uint64_t>(style); }
+  static const std::uint64_t kAlternateKey;
   static constexpr std::uint64_t kUnknownPen = ~std::uint64_t{0};
 
   Style StyleOf(Cell cell, bool blink_mode) const;
-  // The style of an attribute byte in a blink mode, the character set left normal.
-  Style AttributeStyle(int attr, bool blink_mode) const;
+  // The style of an attribute byte in a palette and a blink mode, the character set left
+  // normal; and the styles of all of them, made when the program is built.
+  static constexpr Style AttributeStyle(Palette palette, int attr, bool blink_mode);
+  static constexpr StyleTable AttributeStyles(Palette palette, bool blink_mode);
+  static const std::array<std::array<StyleTable, 2>, 2> kAttributeStyles;
+  const StyleTable& StylesFor(bool blink_mode) const {
+    return kAttributeStyles[palette_ == Palette::Monochrome ? 1 : 0][blink_mode ? 1 : 0];
+  }
   // The SGR sequence and the character set switch that change the pen to `to` (from the
   // attributes reset when the pen is not known; the character set is always known).
   std::string Sgr(const Pen& from, const Style& to) const;
@@ -108,9 +117,6 @@ class TerminalRenderer {
   int rows_;
   TerminalCharset charset_;
   Palette palette_;
-  // Each attribute's style in each blink mode, and its key, made once.
-  std::array<std::array<Style, 256>, 2> attribute_styles_;
-  std::array<std::array<std::uint64_t, 256>, 2> style_keys_;
   // Each cell as the terminal shows it: its glyph, and the attribute byte whose style (in
   // the blink mode of the last render) it has; known_ says which of them are known.
   std::vector<Cell> shown_;
