@@ -163,8 +163,9 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
                                                                         std::size_t limit) const {
   Rewrite rewrite{std::move(prefix), pen};
   for (int c = col; c < end; ++c) {
+    // A notice is drawn on a terminal of any size: its cells may lie beyond the grid.
     const std::size_t i = CellGrid::IndexOf(row, c);
-    if (!known_[i]) return std::nullopt;
+    if (i >= known_.size() || !known_[i]) return std::nullopt;
     const Cell cell = shown_[i];
     // A cell of this row left of the one being reached: looked at in this render already,
     // so its attribute has its style in this render's blink mode.

@@ -125,8 +125,7 @@ void TerminalSignals::Hold() {
   const sigset_t held = PipeSignalSet();
   pthread_sigmask(SIG_BLOCK, &held, &mask_before_);
   holding_ = true;
-  saved_.reserve(std::size(kSessionSignals) + std::size(kEndingSignals) +
-                 static_cast<std::size_t>(SIGRTMAX - SIGRTMIN + 1) + std::size(kFaults));
+  saved_.reserve(std::size(kFaults));
   struct sigaction to_crash {};
   to_crash.sa_handler = OnCrash;
   sigemptyset(&to_crash.sa_mask);
@@ -134,8 +133,8 @@ void TerminalSignals::Hold() {
   for (int signo : kFaults) Catch(signo, to_crash);
 }
 
-// One pass: the action is built once, the room for what the signals had before was made
-// at Hold, and each signal costs its one sigaction.
+// One pass: the action is built once, the room for what the signals had before is made
+// at once, and each signal costs its one sigaction.
 void TerminalSignals::CatchHeld() {
   if (!holding_) return;
   // Without a pipe (no descriptor left) the signals stay held back, and take their course
@@ -145,6 +144,8 @@ void TerminalSignals::CatchHeld() {
   read_fd_ = fds[0];
   write_fd_ = fds[1];
   pipe_write_fd = write_fd_;
+  saved_.reserve(saved_.size() + std::size(kSessionSignals) + std::size(kEndingSignals) +
+                 static_cast<std::size_t>(SIGRTMAX - SIGRTMIN + 1));
   struct sigaction to_pipe {};
   to_pipe.sa_handler = OnSignal;
   sigfillset(&to_pipe.sa_mask);

@@ -84,8 +84,8 @@ class TerminalSurface : public Surface {
     bool resized = false;
   };
 
-  TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
-                  const TerminalCharset& charset, Palette palette, TypedText typed);
+  TerminalSurface(std::unique_ptr<TerminalSignals> signals, const TerminalCharset& charset,
+                  Palette palette, TypedText typed);
 
   void AskForMouse();
   void NoteAnswers(DeviceAnswers answers);
