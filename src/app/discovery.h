@@ -3,6 +3,8 @@
 // it is.
 #pragma once
 
+#include "winkit/read_count.h"
+
 namespace keldar {
 
 class Platform;
@@ -10,5 +12,9 @@ class Platform;
 // True, with the path window drawn; false (after the tone and the error panel) when
 // CONFIG.AD1 cannot be read, and the program then ends.
 bool DiscoverConfiguration(Platform& platform);
+
+// Where a long survey shows how far it has come: the middle row of the path window's
+// interior, which the panel fills once the survey is done, in the window's colours.
+CountPlace SurveyCountPlace();
 
 }  // namespace keldar

@@ -88,6 +88,10 @@ bool DirectoryStamp::operator==(const DirectoryStamp& other) const {
 std::optional<DirectoryStamp> StampOf(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return std::nullopt;
+  return StampOf(st);
+}
+
+DirectoryStamp StampOf(const struct stat& st) {
   return DirectoryStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
 }
 

@@ -5,6 +5,7 @@
 // them; the index keeps them there, so that no name is held twice.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -63,8 +64,10 @@ struct DirectoryStamp {
   timespec changed{};
   bool operator==(const DirectoryStamp& other) const;
 };
-// The stamp of a directory's descriptor; nothing when it cannot be asked for.
+// The stamp of a directory's descriptor; nothing when it cannot be asked for. And the
+// stamp of a directory's status already asked for.
 std::optional<DirectoryStamp> StampOf(int fd);
+DirectoryStamp StampOf(const struct stat& st);
 
 class DirectoryIndex {
  public:

@@ -2,6 +2,7 @@
 // and the index it makes of the directory.
 #include "services/dos/dos_pass.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,8 +66,10 @@ DirectoryPass::DirectoryPass(HostFiles& host, int dir, std::vector<FieldBytes> p
   began_ = Now();
   fd_ = host.OpenDirectory(dir);
   if (fd_ < 0) return;
-  stamp_ = StampOf(fd_);
-  if (!stamp_) return;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return;
+  stamp_ = StampOf(st);
+  directory_bytes_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
   batches_ = std::make_unique<DirectoryBatches>(fd_);
 }
 
@@ -84,6 +87,7 @@ unsigned DirectoryPass::Matches(const FieldBytes& fields) const {
 }
 
 bool DirectoryPass::Fill() {
+  if (watcher_) watcher_({names_read_, directory_bytes_});
   const DirectoryBatches::Batch batch = batches_->Next();
   batch_ = batch.records;
   filled_ = batch.length;
@@ -110,6 +114,7 @@ std::optional<PassEntry> DirectoryPass::NextRead() {
       continue;
     }
     at_ += length;
+    ++names_read_;
     const char* name_bytes = record + kNameAt;
     const std::string_view host(name_bytes, strnlen(name_bytes, length - kNameAt));
 

@@ -13,10 +13,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/dos/dos_batches.h"
@@ -33,6 +35,15 @@ struct PassEntry {
   unsigned char type = 0;  // DT_* as the directory read gives it
   unsigned patterns = 0;   // bit i: its DOS name matches pattern i
 };
+
+// How far a read of the directory has come: the names it has read so far, and the
+// directory's size in bytes, which tells roughly how many there are to read.
+struct ReadProgress {
+  std::size_t names = 0;
+  std::uint64_t directory_bytes = 0;
+};
+// Told of a read's progress: once before the first entry is read, then after each batch.
+using ReadWatcher = std::function<void(const ReadProgress&)>;
 
 class DirectoryPass {
  public:
@@ -53,6 +64,8 @@ class DirectoryPass {
   std::optional<PassEntry> Next();
   // Lists the entry that Next gave last among the names the caller keeps.
   void ListLast() { list_last_ = true; }
+  // Tells watcher how the read goes on, from the next batch on.
+  void Watch(ReadWatcher watcher) { watcher_ = std::move(watcher); }
   // Once Next has given nothing: the index of the directory as the pass read it.
   std::shared_ptr<const DirectoryIndex> TakeIndex();
   // False when a read failed before the directory's end: the index then lacks names.
@@ -86,6 +99,9 @@ class DirectoryPass {
   std::vector<Fields> fields_;
   int fd_ = -1;  // the descriptor being read
   std::optional<DirectoryStamp> stamp_;
+  std::uint64_t directory_bytes_ = 0;
+  ReadWatcher watcher_;
+  std::size_t names_read_ = 0;
   timespec began_{};
   std::unique_ptr<DirectoryBatches> batches_;
   const char* batch_ = nullptr;

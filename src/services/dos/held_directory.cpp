@@ -149,6 +149,7 @@ DosResult<dos::ListedNames> HeldDirectory::Read(
   if (Fd() < 0) return DosResult<dos::ListedNames>::Failure(dos::kPathNotFound, opening_.cause_);
   dos::DirectoryPass pass(host_, Fd(), std::move(patterns));
   if (!pass.Opened()) return DosResult<dos::ListedNames>::Failure(dos::kPathNotFound);
+  if (watcher_) pass.Watch(watcher_);
   while (const std::optional<dos::PassEntry> entry = pass.Next()) {
     if (found && found(*entry)) pass.ListLast();
   }
@@ -157,5 +158,12 @@ DosResult<dos::ListedNames> HeldDirectory::Read(
   if (pass.ReadWhole()) index_ = index;
   return dos::ListedNames(std::move(index));
 }
+
+HeldDirectory::ReadWatch::ReadWatch(HeldDirectory& directory, dos::ReadWatcher watcher)
+    : directory_(directory) {
+  directory_.watcher_ = std::move(watcher);
+}
+
+HeldDirectory::ReadWatch::~ReadWatch() { directory_.watcher_ = nullptr; }
 
 }  // namespace keldar

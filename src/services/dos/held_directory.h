@@ -90,6 +90,19 @@ class HeldDirectory {
   DosResult<dos::ListedNames> Read(std::vector<dos::FieldBytes> patterns,
                                    const std::function<bool(const dos::PassEntry&)>& found);
 
+  // Tells watcher how each read of the directory goes on while the watch lives (one at a
+  // time): a caller that may read a large directory shows that it is at work.
+  class ReadWatch {
+   public:
+    ReadWatch(HeldDirectory& directory, dos::ReadWatcher watcher);
+    ~ReadWatch();
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+
+   private:
+    HeldDirectory& directory_;
+  };
+
  private:
   HeldDirectory(HostFiles& host, DirectoryOpening opening, WorkingDirectoryPaths paths);
   DosResult<ReachedEntry> ReachDosName(const std::string& name);
@@ -105,6 +118,7 @@ class HeldDirectory {
   std::string host_path_;  // as the system gives it; "" when it cannot tell
   std::string dos_path_;
   std::shared_ptr<const dos::DirectoryIndex> index_;  // none before the first read
+  dos::ReadWatcher watcher_;                          // while a ReadWatch lives
 };
 
 }  // namespace keldar
