@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +90,30 @@ void TerminalRenderer::SetRows(int rows) {
 
 namespace {
 
+// Where the bytes of an SGR sequence go: written into a string, or only counted, so that
+// the bytes of a way are sized before any of them is made, exactly as they would be.
+struct StringOut {
+  std::string& out;
+  std::size_t Size() const { return out.size(); }
+  void Add(std::string_view bytes) { out += bytes; }
+  void Add(char byte) { out += byte; }
+  void Number(int n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+  }
+};
+struct SizeOut {
+  std::size_t size = 0;
+  std::size_t Size() const { return size; }
+  void Add(std::string_view bytes) { size += bytes.size(); }
+  void Add(char) { ++size; }
+  void Number(int n) {
+    ++size;
+    for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++size;
+  }
+};
+
 // The colours and blink of a pen, and whether they are known.
 struct ColourPen {
   bool known;
@@ -97,14 +123,15 @@ struct ColourPen {
   bool operator==(const ColourPen&) const = default;
 };
 
-std::string ColourSgr(ColourPen from, ColourPen to) {
-  if (from == to) return "";
-  std::string out = "\x1b[";
+template <typename Out>
+void ColourSgr(Out& out, ColourPen from, ColourPen to) {
+  if (from == to) return;
+  out.Add("\x1b[");
   bool first = true;
   auto param = [&](int n) {
-    if (!first) out += ';';
+    if (!first) out.Add(';');
     first = false;
-    out += std::to_string(n);
+    out.Number(n);
   };
   if (!from.known) {
     // Nothing about the terminal's pen is known: start from a reset.
@@ -117,39 +144,58 @@ std::string ColourSgr(ColourPen from, ColourPen to) {
     if (to.bg != from.bg) param(to.bg);
     if (to.blink != from.blink) param(to.blink ? 5 : 25);
   }
-  out += 'm';
-  return out;
+  out.Add('m');
 }
 
 // Only SGR 0, 1, 4, 5 and 7, which every terminal since the VT100 takes: an attribute
 // turned off starts again from 0. The attributes in that order: bold, underline, blink,
 // reverse.
-std::string MonochromeSgr(bool known, std::array<bool, 4> from, std::array<bool, 4> to) {
+template <typename Out>
+void MonochromeSgr(Out& out, bool known, std::array<bool, 4> from, std::array<bool, 4> to) {
   constexpr int kCodes[4] = {1, 4, 5, 7};
   bool drops = !known;
   for (int i = 0; i < 4; ++i) drops |= from[i] && !to[i];
-  std::string params = drops ? "0" : "";
+  bool any = false;
+  const auto param = [&](int n) {
+    out.Add(any ? ";" : "\x1b[");
+    any = true;
+    out.Number(n);
+  };
+  if (drops) param(0);
   for (int i = 0; i < 4; ++i) {
     if (!to[i] || (from[i] && !drops)) continue;
-    if (!params.empty()) params += ';';
-    params += std::to_string(kCodes[i]);
+    param(kCodes[i]);
   }
-  return params.empty() ? "" : "\x1b[" + params + "m";
+  if (any) out.Add('m');
 }
 
 }  // namespace
 
-std::string TerminalRenderer::Sgr(const Pen& from, const Style& to) const {
+template <typename Out>
+void TerminalRenderer::WriteSgr(Out& out, const Pen& from, const Style& to) const {
   const Style& was = from.style;
-  std::string out =
-      palette_ == Palette::Colours
-          ? ColourSgr({from.known, was.fg, was.bg, was.blink}, {true, to.fg, to.bg, to.blink})
-          : MonochromeSgr(from.known, {was.bold, was.underline, was.blink, was.reverse},
-                          {to.bold, to.underline, to.blink, to.reverse});
-  if (was.alternate != to.alternate) {
-    out += to.alternate ? charset_.AlternateOn() : charset_.AlternateOff();
+  if (palette_ == Palette::Colours) {
+    ColourSgr(out, {from.known, was.fg, was.bg, was.blink}, {true, to.fg, to.bg, to.blink});
+  } else {
+    MonochromeSgr(out, from.known, {was.bold, was.underline, was.blink, was.reverse},
+                  {to.bold, to.underline, to.blink, to.reverse});
   }
-  return out;
+  if (was.alternate != to.alternate) {
+    out.Add(to.alternate ? charset_.AlternateOn() : charset_.AlternateOff());
+  }
+}
+
+std::string TerminalRenderer::Sgr(const Pen& from, const Style& to) const {
+  std::string bytes;
+  StringOut out{bytes};
+  WriteSgr(out, from, to);
+  return bytes;
+}
+
+std::size_t TerminalRenderer::SgrSize(const Pen& from, const Style& to) const {
+  SizeOut out;
+  WriteSgr(out, from, to);
+  return out.size;
 }
 
 std::string TerminalRenderer::SetStyle(const Style& style) {
@@ -158,10 +204,10 @@ std::string TerminalRenderer::SetStyle(const Style& style) {
   return sgr;
 }
 
-std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row, int col, int end,
-                                                                        std::string prefix, Pen pen,
-                                                                        std::size_t limit) const {
-  Rewrite rewrite{std::move(prefix), pen};
+template <typename Out>
+std::optional<TerminalRenderer::Pen> TerminalRenderer::RewriteCells(Out& out, int row, int col,
+                                                                    int end, Pen pen,
+                                                                    std::size_t limit) const {
   for (int c = col; c < end; ++c) {
     // A notice is drawn on a terminal of any size: its cells may lie beyond the grid.
     const std::size_t i = CellGrid::IndexOf(row, c);
@@ -170,52 +216,76 @@ std::optional<TerminalRenderer::Rewrite> TerminalRenderer::RewriteCells(int row,
     // A cell of this row left of the one being reached: looked at in this render already,
     // so its attribute has its style in this render's blink mode.
     const Style style = StyleOf(cell, last_blink_);
-    rewrite.bytes += Sgr(rewrite.pen, style);
-    rewrite.pen = {true, style};
-    rewrite.bytes += charset_.Bytes(cell.ch);
-    if (rewrite.bytes.size() > limit) return std::nullopt;
+    WriteSgr(out, pen, style);
+    pen = {true, style};
+    out.Add(charset_.Bytes(cell.ch));
+    if (out.Size() > limit) return std::nullopt;
   }
-  return rewrite;
+  return pen;
 }
 
 std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
   if (row == term_row_ && col == term_col_) return "";
-  std::string best = CursorPosition(row, col);
-  bool rewrote = false;
+  // The ways are sized first, and only the shortest is made: a cursor position, a step
+  // down (or up) and one along, or a step down and the cells on the way written again.
+  enum class Way { Position, Steps, Rewrite };
+  Way best_way = Way::Position;
+  const MoveStep* best_down = nullptr;
+  const MoveStep* best_side = nullptr;
   Pen best_pen = pen_;
   // The pen's cost for the next cell, with the pen as it is and as a rewrite leaves it.
   const auto sgr_bytes = [&](const Pen& pen) {
-    return next == nullptr ? std::size_t{0} : Sgr(pen, *next).size();
+    return next == nullptr ? std::size_t{0} : SgrSize(pen, *next);
   };
   const std::size_t sgr_now = sgr_bytes(pen_);
-  std::size_t best_cost = best.size() + sgr_now;
+  SizeOut position;
+  position.Add("\x1b[H");
+  if (row != 1 || col != 1) position.Number(row);
+  if (col != 1) {
+    position.Add(';');
+    position.Number(col);
+  }
+  std::size_t best_cost = position.size + sgr_now;
 
+  const int along = col - term_col_;
+  const MoveSteps horizontal = HorizontalSteps(along, col);
+  const MoveSteps vertical = VerticalSteps(row - term_row_);
   if (term_row_ != 0) {
-    const int along = col - term_col_;
-    const MoveSteps horizontal = HorizontalSteps(along, col);
-    for (const MoveStep& down : VerticalSteps(row - term_row_)) {
+    for (const MoveStep& down : vertical) {
       const std::size_t down_size = down.Size();
       for (const MoveStep& side : horizontal) {
         if (down_size + side.Size() + sgr_now < best_cost) {
-          best = down.Bytes() + side.Bytes();
-          best_cost = best.size() + sgr_now;
-          rewrote = false;
+          best_cost = down_size + side.Size() + sgr_now;
+          best_way = Way::Steps;
+          best_down = &down;
+          best_side = &side;
         }
       }
       // Unchanged cells between here and there may cost less written again than jumped.
       if (along > 0 && down_size < best_cost) {
-        std::optional<Rewrite> path =
-            RewriteCells(row, term_col_, col, down.Bytes(), pen_, best_cost);
-        if (path && path->bytes.size() + sgr_bytes(path->pen) < best_cost) {
-          best_cost = path->bytes.size() + sgr_bytes(path->pen);
-          best = std::move(path->bytes);
-          rewrote = true;
-          best_pen = path->pen;
+        SizeOut path{down_size};
+        const std::optional<Pen> left = RewriteCells(path, row, term_col_, col, pen_, best_cost);
+        if (left && path.size + sgr_bytes(*left) < best_cost) {
+          best_cost = path.size + sgr_bytes(*left);
+          best_way = Way::Rewrite;
+          best_down = &down;
+          best_pen = *left;
         }
       }
     }
   }
-  if (rewrote) pen_ = best_pen;
+  std::string best;
+  switch (best_way) {
+    case Way::Position: best = CursorPosition(row, col); break;
+    case Way::Steps: best = best_down->Bytes() + best_side->Bytes(); break;
+    case Way::Rewrite: {
+      best = best_down->Bytes();
+      StringOut out{best};
+      RewriteCells(out, row, term_col_, col, pen_, std::string::npos);
+      pen_ = best_pen;
+      break;
+    }
+  }
   term_row_ = row;
   term_col_ = col;
   return best;
@@ -224,19 +294,30 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
 namespace {
 
 // The first cell from i on that differs from what the terminal shows or whose content is
-// not known; count when there is none. Four cells are compared at a time: most renders
-// change a few cells of the whole screen.
+// not known; count when there is none. Sixteen cells are compared at a time, then four:
+// most renders change a few cells of the whole screen.
 long SkipUnchanged(const Cell* cells, const Cell* shown, const unsigned char* known, long i,
                    long count) {
   static_assert(sizeof(Cell) == 2);
-  constexpr std::uint32_t kAllKnown = 0x01010101;
+  constexpr std::uint64_t kAllKnown = 0x0101010101010101;
+  const auto same_words = [](const void* a, const void* b, std::size_t words) {
+    std::uint64_t difference = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t x = 0, y = 0;
+      std::memcpy(&x, static_cast<const char*>(a) + 8 * w, 8);
+      std::memcpy(&y, static_cast<const char*>(b) + 8 * w, 8);
+      difference |= x ^ y;
+    }
+    return difference == 0;
+  };
+  const std::uint64_t all_known[2] = {kAllKnown, kAllKnown};
+  for (; i + 16 <= count; i += 16) {
+    if (!same_words(cells + i, shown + i, 4) || !same_words(known + i, all_known, 2)) break;
+  }
   for (; i + 4 <= count; i += 4) {
-    std::uint64_t now = 0, was = 0;
     std::uint32_t four_known = 0;
-    std::memcpy(&now, cells + i, sizeof now);
-    std::memcpy(&was, shown + i, sizeof was);
     std::memcpy(&four_known, known + i, sizeof four_known);
-    if (now != was || four_known != kAllKnown) break;
+    if (!same_words(cells + i, shown + i, 1) || four_known != 0x01010101) break;
   }
   while (i < count && known[i] && cells[i] == shown[i]) ++i;
   return i;

@@ -75,11 +75,6 @@ class TerminalRenderer {
     bool known = false;
     Style style;
   };
-  // Bytes that rewrite cells, and the pen they leave.
-  struct Rewrite {
-    std::string bytes;
-    Pen pen;
-  };
 
   // A style as one number, equal for equal styles: an attribute's key with the alternate
   // character set's bits added is the key of a glyph sent with it on.
@@ -97,17 +92,22 @@ class TerminalRenderer {
     return kAttributeStyles[palette_ == Palette::Monochrome ? 1 : 0][blink_mode ? 1 : 0];
   }
   // The SGR sequence and the character set switch that change the pen to `to` (from the
-  // attributes reset when the pen is not known; the character set is always known).
+  // attributes reset when the pen is not known; the character set is always known),
+  // written to out (a string, or a count of its bytes); and as a string, and its size.
+  template <typename Out>
+  void WriteSgr(Out& out, const Pen& from, const Style& to) const;
   std::string Sgr(const Pen& from, const Style& to) const;
+  std::size_t SgrSize(const Pen& from, const Style& to) const;
   // The bytes that move the terminal's cursor to the cell by the fewest bytes. next is the
   // style of the cell to be written there (null when none): rewriting unchanged cells on
   // the way, one of the ways to move right, leaves the pen in their style.
   std::string MoveTo(int row, int col, const Style* next);
-  // The bytes that rewrite the shown cells of a row from col to before end, after the
-  // given prefix, with the pen they start from. Nothing when a cell's content is not known
-  // or the bytes would be longer than limit.
-  std::optional<Rewrite> RewriteCells(int row, int col, int end, std::string prefix, Pen pen,
-                                      std::size_t limit) const;
+  // Writes to out (a string, or a count of its bytes) the bytes that rewrite the shown
+  // cells of a row from col to before end, with the pen they start from; the pen they
+  // leave. Nothing when a cell's content is not known or out would hold more than limit.
+  template <typename Out>
+  std::optional<Pen> RewriteCells(Out& out, int row, int col, int end, Pen pen,
+                                  std::size_t limit) const;
   // The bytes that set the pen.
   std::string SetStyle(const Style& style);
   // Sends the first count cells, none of which the terminal is known to show.
