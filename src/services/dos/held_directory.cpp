@@ -121,14 +121,14 @@ DosResult<ReachedEntry> HeldDirectory::ReachDosName(const std::string& name) {
     DosResult<ReachedEntry> upper = Look(Cp437ToUtf8(name));
     if (upper.error() != dos::kFileNotFound) return upper;
   } else if (IndexStands()) {
-    return ReachInIndex(name);
+    return ReachInIndex(name, lower_case);
   }
   ReadAgain();
-  return ReachInIndex(name);
+  return ReachInIndex(name, index_ ? index_->Find(name) : std::nullopt);
 }
 
-DosResult<ReachedEntry> HeldDirectory::ReachInIndex(const std::string& name) {
-  const std::optional<std::uint16_t> lower_case = index_ ? index_->Find(name) : std::nullopt;
+DosResult<ReachedEntry> HeldDirectory::ReachInIndex(const std::string& name,
+                                                    std::optional<std::uint16_t> lower_case) {
   if (!lower_case) return DosResult<ReachedEntry>::Failure(dos::kFileNotFound, ENOENT);
   return Look(dos::HostNameOf(name, *lower_case));
 }

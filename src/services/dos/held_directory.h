@@ -106,7 +106,10 @@ class HeldDirectory {
  private:
   HeldDirectory(HostFiles& host, DirectoryOpening opening, WorkingDirectoryPaths paths);
   DosResult<ReachedEntry> ReachDosName(const std::string& name);
-  DosResult<ReachedEntry> ReachInIndex(const std::string& name);
+  // The entry the index tells a DOS name reaches, by the case of its host name's letters
+  // as the index found them (nothing: no such name).
+  DosResult<ReachedEntry> ReachInIndex(const std::string& name,
+                                       std::optional<std::uint16_t> lower_case);
   // What a host name of the directory leads to.
   DosResult<ReachedEntry> Look(std::string host) const;
   // True when the index is of the directory as it is now (one look at its stamp).

@@ -59,8 +59,7 @@ TerminalRenderer::TerminalRenderer(int rows, TerminalCharset charset, Palette pa
     : rows_(rows),
       charset_(std::move(charset)),
       palette_(palette),
-      shown_(std::size_t(rows) * CellGrid::kColumns),
-      known_(shown_.size(), 0) {}
+      shown_(std::size_t(rows) * CellGrid::kColumns) {}
 
 // Inline: it is made for every cell looked at.
 inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_mode) const {
@@ -70,7 +69,7 @@ inline TerminalRenderer::Style TerminalRenderer::StyleOf(Cell cell, bool blink_m
 }
 
 void TerminalRenderer::Forget() {
-  std::fill(known_.begin(), known_.end(), 0);
+  known_cells_ = 0;
   clear_pending_ = true;
   term_row_ = 0;
   term_col_ = 0;
@@ -84,7 +83,6 @@ void TerminalRenderer::ForceRepaint() { Forget(); }
 void TerminalRenderer::SetRows(int rows) {
   rows_ = rows;
   shown_.assign(std::size_t(rows) * CellGrid::kColumns, Cell{});
-  known_.assign(shown_.size(), 0);
   Forget();
 }
 
@@ -211,7 +209,7 @@ std::optional<TerminalRenderer::Pen> TerminalRenderer::RewriteCells(Out& out, in
   for (int c = col; c < end; ++c) {
     // A notice is drawn on a terminal of any size: its cells may lie beyond the grid.
     const std::size_t i = CellGrid::IndexOf(row, c);
-    if (i >= known_.size() || !known_[i]) return std::nullopt;
+    if (i >= known_cells_) return std::nullopt;
     const Cell cell = shown_[i];
     // A cell of this row left of the one being reached: looked at in this render already,
     // so its attribute has its style in this render's blink mode.
@@ -293,33 +291,26 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
 
 namespace {
 
-// The first cell from i on that differs from what the terminal shows or whose content is
-// not known; count when there is none. Sixteen cells are compared at a time, then four:
-// most renders change a few cells of the whole screen.
-long SkipUnchanged(const Cell* cells, const Cell* shown, const unsigned char* known, long i,
-                   long count) {
+// The first cell from i on that differs from what the terminal shows; count when there is
+// none. Sixteen cells are compared at a time, then four: most renders change a few cells of
+// the whole screen.
+long SkipUnchanged(const Cell* cells, const Cell* shown, long i, long count) {
   static_assert(sizeof(Cell) == 2);
-  constexpr std::uint64_t kAllKnown = 0x0101010101010101;
-  const auto same_words = [](const void* a, const void* b, std::size_t words) {
+  const auto same_words = [](const Cell* a, const Cell* b, std::size_t words) {
     std::uint64_t difference = 0;
     for (std::size_t w = 0; w < words; ++w) {
       std::uint64_t x = 0, y = 0;
-      std::memcpy(&x, static_cast<const char*>(a) + 8 * w, 8);
-      std::memcpy(&y, static_cast<const char*>(b) + 8 * w, 8);
+      std::memcpy(&x, a + 4 * w, 8);
+      std::memcpy(&y, b + 4 * w, 8);
       difference |= x ^ y;
     }
     return difference == 0;
   };
-  const std::uint64_t all_known[2] = {kAllKnown, kAllKnown};
-  for (; i + 16 <= count; i += 16) {
-    if (!same_words(cells + i, shown + i, 4) || !same_words(known + i, all_known, 2)) break;
+  for (; i + 16 <= count && same_words(cells + i, shown + i, 4); i += 16) {
   }
-  for (; i + 4 <= count; i += 4) {
-    std::uint32_t four_known = 0;
-    std::memcpy(&four_known, known + i, sizeof four_known);
-    if (!same_words(cells + i, shown + i, 1) || four_known != 0x01010101) break;
+  for (; i + 4 <= count && same_words(cells + i, shown + i, 1); i += 4) {
   }
-  while (i < count && known[i] && cells[i] == shown[i]) ++i;
+  while (i < count && cells[i] == shown[i]) ++i;
   return i;
 }
 
@@ -388,7 +379,7 @@ void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t 
   }
   if (count == 0) return;
   std::memcpy(shown_.data(), cells, count * sizeof(Cell));
-  std::memset(known_.data(), 1, count);
+  known_cells_ = count;
   // After the last column the terminal's cursor waits to wrap: its place is not certain.
   term_row_ = term_col_ = 0;
 }
@@ -424,13 +415,13 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
   const int rows = std::min(rows_, grid.Rows());
   const Cell* const cells = grid.Cells().data();
   Cell* const shown_cells = shown_.data();
-  unsigned char* const known = known_.data();
   const long count = long{rows} * CellGrid::kColumns;
   ByteSink sink(out);
   if (fresh) SendEveryCell(cells, blink, static_cast<std::size_t>(count), sink);
   for (long i = fresh ? count : 0; i < count; ++i) {
-    if (skip_unchanged) {
-      i = SkipUnchanged(cells, shown_cells, known, i, count);
+    const long known = std::min(count, static_cast<long>(known_cells_));
+    if (skip_unchanged && i < known) {
+      i = SkipUnchanged(cells, shown_cells, i, known);
       if (i == count) break;
     }
     const Cell cell = cells[i];
@@ -438,7 +429,7 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     const int r = static_cast<int>(i / CellGrid::kColumns) + 1;
     const int c = static_cast<int>(i % CellGrid::kColumns) + 1;
     const Style style = StyleOf(cell, blink);
-    if (known[i] && shown.ch == cell.ch && StyleOf(shown, was_blink) == style) {
+    if (i < known && shown.ch == cell.ch && StyleOf(shown, was_blink) == style) {
       shown.attr = cell.attr;
       continue;
     }
@@ -447,7 +438,8 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
     if (!pen_.known || !(pen_.style == style)) sink.Append(SetStyle(style));
     sink.Glyph(charset_.GlyphOf(cell.ch));
     shown = cell;
-    known[i] = 1;
+    // Cells are sent in order: all of those before it are known too.
+    known_cells_ = std::max(known_cells_, static_cast<std::size_t>(i) + 1);
     // After the last column the terminal's cursor waits to wrap (or has moved on, on a
     // wider terminal): its place is not certain.
     if (++term_col_ > CellGrid::kColumns) term_row_ = term_col_ = 0;

@@ -118,9 +118,10 @@ class TerminalRenderer {
   TerminalCharset charset_;
   Palette palette_;
   // Each cell as the terminal shows it: its glyph, and the attribute byte whose style (in
-  // the blink mode of the last render) it has; known_ says which of them are known.
+  // the blink mode of the last render) it has. The first known_cells_ of them are known:
+  // all of them after any render, none after the terminal was cleared.
   std::vector<Cell> shown_;
-  std::vector<unsigned char> known_;
+  std::size_t known_cells_ = 0;
   bool clear_pending_ = true;
   bool last_blink_ = false;  // the blink mode of the last render
   // The terminal's state as the bytes sent so far left it; row 0 means not known.
