@@ -314,6 +314,23 @@ long SkipUnchanged(const Cell* cells, const Cell* shown, long i, long count) {
   return i;
 }
 
+// The first cell from i on that may differ from what the terminal shows, known when there
+// is none before it: a row that nothing was written to since the last render (its bit in
+// rows is clear) is passed over whole, the others cell by cell.
+long NextChanged(const Cell* cells, const Cell* shown, long i, long known, std::uint64_t rows) {
+  while (i < known) {
+    const long row = i / CellGrid::kColumns;
+    const long row_end = std::min(known, (row + 1) * CellGrid::kColumns);
+    if (row < 64 && ((rows >> row) & 1) == 0) {
+      i = row_end;
+      continue;
+    }
+    i = SkipUnchanged(cells, shown, i, row_end);
+    if (i < row_end) return i;
+  }
+  return i;
+}
+
 }  // namespace
 
 // Bytes for the terminal gathered on the stack and added to a string in blocks: most of
@@ -384,7 +401,8 @@ void TerminalRenderer::SendEveryCell(const Cell* cells, bool blink, std::size_t 
   term_row_ = term_col_ = 0;
 }
 
-std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor) {
+std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const CursorState& cursor,
+                                     std::uint64_t changed_rows) {
   std::string out;
   // Every cell is unknown after a clear: none needs to be compared with what was shown.
   const bool fresh = clear_pending_;
@@ -421,7 +439,7 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
   for (long i = fresh ? count : 0; i < count; ++i) {
     const long known = std::min(count, static_cast<long>(known_cells_));
     if (skip_unchanged && i < known) {
-      i = SkipUnchanged(cells, shown_cells, i, known);
+      i = NextChanged(cells, shown_cells, i, known, changed_rows);
       if (i == count) break;
     }
     const Cell cell = cells[i];

@@ -31,8 +31,11 @@ class TerminalRenderer {
 
   // The bytes that make the terminal show the grid (in the given blink mode) and the
   // cursor. The first render after construction or ForceRepaint() clears the screen and
-  // sends every cell.
-  std::string Render(const CellGrid& grid, bool blink, const CursorState& cursor);
+  // sends every cell; a later one looks only at the rows whose bits are set in
+  // changed_rows (bit r - 1 for row r: every row that may have been written since the
+  // last render).
+  std::string Render(const CellGrid& grid, bool blink, const CursorState& cursor,
+                     std::uint64_t changed_rows = ~std::uint64_t{0});
 
   // Forgets what the terminal shows (after a resize or a stop): the next render clears the
   // screen and sends everything again.

@@ -249,8 +249,10 @@ void TerminalSurface::Render() {
   if (too_small_ || !rows_chosen_ || !(memory_.TakeChanged() || renderer_.RepaintPending())) {
     return;
   }
+  const std::uint64_t changed_rows = memory_.TakeChangedRows();
   const VideoMemory& shown = memory_;
-  std::string screen = renderer_.Render(shown.Grid(), shown.BlinkMode(), shown.Cursor());
+  std::string screen =
+      renderer_.Render(shown.Grid(), shown.BlinkMode(), shown.Cursor(), changed_rows);
   // Once the grid is back, for the keys that the notice took.
   if (std::exchange(bell_due_, false)) screen += '\a';
   // The bytes still to send go in front, within the room the renderer made: one buffer
