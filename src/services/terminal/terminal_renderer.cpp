@@ -222,8 +222,9 @@ std::optional<TerminalRenderer::Pen> TerminalRenderer::RewriteCells(Out& out, in
   return pen;
 }
 
-std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
-  if (row == term_row_ && col == term_col_) return "";
+template <typename Out>
+void TerminalRenderer::MoveTo(Out& out, int row, int col, const Style* next) {
+  if (row == term_row_ && col == term_col_) return;
   // The ways are sized first, and only the shortest is made: a cursor position, a step
   // down (or up) and one along, or a step down and the cells on the way written again.
   enum class Way { Position, Steps, Rewrite };
@@ -272,21 +273,27 @@ std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
       }
     }
   }
-  std::string best;
   switch (best_way) {
-    case Way::Position: best = CursorPosition(row, col); break;
-    case Way::Steps: best = best_down->Bytes() + best_side->Bytes(); break;
-    case Way::Rewrite: {
-      best = best_down->Bytes();
-      StringOut out{best};
+    case Way::Position: WriteCursorPosition(out, row, col); break;
+    case Way::Steps:
+      best_down->Write(out);
+      best_side->Write(out);
+      break;
+    case Way::Rewrite:
+      best_down->Write(out);
       RewriteCells(out, row, term_col_, col, pen_, std::string::npos);
       pen_ = best_pen;
       break;
-    }
   }
   term_row_ = row;
   term_col_ = col;
-  return best;
+}
+
+std::string TerminalRenderer::MoveTo(int row, int col, const Style* next) {
+  std::string bytes;
+  StringOut out{bytes};
+  MoveTo(out, row, col, next);
+  return bytes;
 }
 
 namespace {
@@ -347,6 +354,18 @@ class TerminalRenderer::ByteSink {
     if (kRoom - used_ < glyph.bytes.size()) Flush();
     std::memcpy(buffer_ + used_, glyph.bytes.data(), glyph.bytes.size());
     used_ += glyph.size;
+  }
+  // As the cursor moves and the SGR sequences are written: bytes, a byte, a number.
+  std::size_t Size() const { return out_.size() + used_; }
+  void Add(std::string_view bytes) { Append(bytes); }
+  void Add(char byte) {
+    if (used_ == kRoom) Flush();
+    buffer_[used_++] = byte;
+  }
+  void Number(int n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   void Append(std::string_view bytes) {
     if (bytes.size() > kRoom - used_) {
@@ -452,8 +471,11 @@ std::string TerminalRenderer::Render(const CellGrid& grid, bool blink, const Cur
       continue;
     }
     // A cell that follows the last one sent in its colours needs only its glyph.
-    if (r != term_row_ || c != term_col_) sink.Append(MoveTo(r, c, &style));
-    if (!pen_.known || !(pen_.style == style)) sink.Append(SetStyle(style));
+    if (r != term_row_ || c != term_col_) MoveTo(sink, r, c, &style);
+    if (!pen_.known || !(pen_.style == style)) {
+      WriteSgr(sink, pen_, style);
+      pen_ = {true, style};
+    }
     sink.Glyph(charset_.GlyphOf(cell.ch));
     shown = cell;
     // Cells are sent in order: all of those before it are known too.

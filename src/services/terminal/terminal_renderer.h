@@ -105,6 +105,9 @@ class TerminalRenderer {
   // style of the cell to be written there (null when none): rewriting unchanged cells on
   // the way, one of the ways to move right, leaves the pen in their style.
   std::string MoveTo(int row, int col, const Style* next);
+  // The same bytes written to out (a string or the render's sink).
+  template <typename Out>
+  void MoveTo(Out& out, int row, int col, const Style* next);
   // Writes to out (a string, or a count of its bytes) the bytes that rewrite the shown
   // cells of a row from col to before end, with the pen they start from; the pen they
   // leave. Nothing when a cell's content is not known or out would hold more than limit.
