@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "services/dos/dos_batches.h"
+#include "services/dos/dos_held_back.h"
 #include "services/dos/dos_index.h"
 #include "services/dos/dos_names.h"
 #include "services/dos/host_files.h"
@@ -78,13 +79,6 @@ class DirectoryPass {
     bool Match(const FieldBytes& name) const;
     std::uint64_t name_bits = 0, name_mask = 0, ext_bits = 0, ext_mask = 0;
   };
-  // An entry with a lower-case letter, held back to the end of the read.
-  struct LowerCaseEntry {
-    PaddedName name;
-    std::uint16_t lower_case = 0;
-    unsigned char type = 0;
-  };
-
   unsigned Matches(const FieldBytes& fields) const;
   std::optional<PassEntry> NextRead();
   std::optional<PassEntry> NextLowerCase();
@@ -93,8 +87,9 @@ class DirectoryPass {
   void EndRead();
   // False at the end of the directory or on a failed read (read_failed_).
   bool Fill();
-  // The entry about to be given: it goes into the index on the next call.
-  void Hold(const PaddedName& name);
+  // The entry about to be given, by its host name (blank-padded, code page 437): it goes
+  // into the index on the next call.
+  void Hold(const PaddedName& host_name);
 
   std::vector<Fields> fields_;
   int fd_ = -1;  // the descriptor being read
@@ -113,9 +108,8 @@ class DirectoryPass {
 
   DosNameTable listed_;
   DosNameTable others_;
-  std::vector<LowerCaseEntry> lower_case_entries_;
-  std::size_t next_lower_case_ = 0;
-  std::vector<LowerCaseName> lower_case_names_;  // the ones that DOS names reach
+  HeldBackEntries lower_case_entries_;
+  bool lower_case_indexed_ = false;  // a name with lower-case letters went into the tables
 
   bool held_ = false;  // an entry was given and is not in the index yet
   PaddedName held_name_{};
