@@ -12,6 +12,15 @@
 
 namespace keldar {
 
+namespace {
+
+// The path window: its interior and its colours.
+constexpr struct {
+  int top = 7, left = 7, bottom = 12, right = 74, foreground = 15, background = 44;
+} kPathWindow;
+
+}  // namespace
+
 bool DiscoverConfiguration(Platform& platform) {
   if (platform.dos.FileExists(kConfigFileName) != 0) {
     // The panel cannot say which directory it searched, nor where to look instead: the line
@@ -33,15 +42,22 @@ bool DiscoverConfiguration(Platform& platform) {
     CenterText(video, 12, " Have you installed A&SD?", attr);
     return false;
   }
-  DrawWindow(platform.video, {.top = 7,
-                              .left = 7,
-                              .bottom = 12,
-                              .right = 74,
-                              .foreground = 15,
-                              .background = 44,
+  DrawWindow(platform.video, {.top = kPathWindow.top,
+                              .left = kPathWindow.left,
+                              .bottom = kPathWindow.bottom,
+                              .right = kPathWindow.right,
+                              .foreground = kPathWindow.foreground,
+                              .background = kPathWindow.background,
                               .title_colour = 15,
                               .title = " Path = " + platform.directory.DosPath() + " "});
   return true;
+}
+
+CountPlace SurveyCountPlace() {
+  return {.row = (kPathWindow.top + kPathWindow.bottom + 1) / 2,
+          .left = kPathWindow.left,
+          .right = kPathWindow.right,
+          .attribute = MakeAttr(kPathWindow.foreground, kPathWindow.background)};
 }
 
 }  // namespace keldar

@@ -3,6 +3,8 @@
 // it is.
 #pragma once
 
+#include "winkit/read_count.h"
+
 namespace keldar {
 
 class Platform;
@@ -11,5 +13,9 @@ class Platform;
 // CONFIG.AD1 cannot be read, and the program then ends: a line for the end then says why,
 // or, for a missing record, which directory was searched and which below it hold one.
 bool DiscoverConfiguration(Platform& platform);
+
+// Where a long survey shows how far it has come: the middle row of the path window's
+// interior, which the panel fills once the survey is done, in the window's colours.
+CountPlace SurveyCountPlace();
 
 }  // namespace keldar

@@ -14,15 +14,21 @@
 #include "winkit/center_text.h"
 #include "winkit/edit_field.h"
 #include "winkit/pb_1.h"
+#include "winkit/read_count.h"
 
 namespace keldar {
 
 namespace {
 
+// The survey's two sizes; a long survey shows its count in the path window.
+SurveyResult Survey(Platform& platform) {
+  const ReadCount count(platform, SurveyCountPlace());
+  return SurveySceneryFiles(platform.dos);
+}
+
 // The values with the survey's two sizes: as text for the panel, and as the first STATIC
 // and DYNAMIC.
-ProgramValues TakeSurvey(DosFiles& dos, ProgramValues values) {
-  const SurveyResult survey = SurveySceneryFiles(dos);
+ProgramValues TakeSurvey(const SurveyResult& survey, ProgramValues values) {
   values.LargestStaticText = std::to_string(survey.largest_static);
   values.LargestDynamicText = std::to_string(survey.largest_dynamic);
   values.record.StaticMemory = survey.largest_static;
@@ -63,7 +69,7 @@ int MainProgram(Platform& platform) {
   CenterText(video, 2, " A&SD Scenery Memory Management ", MakeAttr(15, 57));
 
   if (!DiscoverConfiguration(platform)) return 0;
-  ProgramValues values = TakeSurvey(platform.dos, ProgramValues());
+  ProgramValues values = TakeSurvey(Survey(platform), ProgramValues());
   // One line editor for the run: its options stay from one EDIT to the next.
   LineEditor editor(platform);
   // The panel and the menu take turns until the menu ends the program.

@@ -12,10 +12,15 @@
 #include "services/platform.h"
 #include "services/sound/speaker.h"
 #include "winkit/pb_1.h"
+#include "winkit/read_count.h"
 
 namespace keldar {
 
 namespace {
+
+// The colours of the list's window.
+constexpr int kListForeground = 15;
+constexpr int kListBackground = 57;
 
 class SceneryPicker {
  public:
@@ -176,18 +181,18 @@ PickerResult PickSceneryFile(Platform& platform, PickerCall call) {
                             call.page,
                             call.no_retrace};
   SceneryPicker picker(platform, call.mouse, look, call.raised_size);
-  picker.Collect(call.pattern, call.directory_filter);
 
-  // The list's window: its style, explode, title colour and title are the caller's, the
-  // rest is fixed.
+  // The list's window, drawn before the list is read: its style, explode, title colour and
+  // title are the caller's, the rest is fixed.
+  const int right = call.left + kListRowWidth - 1;
   if (call.mouse != 0) platform.input.MouseHide();
   DrawWindow(platform.video, {.top = call.top,
                               .left = call.left,
                               .bottom = call.bottom,
-                              .right = call.left + kListRowWidth - 1,
+                              .right = right,
                               .frame_style = call.frame_style,
-                              .foreground = 15,
-                              .background = 57,
+                              .foreground = kListForeground,
+                              .background = kListBackground,
                               .explode = call.explode,
                               .shadow = -2,
                               .title_colour = call.title_colour,
@@ -195,6 +200,14 @@ PickerResult PickSceneryFile(Platform& platform, PickerCall call) {
                               .page = 0,
                               .no_retrace = 0});
   if (call.mouse != 0) platform.input.MouseShow();
+  {
+    // A long read shows its count in the list's window, where the list comes.
+    const ReadCount count(platform, {.row = (call.top + call.bottom) / 2,
+                                     .left = call.left,
+                                     .right = right,
+                                     .attribute = MakeAttr(kListForeground, kListBackground)});
+    picker.Collect(call.pattern, call.directory_filter);
+  }
   picker.Draw();
 
   PickerResult result;

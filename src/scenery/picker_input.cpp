@@ -44,11 +44,10 @@ PickerInput::PickerInput(Input& input, int mouse, int top, int bottom)
 PickerAction PickerInput::Next() {
   if (std::exchange(choose_next_, false)) return {PickerCommand::Choose};
   for (;;) {
-    // Sleeps up to one tick when nothing is pending, so this loop never spins.
-    const std::optional<InputEvent> event = input_.PollInputEvent(mouse_);
-    if (!event) continue;
-    const std::optional<PickerAction> action =
-        event->IsKey() ? FromKey(*event) : FromPointer(*event);
+    // The picker does nothing between its commands: it waits for input alone, without a
+    // wake-up at the next tick.
+    const InputEvent event = input_.WaitInputEvent(mouse_);
+    const std::optional<PickerAction> action = event.IsKey() ? FromKey(event) : FromPointer(event);
     if (action) return *action;
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "services/dos/dos_index.h"
@@ -24,9 +25,12 @@ class SceneryCatalogue {
   long Count() const { return static_cast<long>(names_.Count()); }
   // The entry at a place (from 0) as a row of the list shows it: its DOS name and the
   // blanks that fill it out to 12 characters.
-  std::string_view Row(long place) const { return names_.Row(static_cast<std::size_t>(place)); }
+  std::string Row(long place) const {
+    const dos::PaddedName row = names_.Row(static_cast<std::size_t>(place));
+    return {row.data(), row.size()};
+  }
   // The entry's DOS name.
-  std::string_view Name(long place) const { return names_.Name(static_cast<std::size_t>(place)); }
+  std::string Name(long place) const { return names_.Name(static_cast<std::size_t>(place)); }
   // The place of the entry of a DOS name, if the catalogue lists it.
   std::optional<long> Find(std::string_view name) const;
 

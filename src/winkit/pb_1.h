@@ -3,6 +3,7 @@
 //   pb_1.h          DrawWindow, the exploding window with frame, title and shadow
 //   center_text.h   CenterText, a text centred on the 80-column row
 //   ask_choice.h    AskChoice, two buttons answered by key or mouse, and its answers
+//   read_count.h    ReadCount, the count of names read shown while a long read goes on
 //   edit_field.h    LineEditor, the line-input field editor: EditField (edit_field.cpp),
 //                   EditTemplateField (edit_template.cpp) and the options' setters
 //                   (edit_options.cpp); field_editor.h, edit_keys.h and edit_options.h are

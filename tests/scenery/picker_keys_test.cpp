@@ -151,5 +151,17 @@ TEST_F(NoMousePickerTest, KeysWorkAndThePointerIsLeftAlone) {
   EXPECT_EQ(platform_.input.PointerCell().row, 1);
 }
 
+// Between its commands the picker only waits for input: a wait in which nothing comes
+// lasts until input comes, with no wake-up at the next tick boundary in between.
+TEST_F(PickerTest, WaitsForTheNextKeyWithoutWakingAtTheNextTick) {
+  NumberedNames(5);
+  Keys({kDown});
+  screen_.Idle().Idle();
+  Keys({kEnter});
+  const PickOutcome out = Pick();
+  EXPECT_EQ(out.result, Numbered(2));
+  EXPECT_EQ(screen_.Now(), 0);
+}
+
 }  // namespace
 }  // namespace keldar

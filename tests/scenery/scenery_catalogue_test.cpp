@@ -68,7 +68,7 @@ TEST_F(CatalogueTest, ListsInTheOrderOfTheFarRecordSort) {
   ASSERT_EQ(catalogue.Count(), static_cast<long>(slots.size()));
   EXPECT_EQ(Rows(catalogue), SortedAsFarRecords(slots));
   for (long i = 0; i < catalogue.Count(); ++i) {
-    const std::string_view name = catalogue.Name(i);
+    const std::string name = catalogue.Name(i);
     EXPECT_EQ(catalogue.Row(i).substr(0, name.size()), name);
     EXPECT_EQ(catalogue.Find(name), i) << name;
   }

@@ -1,5 +1,6 @@
 #include "services/core/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -58,7 +59,7 @@ int UnicodeToCp437(char32_t u) {
 }
 
 std::string Utf8Of(char32_t u) {
-  // Made in place and copied once: the terminal's glyph table makes 256 of them at start-up.
+  // Made in place and copied once.
   char bytes[4];
   std::size_t n = 0;
   if (u < 0x80) {
@@ -80,6 +81,13 @@ std::string Utf8Of(char32_t u) {
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
+  // Printable ASCII is its own UTF-8: most names need no conversion.
+  if (std::all_of(cp437.begin(), cp437.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 32 && b < 127;
+      })) {
+    return std::string(cp437);
+  }
   std::string out;
   out.reserve(cp437.size());
   for (char c : cp437) out += Utf8Of(Cp437ToUnicode(static_cast<unsigned char>(c)));

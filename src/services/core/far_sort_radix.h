@@ -13,5 +13,10 @@ inline constexpr std::size_t kRadixRecordLength = 12;
 
 // Sorts the count records of 12 bytes that begin at records.
 void SortTwelveByteRecords(unsigned char* records, std::size_t count);
+// Sorts count rows of 12 bytes, host names in code page 437 padded with blanks, by the DOS
+// names they stand for: in the same order as the records above would sort if each ASCII
+// letter were upper case; rows of one DOS name by their own bytes, the one with the fewest
+// lower-case letters where they first differ first (the first in byte order).
+void SortDosNameRows(unsigned char* rows, std::size_t count);
 
 }  // namespace keldar

@@ -162,6 +162,22 @@ std::optional<InputEvent> Input::PollInputEvent(int mouse) {
     if (!mouse_on) CountReports();
   }
   NotePoll(!pending_.empty());
+  return TakeInputEvent();
+}
+
+InputEvent Input::WaitInputEvent(int mouse) {
+  const bool mouse_on = MouseOn(surface_, mouse);
+  for (;;) {
+    if (!mouse_on) CountReports();
+    if (std::optional<InputEvent> event = TakeInputEvent()) {
+      NotePoll(true);
+      return *event;
+    }
+    Await(kNoDeadline);
+  }
+}
+
+std::optional<InputEvent> Input::TakeInputEvent() {
   if (pending_.empty()) return std::nullopt;
   InputEvent event = pending_.front();
   pending_.pop_front();

@@ -61,6 +61,9 @@ class Input {
   // again; with the mouse off, pointer reports only count their presses for the next
   // event read.
   std::optional<InputEvent> PollInputEvent(int mouse);
+  // The same input, waited for as long as it takes to come: for a caller that does nothing
+  // but wait between its reads, so that it is woken by input alone.
+  InputEvent WaitInputEvent(int mouse);
 
   // The number of buttons, 0 without a mouse; the pointer is hidden.
   int MouseReset();
@@ -97,6 +100,8 @@ class Input {
   InputEvent TakeKey();
   KeyMouseEvent TakeEvent(bool mouse_on);
   void AwaitPollInput();
+  // The oldest pending input as PollInputEvent gives it; nothing when none is pending.
+  std::optional<InputEvent> TakeInputEvent();
   // Every poll notes whether it found an event.
   void NotePoll(bool found);
 

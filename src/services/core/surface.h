@@ -34,6 +34,11 @@ class Surface {
   // arrived, oldest first: none when the deadline came first. May throw SessionEnded.
   virtual std::vector<InputEvent> AwaitInput(Nanos deadline) = 0;
 
+  // Sends what was drawn so far to the screen at once, without waiting for anything: for a
+  // screen that stands while a long piece of work goes on. A surface that shows nothing
+  // as it goes has nothing to send.
+  virtual void Present() {}
+
   // --- clock, speaker, program start --------------------------------------------------
   virtual Nanos Now() = 0;
   // Sends pending screen changes, then waits until the clock reaches the given time.

@@ -8,7 +8,7 @@ namespace {
 // One count of WaitRetrace is one displayed scan line of a colour text mode.
 constexpr Nanos kScanLineNanos = 31'778;
 
-// Calls f(cell) for every cell of the rectangle that lies on the grid, row by row, and
+// Calls f(cell, row) for every cell of the rectangle that lies on the grid, row by row, and
 // passes along the running index of the cell within the rectangle.
 template <typename Grid, typename F>
 void ForEachCell(Grid& grid, int top, int left, int bottom, int right, F f) {
@@ -17,7 +17,7 @@ void ForEachCell(Grid& grid, int top, int left, int bottom, int right, F f) {
   long k = 0;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c, ++k) {
-      if (grid.Contains(top + r, left + c)) f(grid.At(top + r, left + c), k);
+      if (grid.Contains(top + r, left + c)) f(grid.At(top + r, left + c), top + r, k);
     }
   }
 }
@@ -52,7 +52,7 @@ AttrColours Video::SplitAttr(int attribute) const {
 std::vector<Cell> Video::ScreenSave(std::vector<Cell> buffer, int offset, int top, int left,
                                     int bottom, int right, int, int) const {
   const VideoMemory& memory = memory_;
-  ForEachCell(memory.Grid(), top, left, bottom, right, [&](const Cell& cell, long k) {
+  ForEachCell(memory.Grid(), top, left, bottom, right, [&](const Cell& cell, int, long k) {
     const long i = offset + k;
     if (i >= 0 && i < static_cast<long>(buffer.size())) buffer[i] = cell;
   });
@@ -61,16 +61,17 @@ std::vector<Cell> Video::ScreenSave(std::vector<Cell> buffer, int offset, int to
 
 void Video::ScreenRestore(std::span<const Cell> buffer, int offset, int top, int left, int bottom,
                           int right, int, int) {
-  ForEachCell(memory_.Grid(), top, left, bottom, right, [&](Cell& cell, long k) {
+  ForEachCell(memory_.GridToWrite(), top, left, bottom, right, [&](Cell& cell, int row, long k) {
     const long i = offset + k;
-    if (i >= 0 && i < static_cast<long>(buffer.size())) cell = buffer[i];
+    if (i >= 0 && i < static_cast<long>(buffer.size())) Put(cell, row, buffer[i]);
   });
 }
 
 void Video::PaintAttr(int top, int left, int bottom, int right, int attribute, int, int) {
   const auto attr = static_cast<std::uint8_t>(attribute);
-  ForEachCell(memory_.Grid(), top, left, bottom, right,
-              [&](Cell& cell, long) { cell.attr = attr; });
+  ForEachCell(memory_.GridToWrite(), top, left, bottom, right, [&](Cell& cell, int row, long) {
+    Put(cell, row, {cell.ch, attr});
+  });
 }
 
 void Video::ReplaceAttr(int old_attribute, int new_attribute) {
@@ -89,11 +90,16 @@ int Video::ScreenRows() const { return memory_.Rows(); }
 void Video::SetScreenRows(int) {}
 
 void Video::PrintAt(std::string_view text, int row, int column, int attribute, int, int) {
-  CellGrid& grid = memory_.Grid();
+  CellGrid& grid = memory_.GridToWrite();
   const auto attr = static_cast<std::uint8_t>(attribute);
   long index = CellGrid::IndexOf(row, column);
   for (char c : text) {
-    if (Cell* cell = grid.AtIndex(index++)) *cell = {static_cast<std::uint8_t>(c), attr};
+    // A text may run on into the rows below.
+    if (Cell* cell = grid.AtIndex(index)) {
+      Put(*cell, static_cast<int>(index / CellGrid::kColumns) + 1,
+          {static_cast<std::uint8_t>(c), attr});
+    }
+    ++index;
   }
 }
 
@@ -104,8 +110,14 @@ void Video::WaitRetrace(long count) {
 }
 
 void Video::PutCell(int row, int column, Cell cell) {
-  CellGrid& grid = memory_.Grid();
-  if (grid.Contains(row, column)) grid.At(row, column) = cell;
+  CellGrid& grid = memory_.GridToWrite();
+  if (grid.Contains(row, column)) Put(grid.At(row, column), row, cell);
+}
+
+void Video::Put(Cell& cell, int row, Cell now) {
+  if (cell == now) return;
+  cell = now;
+  memory_.NoteRowChanged(row);
 }
 
 void Video::PlaceCursor(int row, int column) {

@@ -66,6 +66,9 @@ class Video {
   void ClearScreen();
 
  private:
+  // Writes a cell of the row, noting the row as changed only where the cell is new.
+  void Put(Cell& cell, int row, Cell now);
+
   Surface& surface_;
   VideoMemory& memory_;
 };

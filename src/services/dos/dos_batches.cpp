@@ -35,8 +35,11 @@ class SignalsBlocked {
 
 }  // namespace
 
-DirectoryBatches::DirectoryBatches(int fd)
-    : fd_(fd), current_(std::make_unique<char[]>(kBatchBytes)) {}
+// Not cleared: a read writes what it gives, and only the pages it writes are ever touched,
+// a page or two for most directories.
+DirectoryBatches::Buffer DirectoryBatches::NewBuffer() { return Buffer(new char[kBatchBytes]); }
+
+DirectoryBatches::DirectoryBatches(int fd) : fd_(fd), current_(NewBuffer()) {}
 
 DirectoryBatches::~DirectoryBatches() {
   if (!reader_.joinable()) return;
@@ -89,8 +92,7 @@ DirectoryBatches::Batch DirectoryBatches::Next() {
 }
 
 void DirectoryBatches::StartReadAhead() {
-  for (std::size_t i = 0; i < kBatchesAhead; ++i)
-    spare_.push_back(std::make_unique<char[]>(kBatchBytes));
+  for (std::size_t i = 0; i < kBatchesAhead; ++i) spare_.push_back(NewBuffer());
   // The reader takes no signal: they are the main thread's to handle.
   const SignalsBlocked blocked;
   try {

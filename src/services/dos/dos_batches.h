@@ -42,6 +42,7 @@ class DirectoryBatches {
     std::size_t length = 0;
   };
 
+  static Buffer NewBuffer();
   // One getdents64 into buffer: its length, 0 at the end, -1 on a failure.
   long ReadInto(char* buffer) const;
   void StartReadAhead();

@@ -23,4 +23,13 @@ DosResult<std::string> CurrentDir(int buffer_length);
 // root ("Z:\") when the directory cannot be told.
 std::string WorkingDirectoryDosPath();
 
+// The working directory's two names, from one look: its real path as the system gives it
+// ("" when it cannot tell, or when it is longer than a path may be), and the DOS path that
+// WorkingDirectoryDosPath gives.
+struct WorkingDirectoryPaths {
+  std::string host;
+  std::string dos;
+};
+WorkingDirectoryPaths ReadWorkingDirectoryPaths();
+
 }  // namespace keldar

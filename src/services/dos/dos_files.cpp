@@ -44,7 +44,7 @@ DosResult<T> HostFailure() {
 }  // namespace
 
 DosFiles::DosFiles(HostFiles& host, HeldDirectory& directory)
-    : host_(host), directory_(directory), search_(directory) {}
+    : host_(host), directory_(directory), search_(directory), euid_(geteuid()) {}
 
 DosResult<int> DosFiles::OpenName(std::string_view name, int flags) {
   const DosResult<ReachedEntry> reached = directory_.Reach(name);
@@ -53,7 +53,13 @@ DosResult<int> DosFiles::OpenName(std::string_view name, int flags) {
 }
 
 int DosFiles::FileExists(std::string_view name) {
-  const DosResult<int> opened = OpenName(name, O_RDONLY);
+  const DosResult<ReachedEntry> reached = directory_.Reach(name);
+  if (!reached) return reached.error();
+  if (reached->inode && S_ISREG(reached->inode->st_mode)) {
+    const int denied = dos::ReadAccess(directory_.Fd(), *reached, euid_);
+    return denied == 0 ? 0 : dos::ErrorFromErrno(denied);
+  }
+  const DosResult<int> opened = dos::OpenEntry(directory_.Fd(), *reached, O_RDONLY);
   if (!opened) return opened.error();
   close(*opened);
   return 0;

@@ -33,6 +33,8 @@
 //   host_files.h        the host calls a test may substitute (host_files.cpp: the host's own)
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,7 +97,8 @@ class DosFiles {
   // directory: the directory whose files the names are. Both must outlive the services.
   DosFiles(HostFiles& host, HeldDirectory& directory);
 
-  // 0 when the file can be opened for reading, else the error of that open.
+  // 0 when the file can be opened for reading, else the error of that open. A regular file
+  // is not opened for it: its entry tells (ReadAccess, dos_open.h).
   int FileExists(std::string_view name);
   // The handle of an existing file (never created or emptied), or the DOS error.
   DosResult<int> FileOpen(std::string_view name, int access, int sharing);
@@ -150,7 +153,8 @@ class DosFiles {
   DosResult<FileHead> ReadFileHead(std::string_view name, long position, std::string buffer);
   // The size FileOpen for reading, FileSize and FileClose would give, told by the
   // directory's entry without opening the file (a device alone is opened, as its size is
-  // its end); FileOpen's errors for what it would refuse.
+  // its end); FileOpen's errors for what it would refuse, a file that this process may not
+  // read among them.
   DosResult<long> FileSizeOf(std::string_view name);
 
   // A search of the directory for the entries matching the pattern (a DOS name with
@@ -205,6 +209,8 @@ class DosFiles {
   HostFiles& host_;
   HeldDirectory& directory_;
   dos::DirectorySearch search_;
+  // Whose access the mode bits of a file are read for.
+  const uid_t euid_;
 };
 
 }  // namespace keldar

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "services/core/cp437.h"
 #include "services/core/far_sort_radix.h"
 
 namespace keldar::dos {
@@ -19,14 +20,20 @@ constexpr long long kStampSettlesNs = 100'000'000;
 // Room for this many rows at first; the table doubles whenever the next would not fit.
 constexpr std::size_t kFirstRoom = 512;
 
-// The order of two rows: negative, zero or positive, each byte a signed number.
-int CompareRows(const char* a, const char* b) {
+// The order of a row's DOS name (its ASCII letters upper-cased) and a DOS name: negative,
+// zero or positive, each byte a signed number.
+int CompareDosNames(const char* row, const char* name) {
   for (std::size_t i = 0; i < kPaddedNameLength; ++i) {
-    const int x = static_cast<signed char>(a[i]);
-    const int y = static_cast<signed char>(b[i]);
+    const int x = static_cast<signed char>(UpperAscii(row[i]));
+    const int y = static_cast<signed char>(name[i]);
     if (x != y) return x - y;
   }
   return 0;
+}
+
+std::string_view WithoutBlanks(std::string_view row) {
+  while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
+  return row;
 }
 
 long long Nanoseconds(const timespec& t) {
@@ -39,10 +46,17 @@ bool SameTime(const timespec& a, const timespec& b) {
 
 }  // namespace
 
-std::string_view DosNameTable::Name(std::size_t place) const {
-  std::string_view row = Row(place);
-  while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
+PaddedName DosNameTable::Row(std::size_t place) const {
+  PaddedName row;
+  const char* host = Start(place);
+  for (std::size_t i = 0; i < kPaddedNameLength; ++i) row[i] = UpperAscii(host[i]);
   return row;
+}
+
+std::string DosNameTable::Name(std::size_t place) const { return AsciiUpper(HostName(place)); }
+
+std::string_view DosNameTable::HostName(std::size_t place) const {
+  return WithoutBlanks({Start(place), kPaddedNameLength});
 }
 
 std::optional<std::size_t> DosNameTable::Find(std::string_view name) const {
@@ -52,7 +66,7 @@ std::optional<std::size_t> DosNameTable::Find(std::string_view name) const {
   std::size_t high = count_;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    const int order = CompareRows(Start(middle), key.data());
+    const int order = CompareDosNames(Start(middle), key.data());
     if (order == 0) return middle;
     if (order < 0) {
       low = middle + 1;
@@ -63,7 +77,7 @@ std::optional<std::size_t> DosNameTable::Find(std::string_view name) const {
   return std::nullopt;
 }
 
-void DosNameTable::Add(const PaddedName& name) {
+void DosNameTable::Add(const PaddedName& host_name) {
   if (count_ == room_) {
     const std::size_t room = room_ == 0 ? kFirstRoom : room_ * 2;
     void* grown = std::realloc(rows_.get(), room * kPaddedNameLength);
@@ -72,12 +86,12 @@ void DosNameTable::Add(const PaddedName& name) {
     rows_.reset(static_cast<char*>(grown));
     room_ = room;
   }
-  std::memcpy(rows_.get() + count_ * kPaddedNameLength, name.data(), kPaddedNameLength);
+  std::memcpy(rows_.get() + count_ * kPaddedNameLength, host_name.data(), kPaddedNameLength);
   ++count_;
 }
 
 void DosNameTable::Sort() {
-  if (count_ > 1) SortTwelveByteRecords(reinterpret_cast<unsigned char*>(rows_.get()), count_);
+  if (count_ > 1) SortDosNameRows(reinterpret_cast<unsigned char*>(rows_.get()), count_);
 }
 
 bool DirectoryStamp::operator==(const DirectoryStamp& other) const {
@@ -88,28 +102,28 @@ bool DirectoryStamp::operator==(const DirectoryStamp& other) const {
 std::optional<DirectoryStamp> StampOf(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return std::nullopt;
+  return StampOf(st);
+}
+
+DirectoryStamp StampOf(const struct stat& st) {
   return DirectoryStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
 }
 
 DirectoryIndex::DirectoryIndex(DosNameTable listed, DosNameTable others,
-                               std::vector<LowerCaseName> lower_case, const DirectoryStamp& stamp,
-                               const timespec& began)
-    : listed_(std::move(listed)),
-      others_(std::move(others)),
-      lower_case_(std::move(lower_case)),
-      stamp_(stamp) {
+                               const DirectoryStamp& stamp, const timespec& began)
+    : listed_(std::move(listed)), others_(std::move(others)), stamp_(stamp) {
   const long long settles = Nanoseconds(began) - kStampSettlesNs;
   settled_ = Nanoseconds(stamp.modified) < settles && Nanoseconds(stamp.changed) < settles;
 }
 
 std::optional<std::uint16_t> DirectoryIndex::Find(std::string_view name) const {
-  if (!listed_.Find(name) && !others_.Find(name)) return std::nullopt;
-  const PaddedName key = PadName(name);
-  const auto it = std::lower_bound(
-      lower_case_.begin(), lower_case_.end(), key,
-      [](const LowerCaseName& entry, const PaddedName& k) { return entry.name < k; });
-  if (it != lower_case_.end() && it->name == key) return it->lower_case;
-  return 0;
+  if (const std::optional<std::size_t> place = listed_.Find(name)) {
+    return LowerCaseMask(listed_.HostName(*place));
+  }
+  if (const std::optional<std::size_t> place = others_.Find(name)) {
+    return LowerCaseMask(others_.HostName(*place));
+  }
+  return std::nullopt;
 }
 
 std::optional<std::size_t> ListedNames::Find(std::string_view name) const {
@@ -118,8 +132,7 @@ std::optional<std::size_t> ListedNames::Find(std::string_view name) const {
 }
 
 std::string ListedNames::Host(std::size_t place) const {
-  const std::string_view name = Name(place);
-  return HostNameOf(name, index_->Find(name).value_or(0));
+  return Cp437ToUtf8(index_->Listed().HostName(place));
 }
 
 }  // namespace keldar::dos

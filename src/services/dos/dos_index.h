@@ -2,9 +2,12 @@
 // (each once, however many host names differ from it only in case), the host name each one
 // reaches, and the state of the directory the read saw. A read may list some of the names
 // apart for its caller (the sceneries of the picker's list), in the order the picker shows
-// them; the index keeps them there, so that no name is held twice.
+// them; the index keeps them there, so that no name is held twice. Each name is held as
+// the host name it reaches, whose letters give it its DOS name and their case the host
+// name: a name in lower case takes no more room than one in upper case.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -21,19 +24,24 @@
 
 namespace keldar::dos {
 
-// DOS names in 12-character rows, blank-padded, sorted as SortFarRecords sorts 12-byte
-// slots: each byte a signed number, the first byte first.
+// Host names in 12-character rows (code page 437, blank-padded), each the one a DOS name
+// reaches, sorted by their DOS names (the ASCII letters upper-cased) as SortFarRecords sorts
+// 12-byte slots: each byte a signed number, the first byte first.
 class DosNameTable {
  public:
   std::size_t Count() const { return count_; }
-  // The row of the name at a place (from 0): the name and the blanks after it.
-  std::string_view Row(std::size_t place) const { return {Start(place), kPaddedNameLength}; }
-  // The name at a place, without its blanks.
-  std::string_view Name(std::size_t place) const;
+  // The DOS name at a place (from 0) as a row of the list shows it: the name and the
+  // blanks after it.
+  PaddedName Row(std::size_t place) const;
+  // The DOS name at a place, without its blanks.
+  std::string Name(std::size_t place) const;
+  // The host name at a place in code page 437, without its blanks.
+  std::string_view HostName(std::size_t place) const;
   // The place of a DOS name (at most 12 characters), once the table is sorted.
   std::optional<std::size_t> Find(std::string_view name) const;
 
-  void Add(const PaddedName& name);
+  // host_name: blank-padded, in code page 437.
+  void Add(const PaddedName& host_name);
   void Sort();
 
  private:
@@ -49,12 +57,6 @@ class DosNameTable {
   std::size_t room_ = 0;  // rows
 };
 
-// A DOS name whose host name is not the name itself: the case of the host name's letters.
-struct LowerCaseName {
-  PaddedName name;
-  std::uint16_t lower_case = 0;  // LowerCaseMask of the host name
-};
-
 // What tells one state of a directory from another: its identity and its change times.
 struct DirectoryStamp {
   dev_t device = 0;
@@ -63,15 +65,17 @@ struct DirectoryStamp {
   timespec changed{};
   bool operator==(const DirectoryStamp& other) const;
 };
-// The stamp of a directory's descriptor; nothing when it cannot be asked for.
+// The stamp of a directory's descriptor; nothing when it cannot be asked for. And the
+// stamp of a directory's status already asked for.
 std::optional<DirectoryStamp> StampOf(int fd);
+DirectoryStamp StampOf(const struct stat& st);
 
 class DirectoryIndex {
  public:
-  // listed and others: sorted, no name in both; lower_case: sorted by name (as std::array
-  // orders it). began: when the read began, on the real-time clock.
-  DirectoryIndex(DosNameTable listed, DosNameTable others, std::vector<LowerCaseName> lower_case,
-                 const DirectoryStamp& stamp, const timespec& began);
+  // listed and others: sorted, no DOS name in both. began: when the read began, on the
+  // real-time clock.
+  DirectoryIndex(DosNameTable listed, DosNameTable others, const DirectoryStamp& stamp,
+                 const timespec& began);
 
   // The names the read listed for its caller.
   const DosNameTable& Listed() const { return listed_; }
@@ -89,7 +93,6 @@ class DirectoryIndex {
  private:
   DosNameTable listed_;
   DosNameTable others_;
-  std::vector<LowerCaseName> lower_case_;
   DirectoryStamp stamp_;
   bool settled_ = false;
 };
@@ -102,10 +105,11 @@ class ListedNames {
   explicit ListedNames(std::shared_ptr<const DirectoryIndex> index) : index_(std::move(index)) {}
 
   std::size_t Count() const { return index_ ? index_->Listed().Count() : 0; }
-  std::string_view Row(std::size_t place) const { return index_->Listed().Row(place); }
-  std::string_view Name(std::size_t place) const { return index_->Listed().Name(place); }
+  PaddedName Row(std::size_t place) const { return index_->Listed().Row(place); }
+  std::string Name(std::size_t place) const { return index_->Listed().Name(place); }
   std::optional<std::size_t> Find(std::string_view name) const;
-  // The host name of the entry at a place, as the read found it.
+  // The host name of the entry at a place, as the read found it, in UTF-8 as the file
+  // system holds it.
   std::string Host(std::size_t place) const;
 
  private:

@@ -63,6 +63,13 @@ std::optional<DosResult<int>> RefusedKind(mode_t mode) {
   return std::nullopt;
 }
 
+int ReadAccess(int dir, const ReachedEntry& entry, uid_t euid) {
+  const struct stat& inode = *entry.inode;
+  if (inode.st_uid == euid && (inode.st_mode & S_IRUSR) != 0) return 0;
+  if (faccessat(dir, entry.host.c_str(), R_OK, AT_EACCESS) == 0) return 0;
+  return errno;
+}
+
 DosResult<int> OpenEntry(int dir, const ReachedEntry& entry, int flags) {
   if (!entry.inode) return DosResult<int>::Failure(kFileNotFound, ENOENT);
   if (std::optional<DosResult<int>> refused = RefusedKind(entry.inode->st_mode)) return *refused;

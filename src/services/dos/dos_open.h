@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -41,5 +42,11 @@ DosResult<OpenedToRead> OpenEntryToRead(int dir, const ReachedEntry& entry);
 
 // The failure of a kind of entry that no handle is opened on; nothing for one that may be.
 std::optional<DosResult<int>> RefusedKind(mode_t mode);
+
+// 0 when this process (of effective user euid) may open the reached entry, which leads
+// to an inode, for reading; else the errno of why not. The inode's mode tells it without
+// a call where it can: its owner may read it when the owner's read bit is set. Anyone
+// else, root among them, and an owner without that bit, is answered by the system.
+int ReadAccess(int dir, const ReachedEntry& entry, uid_t euid);
 
 }  // namespace keldar::dos

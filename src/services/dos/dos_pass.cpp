@@ -2,6 +2,7 @@
 // and the index it makes of the directory.
 #include "services/dos/dos_pass.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,8 +66,10 @@ DirectoryPass::DirectoryPass(HostFiles& host, int dir, std::vector<FieldBytes> p
   began_ = Now();
   fd_ = host.OpenDirectory(dir);
   if (fd_ < 0) return;
-  stamp_ = StampOf(fd_);
-  if (!stamp_) return;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return;
+  stamp_ = StampOf(st);
+  directory_bytes_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
   batches_ = std::make_unique<DirectoryBatches>(fd_);
 }
 
@@ -84,6 +87,7 @@ unsigned DirectoryPass::Matches(const FieldBytes& fields) const {
 }
 
 bool DirectoryPass::Fill() {
+  if (watcher_) watcher_({names_read_, directory_bytes_});
   const DirectoryBatches::Batch batch = batches_->Next();
   batch_ = batch.records;
   filled_ = batch.length;
@@ -92,9 +96,9 @@ bool DirectoryPass::Fill() {
   return filled_ != 0;
 }
 
-void DirectoryPass::Hold(const PaddedName& name) {
+void DirectoryPass::Hold(const PaddedName& host_name) {
   held_ = true;
-  held_name_ = name;
+  held_name_ = host_name;
   list_last_ = false;
 }
 
@@ -110,6 +114,7 @@ std::optional<PassEntry> DirectoryPass::NextRead() {
       continue;
     }
     at_ += length;
+    ++names_read_;
     const char* name_bytes = record + kNameAt;
     const std::string_view host(name_bytes, strnlen(name_bytes, length - kNameAt));
 
@@ -133,7 +138,7 @@ std::optional<PassEntry> DirectoryPass::NextRead() {
     const auto type = static_cast<unsigned char>(record[kTypeAt]);
     const PaddedName name = PadName(name_);
     if (lower_case != 0) {
-      lower_case_entries_.push_back({name, lower_case, type});
+      lower_case_entries_.Add({name, lower_case, type});
       continue;
     }
     const unsigned matched = Matches(scan.fields);
@@ -153,34 +158,34 @@ void DirectoryPass::EndRead() {
   fd_ = -1;
   listed_.Sort();
   others_.Sort();
-  // Twins lie together, the first in byte order first (the smallest mask).
-  std::vector<LowerCaseEntry>& entries = lower_case_entries_;
-  std::sort(entries.begin(), entries.end(), [](const LowerCaseEntry& a, const LowerCaseEntry& b) {
-    return a.name != b.name ? a.name < b.name : a.lower_case < b.lower_case;
+  // The upper-case twin wins wherever there is one.
+  lower_case_entries_.KeepFirstOfEach([&](const PaddedName& name) {
+    const std::string_view dos_name = UnpaddedName(name);
+    return !listed_.Find(dos_name) && !others_.Find(dos_name);
   });
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && entries[i].name == entries[i - 1].name) continue;
-    const std::string_view name = UnpaddedName(entries[i].name);
-    if (listed_.Find(name) || others_.Find(name)) continue;  // the upper-case twin wins
-    entries[kept++] = entries[i];
-  }
-  entries.resize(kept);
 }
 
+// The entries held back come last first: each one taken gives its room back before the
+// tables take it.
 std::optional<PassEntry> DirectoryPass::NextLowerCase() {
-  while (next_lower_case_ < lower_case_entries_.size()) {
-    const LowerCaseEntry& entry = lower_case_entries_[next_lower_case_++];
-    lower_case_names_.push_back({entry.name, entry.lower_case});
-    name_ = UnpaddedName(entry.name);
+  while (lower_case_entries_.Count() > 0) {
+    const HeldBackEntries::Entry entry = lower_case_entries_.TakeLast();
+    lower_case_indexed_ = true;
+    name_ = UnpaddedName(entry.dos_name);
+    PaddedName host_name = entry.dos_name;
+    for (std::size_t i = 0; i < kPaddedNameLength; ++i) {
+      if (((entry.lower_case >> (kPaddedNameLength - 1 - i)) & 1u) != 0) {
+        host_name[i] = static_cast<char>(host_name[i] + ('a' - 'A'));
+      }
+    }
     const std::optional<FieldBytes> fields = FieldBytesOf83(name_);
     const unsigned matched = fields ? Matches(*fields) : 0;
     if (matched == 0) {
-      others_.Add(entry.name);
+      others_.Add(host_name);
       continue;
     }
-    host_ = HostNameOf(name_, entry.lower_case);
-    Hold(entry.name);
+    host_ = Cp437ToUtf8(UnpaddedName(host_name));
+    Hold(host_name);
     return PassEntry{host_, name_, entry.type, matched};
   }
   return std::nullopt;
@@ -203,12 +208,12 @@ std::optional<PassEntry> DirectoryPass::Next() {
 
 std::shared_ptr<const DirectoryIndex> DirectoryPass::TakeIndex() {
   if (!ended_) return nullptr;
-  if (!lower_case_names_.empty()) {
+  if (lower_case_indexed_) {
     listed_.Sort();
     others_.Sort();
   }
-  return std::make_shared<const DirectoryIndex>(std::move(listed_), std::move(others_),
-                                                std::move(lower_case_names_), *stamp_, began_);
+  return std::make_shared<const DirectoryIndex>(std::move(listed_), std::move(others_), *stamp_,
+                                                began_);
 }
 
 }  // namespace keldar::dos

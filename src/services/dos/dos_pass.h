@@ -13,13 +13,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/dos/dos_batches.h"
+#include "services/dos/dos_held_back.h"
 #include "services/dos/dos_index.h"
 #include "services/dos/dos_names.h"
 #include "services/dos/host_files.h"
@@ -33,6 +36,15 @@ struct PassEntry {
   unsigned char type = 0;  // DT_* as the directory read gives it
   unsigned patterns = 0;   // bit i: its DOS name matches pattern i
 };
+
+// How far a read of the directory has come: the names it has read so far, and the
+// directory's size in bytes, which tells roughly how many there are to read.
+struct ReadProgress {
+  std::size_t names = 0;
+  std::uint64_t directory_bytes = 0;
+};
+// Told of a read's progress: once before the first entry is read, then after each batch.
+using ReadWatcher = std::function<void(const ReadProgress&)>;
 
 class DirectoryPass {
  public:
@@ -53,6 +65,8 @@ class DirectoryPass {
   std::optional<PassEntry> Next();
   // Lists the entry that Next gave last among the names the caller keeps.
   void ListLast() { list_last_ = true; }
+  // Tells watcher how the read goes on, from the next batch on.
+  void Watch(ReadWatcher watcher) { watcher_ = std::move(watcher); }
   // Once Next has given nothing: the index of the directory as the pass read it.
   std::shared_ptr<const DirectoryIndex> TakeIndex();
   // False when a read failed before the directory's end: the index then lacks names.
@@ -65,13 +79,6 @@ class DirectoryPass {
     bool Match(const FieldBytes& name) const;
     std::uint64_t name_bits = 0, name_mask = 0, ext_bits = 0, ext_mask = 0;
   };
-  // An entry with a lower-case letter, held back to the end of the read.
-  struct LowerCaseEntry {
-    PaddedName name;
-    std::uint16_t lower_case = 0;
-    unsigned char type = 0;
-  };
-
   unsigned Matches(const FieldBytes& fields) const;
   std::optional<PassEntry> NextRead();
   std::optional<PassEntry> NextLowerCase();
@@ -80,12 +87,16 @@ class DirectoryPass {
   void EndRead();
   // False at the end of the directory or on a failed read (read_failed_).
   bool Fill();
-  // The entry about to be given: it goes into the index on the next call.
-  void Hold(const PaddedName& name);
+  // The entry about to be given, by its host name (blank-padded, code page 437): it goes
+  // into the index on the next call.
+  void Hold(const PaddedName& host_name);
 
   std::vector<Fields> fields_;
   int fd_ = -1;  // the descriptor being read
   std::optional<DirectoryStamp> stamp_;
+  std::uint64_t directory_bytes_ = 0;
+  ReadWatcher watcher_;
+  std::size_t names_read_ = 0;
   timespec began_{};
   std::unique_ptr<DirectoryBatches> batches_;
   const char* batch_ = nullptr;
@@ -97,9 +108,8 @@ class DirectoryPass {
 
   DosNameTable listed_;
   DosNameTable others_;
-  std::vector<LowerCaseEntry> lower_case_entries_;
-  std::size_t next_lower_case_ = 0;
-  std::vector<LowerCaseName> lower_case_names_;  // the ones that DOS names reach
+  HeldBackEntries lower_case_entries_;
+  bool lower_case_indexed_ = false;  // a name with lower-case letters went into the tables
 
   bool held_ = false;  // an entry was given and is not in the index yet
   PaddedName held_name_{};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "services/dos/dos_errors.h"
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_open.h"
 #include "services/dos/dos_size.h"
@@ -37,6 +38,9 @@ DosResult<long> DosFiles::FileSizeOf(std::string_view name) {
   const DosResult<ReachedEntry> reached = directory_.Reach(name);
   if (!reached) return DosResult<long>::FailureOf(reached);
   if (reached->inode && S_ISREG(reached->inode->st_mode)) {
+    // A file counts only where it could be opened for reading.
+    const int denied = dos::ReadAccess(directory_.Fd(), *reached, euid_);
+    if (denied != 0) return DosResult<long>::Failure(dos::ErrorFromErrno(denied), denied);
     return dos::DosSize(reached->inode->st_size);
   }
   const DosResult<dos::OpenedToRead> opened = dos::OpenEntryToRead(directory_.Fd(), *reached);

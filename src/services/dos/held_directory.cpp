@@ -16,17 +16,6 @@
 
 namespace keldar {
 
-namespace {
-
-// The directory's real path as the system gives it; "" when it cannot tell.
-std::string WorkingDirectoryPath() {
-  std::vector<char> cwd(PATH_MAX + 1);
-  if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return "";
-  return cwd.data();
-}
-
-}  // namespace
-
 DirectoryOpening::DirectoryOpening(int fd, int cause, std::string given)
     : fd_(fd), cause_(cause), given_(std::move(given)) {}
 
@@ -63,10 +52,13 @@ DosResult<DirectoryOpening> DirectoryOpening::Named(const std::string& path) {
 }
 
 HeldDirectory::HeldDirectory(HostFiles& host, DirectoryOpening opening)
+    : HeldDirectory(host, std::move(opening), ReadWorkingDirectoryPaths()) {}
+
+HeldDirectory::HeldDirectory(HostFiles& host, DirectoryOpening opening, WorkingDirectoryPaths paths)
     : host_(host),
       opening_(std::move(opening)),
-      host_path_(WorkingDirectoryPath()),
-      dos_path_(WorkingDirectoryDosPath()) {}
+      host_path_(std::move(paths.host)),
+      dos_path_(std::move(paths.dos)) {}
 
 std::string HeldDirectory::UserName() const {
   return opening_.given_.empty() ? std::string(".") : opening_.given_;
@@ -129,14 +121,14 @@ DosResult<ReachedEntry> HeldDirectory::ReachDosName(const std::string& name) {
     DosResult<ReachedEntry> upper = Look(Cp437ToUtf8(name));
     if (upper.error() != dos::kFileNotFound) return upper;
   } else if (IndexStands()) {
-    return ReachInIndex(name);
+    return ReachInIndex(name, lower_case);
   }
   ReadAgain();
-  return ReachInIndex(name);
+  return ReachInIndex(name, index_ ? index_->Find(name) : std::nullopt);
 }
 
-DosResult<ReachedEntry> HeldDirectory::ReachInIndex(const std::string& name) {
-  const std::optional<std::uint16_t> lower_case = index_ ? index_->Find(name) : std::nullopt;
+DosResult<ReachedEntry> HeldDirectory::ReachInIndex(const std::string& name,
+                                                    std::optional<std::uint16_t> lower_case) {
   if (!lower_case) return DosResult<ReachedEntry>::Failure(dos::kFileNotFound, ENOENT);
   return Look(dos::HostNameOf(name, *lower_case));
 }
@@ -157,6 +149,7 @@ DosResult<dos::ListedNames> HeldDirectory::Read(
   if (Fd() < 0) return DosResult<dos::ListedNames>::Failure(dos::kPathNotFound, opening_.cause_);
   dos::DirectoryPass pass(host_, Fd(), std::move(patterns));
   if (!pass.Opened()) return DosResult<dos::ListedNames>::Failure(dos::kPathNotFound);
+  if (watcher_) pass.Watch(watcher_);
   while (const std::optional<dos::PassEntry> entry = pass.Next()) {
     if (found && found(*entry)) pass.ListLast();
   }
@@ -165,5 +158,12 @@ DosResult<dos::ListedNames> HeldDirectory::Read(
   if (pass.ReadWhole()) index_ = index;
   return dos::ListedNames(std::move(index));
 }
+
+HeldDirectory::ReadWatch::ReadWatch(HeldDirectory& directory, dos::ReadWatcher watcher)
+    : directory_(directory) {
+  directory_.watcher_ = std::move(watcher);
+}
+
+HeldDirectory::ReadWatch::~ReadWatch() { directory_.watcher_ = nullptr; }
 
 }  // namespace keldar

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/dos/dos_dirs.h"
 #include "services/dos/dos_index.h"
 #include "services/dos/dos_names.h"
 #include "services/dos/dos_pass.h"
@@ -89,9 +90,26 @@ class HeldDirectory {
   DosResult<dos::ListedNames> Read(std::vector<dos::FieldBytes> patterns,
                                    const std::function<bool(const dos::PassEntry&)>& found);
 
+  // Tells watcher how each read of the directory goes on while the watch lives (one at a
+  // time): a caller that may read a large directory shows that it is at work.
+  class ReadWatch {
+   public:
+    ReadWatch(HeldDirectory& directory, dos::ReadWatcher watcher);
+    ~ReadWatch();
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+
+   private:
+    HeldDirectory& directory_;
+  };
+
  private:
+  HeldDirectory(HostFiles& host, DirectoryOpening opening, WorkingDirectoryPaths paths);
   DosResult<ReachedEntry> ReachDosName(const std::string& name);
-  DosResult<ReachedEntry> ReachInIndex(const std::string& name);
+  // The entry the index tells a DOS name reaches, by the case of its host name's letters
+  // as the index found them (nothing: no such name).
+  DosResult<ReachedEntry> ReachInIndex(const std::string& name,
+                                       std::optional<std::uint16_t> lower_case);
   // What a host name of the directory leads to.
   DosResult<ReachedEntry> Look(std::string host) const;
   // True when the index is of the directory as it is now (one look at its stamp).
@@ -103,6 +121,7 @@ class HeldDirectory {
   std::string host_path_;  // as the system gives it; "" when it cannot tell
   std::string dos_path_;
   std::shared_ptr<const dos::DirectoryIndex> index_;  // none before the first read
+  dos::ReadWatcher watcher_;                          // while a ReadWatch lives
 };
 
 }  // namespace keldar

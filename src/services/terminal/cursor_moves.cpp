@@ -1,6 +1,7 @@
 #include "services/terminal/cursor_moves.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace keldar {
 
@@ -12,19 +13,19 @@ std::size_t Digits(int n) {
   return digits;
 }
 
-void AppendNumber(std::string& out, int n) {
-  char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
-}
-
 std::size_t ControlSize(int count) { return 3 + (count == 1 ? 0 : Digits(count)); }
 
-void AppendControl(std::string& out, int count, char final) {
-  out += "\x1b[";
-  if (count != 1) AppendNumber(out, count);
-  out += final;
-}
+// The bytes written into a string.
+struct Appended {
+  std::string& out;
+  void Add(char byte) { out += byte; }
+  void Add(std::string_view bytes) { out += bytes; }
+  void Number(int n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+  }
+};
 
 }  // namespace
 
@@ -39,17 +40,10 @@ std::size_t MoveStep::Size() const {
 }
 
 std::string MoveStep::Bytes() const {
-  std::string out;
-  switch (kind) {
-    case Kind::None: break;
-    case Kind::Repeat: out.assign(static_cast<std::size_t>(count), byte); break;
-    case Kind::Control: AppendControl(out, count, byte); break;
-    case Kind::FromStart:
-      out += '\r';
-      if (count != 0) AppendControl(out, count, 'C');
-      break;
-  }
-  return out;
+  std::string bytes;
+  Appended out{bytes};
+  Write(out);
+  return bytes;
 }
 
 MoveSteps VerticalSteps(int rows) {
@@ -69,14 +63,10 @@ MoveSteps HorizontalSteps(int along, int col) {
 }
 
 std::string CursorPosition(int row, int col) {
-  std::string out = "\x1b[";
-  if (row != 1 || col != 1) AppendNumber(out, row);
-  if (col != 1) {
-    out += ';';
-    AppendNumber(out, col);
-  }
-  out += 'H';
-  return out;
+  std::string bytes;
+  Appended out{bytes};
+  WriteCursorPosition(out, row, col);
+  return bytes;
 }
 
 }  // namespace keldar

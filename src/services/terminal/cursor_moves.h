@@ -19,6 +19,30 @@ struct MoveStep {
 
   std::size_t Size() const;
   std::string Bytes() const;
+  // Writes the bytes to out, which takes a char, a string of them and a number (Add,
+  // Number): a string, or a buffer of the renderer's.
+  template <typename Out>
+  void Write(Out& out) const {
+    switch (kind) {
+      case Kind::None: break;
+      case Kind::Repeat:
+        for (int i = 0; i < count; ++i) out.Add(byte);
+        break;
+      case Kind::Control: WriteControl(out, count, byte); break;
+      case Kind::FromStart:
+        out.Add('\r');
+        if (count != 0) WriteControl(out, count, 'C');
+        break;
+    }
+  }
+
+ private:
+  template <typename Out>
+  static void WriteControl(Out& out, int n, char final) {
+    out.Add("\x1b[");
+    if (n != 1) out.Number(n);
+    out.Add(final);
+  }
 };
 
 // The ways of one direction, in the order they are preferred when they tie.
@@ -34,7 +58,18 @@ struct MoveSteps {
 MoveSteps VerticalSteps(int rows);
 // The ways to go along a row by `along` cells to column col.
 MoveSteps HorizontalSteps(int along, int col);
-// CUP to the cell, its parameters left out where they are 1.
+// CUP to the cell, its parameters left out where they are 1: written to out (as by
+// MoveStep::Write), or as a string.
+template <typename Out>
+void WriteCursorPosition(Out& out, int row, int col) {
+  out.Add("\x1b[");
+  if (row != 1 || col != 1) out.Number(row);
+  if (col != 1) {
+    out.Add(';');
+    out.Number(col);
+  }
+  out.Add('H');
+}
 std::string CursorPosition(int row, int col);
 
 }  // namespace keldar

@@ -11,8 +11,7 @@ namespace {
 
 // A string capability without its padding ("$<5>", "$<2*/>"), which only delays output on
 // terminals of long ago; "" when the description does not have it.
-std::string StringCap(const char* name) {
-  const char* value = tigetstr(name);
+std::string WithoutPadding(const char* value) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
   const std::string_view text = value;
   std::string out;
@@ -40,13 +39,15 @@ TerminalCaps ReadTerminalCaps(const std::string& term, int fd) {
   // With a status to fill, the library prints nothing of its own.
   if (setupterm(term.c_str(), fd, &status) != 0) return caps;  // 0: the library's OK
   caps.described = true;
-  const int colours = tigetnum("colors");  // negative when the description has none
+  // The capabilities by their places in the description (term.h's names), not by a search
+  // of the names for each one.
+  const int colours = max_colors;  // negative when the description has none
   caps.colours = colours > 0 ? colours : 0;
-  caps.mouse = !StringCap("kmous").empty();
-  caps.acsc = StringCap("acsc");
-  caps.smacs = StringCap("smacs");
-  caps.rmacs = StringCap("rmacs");
-  caps.enacs = StringCap("enacs");
+  caps.mouse = !WithoutPadding(key_mouse).empty();
+  caps.acsc = WithoutPadding(acs_chars);
+  caps.smacs = WithoutPadding(enter_alt_charset_mode);
+  caps.rmacs = WithoutPadding(exit_alt_charset_mode);
+  caps.enacs = WithoutPadding(ena_acs);
   // The library keeps the description it read as its current one; nothing else needs it.
   del_curterm(cur_term);
   return caps;

@@ -96,7 +96,21 @@ int LocaleByte(iconv_t cd, char32_t u) {
 TerminalCharset TerminalCharset::Utf8() {
   TerminalCharset set;
   for (int ch = 0; ch < 256; ++ch) {
-    set.glyphs_[ch].bytes = Utf8Of(Cp437ToUnicode(static_cast<unsigned char>(ch)));
+    // Every code page 437 character lies in the first plane: three bytes at most.
+    const char32_t u = Cp437ToUnicode(static_cast<unsigned char>(ch));
+    Glyph& glyph = set.glyphs_[ch];
+    if (u < 0x80) {
+      glyph.bytes = {static_cast<char>(u)};
+      glyph.size = 1;
+    } else if (u < 0x800) {
+      glyph.bytes = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+      glyph.size = 2;
+    } else {
+      glyph.bytes = {static_cast<char>(0xE0 | (u >> 12)),
+                     static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (u & 0x3F))};
+      glyph.size = 3;
+    }
   }
   return set;
 }
@@ -122,14 +136,15 @@ TerminalCharset TerminalCharset::For(const std::string& codeset, const TerminalC
     Glyph& glyph = set.glyphs_[ch];
     const int own = converts ? LocaleByte(cd, Cp437ToUnicode(ch)) : -1;
     const char name = LineName(ch);
+    glyph.size = 1;
     if (own >= 0) {
-      glyph.bytes = std::string(1, static_cast<char>(own));
+      glyph.bytes[0] = static_cast<char>(own);
     } else if (name != 0 && drawn[static_cast<unsigned char>(name)] != 0) {
-      glyph.bytes = std::string(1, drawn[static_cast<unsigned char>(name)]);
+      glyph.bytes[0] = drawn[static_cast<unsigned char>(name)];
       glyph.alternate = true;
       alternate_used = true;
     } else {
-      glyph.bytes = std::string(1, StandIn(ch));
+      glyph.bytes[0] = StandIn(ch);
     }
   }
   if (converts) iconv_close(cd);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "services/terminal/terminal_caps.h"
 
@@ -20,8 +22,19 @@ class TerminalCharset {
   // of that description.
   static TerminalCharset For(const std::string& codeset, const TerminalCaps& caps);
 
+  // How one character goes out: its bytes (one to four, held in place, so that a table of
+  // them is made and copied without a string for each), and whether they are sent with the
+  // alternate set on.
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+    bool alternate = false;
+    std::string_view View() const { return {bytes.data(), size}; }
+  };
+
+  const Glyph& GlyphOf(unsigned char ch) const { return glyphs_[ch]; }
   // The bytes that show the character.
-  const std::string& Bytes(unsigned char ch) const { return glyphs_[ch].bytes; }
+  std::string_view Bytes(unsigned char ch) const { return glyphs_[ch].View(); }
   // Whether those bytes are sent with the alternate set on; the others need it off.
   bool Alternate(unsigned char ch) const { return glyphs_[ch].alternate; }
   const std::string& AlternateOn() const { return on_; }
@@ -31,11 +44,6 @@ class TerminalCharset {
   const std::string& Reset() const { return reset_; }
 
  private:
-  struct Glyph {
-    std::string bytes;
-    bool alternate = false;
-  };
-
   std::array<Glyph, 256> glyphs_;
   std::string on_;
   std::string off_;

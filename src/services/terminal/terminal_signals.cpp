@@ -36,7 +36,9 @@ sigset_t PipeSignalSet() {
 // What the signal handlers reach. A handler is called with the signal's number only, so
 // what it needs must lie where it can find it without an argument: these are the one
 // program-wide state of keldar, plain values written before the handlers can see them.
-// The write end of the installed set's pipe, -1 while none is installed.
+// The write end of the installed set's pipe: -1 while none is installed, kPipeToCome while
+// one is installed and holds its signals back, before its pipe is made.
+constexpr int kPipeToCome = -2;
 volatile sig_atomic_t pipe_write_fd = -1;
 
 struct CrashRestore {
@@ -108,30 +110,22 @@ void ArmCrashRestore(int out_fd, int tty_fd, const termios& modes, std::string_v
 
 void DisarmCrashRestore() { crash_armed = 0; }
 
-TerminalSignals::TerminalSignals(int read_fd, int write_fd)
-    : read_fd_(read_fd), write_fd_(write_fd) {}
-
 SignalsInstalling TerminalSignals::Install() {
-  if (pipe_write_fd >= 0) return {nullptr, "signal handling is already installed"};
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return {nullptr, std::string("cannot create a pipe: ") + std::strerror(errno)};
-  }
-  std::unique_ptr<TerminalSignals> s(new TerminalSignals(fds[0], fds[1]));
+  if (pipe_write_fd != -1) return {nullptr, "signal handling is already installed"};
+  std::unique_ptr<TerminalSignals> s(new TerminalSignals());
   s->Hold();
   return {std::move(s), ""};
 }
 
 // The faults are caught at once: they cannot wait. The pipe's signals are held back by one
-// change of the mask, until CatchHeld.
+// change of the mask, until CatchHeld, which makes the pipe too.
 void TerminalSignals::Hold() {
-  pipe_write_fd = write_fd_;
+  pipe_write_fd = kPipeToCome;
   installed_ = true;
   const sigset_t held = PipeSignalSet();
   pthread_sigmask(SIG_BLOCK, &held, &mask_before_);
   holding_ = true;
-  saved_.reserve(std::size(kSessionSignals) + std::size(kEndingSignals) +
-                 static_cast<std::size_t>(SIGRTMAX - SIGRTMIN + 1) + std::size(kFaults));
+  saved_.reserve(std::size(kFaults));
   struct sigaction to_crash {};
   to_crash.sa_handler = OnCrash;
   sigemptyset(&to_crash.sa_mask);
@@ -139,10 +133,19 @@ void TerminalSignals::Hold() {
   for (int signo : kFaults) Catch(signo, to_crash);
 }
 
-// One pass: the action is built once, the room for what the signals had before was made
-// at Hold, and each signal costs its one sigaction.
+// One pass: the action is built once, the room for what the signals had before is made
+// at once, and each signal costs its one sigaction.
 void TerminalSignals::CatchHeld() {
   if (!holding_) return;
+  // Without a pipe (no descriptor left) the signals stay held back, and take their course
+  // once the set is uninstalled.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  read_fd_ = fds[0];
+  write_fd_ = fds[1];
+  pipe_write_fd = write_fd_;
+  saved_.reserve(saved_.size() + std::size(kSessionSignals) + std::size(kEndingSignals) +
+                 static_cast<std::size_t>(SIGRTMAX - SIGRTMIN + 1));
   struct sigaction to_pipe {};
   to_pipe.sa_handler = OnSignal;
   sigfillset(&to_pipe.sa_mask);
@@ -160,8 +163,8 @@ void TerminalSignals::Catch(int signo, const struct sigaction& action) {
 
 TerminalSignals::~TerminalSignals() {
   Uninstall();
-  close(read_fd_);
-  close(write_fd_);
+  if (read_fd_ >= 0) close(read_fd_);
+  if (write_fd_ >= 0) close(write_fd_);
 }
 
 void TerminalSignals::Uninstall() {
@@ -180,6 +183,7 @@ void TerminalSignals::Uninstall() {
 
 std::vector<int> TerminalSignals::Take() {
   std::vector<int> signals;
+  if (read_fd_ < 0) return signals;
   unsigned char buf[64];
   for (;;) {
     const ssize_t n = read(read_fd_, buf, sizeof buf);

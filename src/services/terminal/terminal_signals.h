@@ -27,12 +27,13 @@ class TerminalSignals {
   // faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) restore the terminal
   // as armed and die of the signal at once, since the program cannot go on. The faults are
   // caught at once; the others are held back (blocked in this thread) until CatchHeld, so
-  // that catching them one by one need not come before the first screen: one that comes
-  // meanwhile waits, and reaches the pipe then. One set may be installed at a time; no
-  // set, and the cause, when that fails.
+  // that making the pipe and catching them one by one need not come before the first
+  // screen: one that comes meanwhile waits, and reaches the pipe then. One set may be
+  // installed at a time; no set, and the cause, when that fails.
   static SignalsInstalling Install();
-  // Catches the signals held back since Install (idempotent); those that came meanwhile
-  // are in the pipe when it returns. It puts back the mask found at Install, so it is not
+  // Makes the pipe and catches the signals held back since Install (idempotent); those that
+  // came meanwhile are in the pipe when it returns. Where no pipe can be made, they stay
+  // held back until Uninstall. It puts back the mask found at Install, so it is not
   // called inside a SignalHold (an update of a file), whose signals it would let go: the
   // surface calls it from its own waits, which no update spans.
   void CatchHeld();
@@ -40,7 +41,8 @@ class TerminalSignals {
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-  // The pipe's reading end: readable while caught signals wait to be taken.
+  // The pipe's reading end: readable while caught signals wait to be taken; -1 before
+  // CatchHeld has made it.
   int Fd() const { return read_fd_; }
   // The signals caught since the last call, in arrival order.
   std::vector<int> Take();
@@ -51,14 +53,14 @@ class TerminalSignals {
   void StopProcess();
 
  private:
-  TerminalSignals(int read_fd, int write_fd);
+  TerminalSignals() = default;
   void Hold();
   // Sets the action, keeping what it replaces; a signal that cannot be caught (none of
   // these can fail) keeps its disposition.
   void Catch(int signo, const struct sigaction& action);
 
-  int read_fd_;
-  int write_fd_;
+  int read_fd_ = -1;
+  int write_fd_ = -1;
   bool installed_ = false;
   bool holding_ = false;
   sigset_t mask_before_{};

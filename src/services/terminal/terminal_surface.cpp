@@ -97,7 +97,7 @@ TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) 
   if (installing.signals == nullptr) return {nullptr, std::move(installing.error)};
   // The rows are chosen once the terminal is measured (Remeasure below).
   const std::string codeset = nl_langinfo(CODESET);
-  std::unique_ptr<TerminalSurface> s(new TerminalSurface(kMinRows, std::move(installing.signals),
+  std::unique_ptr<TerminalSurface> s(new TerminalSurface(std::move(installing.signals),
                                                          TerminalCharset::For(codeset, caps),
                                                          palette, TypedText::For(codeset)));
   s->after_first_screen_ = std::move(after_first_screen);
@@ -111,15 +111,17 @@ TerminalOpening TerminalSurface::Open(std::function<void()> after_first_screen) 
   return {std::move(s), ""};
 }
 
-TerminalSurface::TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
+// The grid and the renderer's copy of it are made once the rows are chosen (ChooseRows):
+// until then they have none.
+TerminalSurface::TerminalSurface(std::unique_ptr<TerminalSignals> signals,
                                  const TerminalCharset& charset, Palette palette, TypedText typed)
-    : memory_(rows),
+    : memory_(0),
       signals_(std::move(signals)),
       output_(kOutFd),
       tty_(kInFd, output_),
-      renderer_(rows, charset, palette),
+      renderer_(0, charset, palette),
       decoder_(std::move(typed)) {
-  tty_.SetLastRow(rows);
+  tty_.SetLastRow(kMinRows);
   tty_.SetNormalCharset(charset.AlternateOff());
 }
 
@@ -248,8 +250,10 @@ void TerminalSurface::Render() {
   if (too_small_ || !rows_chosen_ || !(memory_.TakeChanged() || renderer_.RepaintPending())) {
     return;
   }
+  const std::uint64_t changed_rows = memory_.TakeChangedRows();
   const VideoMemory& shown = memory_;
-  std::string screen = renderer_.Render(shown.Grid(), shown.BlinkMode(), shown.Cursor());
+  std::string screen =
+      renderer_.Render(shown.Grid(), shown.BlinkMode(), shown.Cursor(), changed_rows);
   // Once the grid is back, for the keys that the notice took.
   if (std::exchange(bell_due_, false)) screen += '\a';
   // The bytes still to send go in front, within the room the renderer made: one buffer

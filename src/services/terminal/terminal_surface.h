@@ -66,6 +66,9 @@ class TerminalSurface : public Surface {
   // anything else is dropped, with one bell once the grid is back, and the wait returns
   // then, with nothing.
   std::vector<InputEvent> AwaitInput(Nanos deadline) override;
+  // Renders and sends what was drawn; before the first screen is out the signals still
+  // wait, and what the start left for later is not done yet.
+  void Present() override { RenderAndFlush(); }
   Nanos Now() override;
   std::string ReplaceProcess(const std::string& host_path, const std::string& shown) override;
   void ReportStartFailure(const std::string& report) override;
@@ -84,8 +87,8 @@ class TerminalSurface : public Surface {
     bool resized = false;
   };
 
-  TerminalSurface(int rows, std::unique_ptr<TerminalSignals> signals,
-                  const TerminalCharset& charset, Palette palette, TypedText typed);
+  TerminalSurface(std::unique_ptr<TerminalSignals> signals, const TerminalCharset& charset,
+                  Palette palette, TypedText typed);
 
   void AskForMouse();
   void NoteAnswers(DeviceAnswers answers);

@@ -17,7 +17,7 @@ namespace {
 
 using Record = std::array<unsigned char, kRadixRecordLength>;
 
-enum class Bytes { Names, Any, FewValues, OneValue };
+enum class Bytes { Names, Any, FewValues, OneValue, MixedCaseNames };
 
 std::vector<Record> Records(std::size_t count, Bytes bytes, std::mt19937& random) {
   std::vector<Record> records(count);
@@ -44,6 +44,14 @@ std::vector<Record> Records(std::size_t count, Bytes bytes, std::mt19937& random
         }
         break;
       case Bytes::OneValue: record.fill('A'); break;
+      case Bytes::MixedCaseNames: {
+        // Host names whose letters are of either case, many of one DOS name; bytes next to
+        // the letters ('@', '[', '`', '{') and of code page 437's upper half among them.
+        static constexpr unsigned char kBytes[] = {'a', 'A', 'z', 'Z',  '@',  '[', '`',
+                                                   '{', '0', ' ', 0x82, 0x90, 'b', 'B'};
+        for (unsigned char& c : record) c = kBytes[random() % (random() % 2 == 0 ? 4 : 14)];
+        break;
+      }
     }
   }
   return records;
@@ -56,6 +64,31 @@ std::vector<Record> ReferenceOrder(std::vector<Record> records) {
         a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
           return static_cast<signed char>(x) < static_cast<signed char>(y);
         });
+  });
+  return records;
+}
+
+// The ASCII letters of a record made upper case.
+Record Folded(Record record) {
+  for (unsigned char& c : record) {
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  }
+  return record;
+}
+
+bool SignedLess(const Record& a, const Record& b) {
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return static_cast<signed char>(x) < static_cast<signed char>(y);
+      });
+}
+
+// The rows in the order of their DOS names (letters as upper case), and rows of one DOS
+// name in the order of their own bytes.
+std::vector<Record> DosNameOrder(std::vector<Record> records) {
+  std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    const Record x = Folded(a), y = Folded(b);
+    return x != y ? SignedLess(x, y) : SignedLess(a, b);
   });
   return records;
 }
@@ -83,6 +116,29 @@ TEST(FarSortRadix, OrdersAsSignedBytesFirstByteFirst) {
       ASSERT_TRUE(std::all_of(table.end() - 16, table.end(), [](unsigned char c) {
         return c == 0xA5;
       })) << "a byte behind the table";
+    }
+  }
+}
+
+TEST(FarSortRadix, OrdersHostNamesByTheirDosNamesAndThenByTheirBytes) {
+  std::mt19937 random(23);
+  for (const Bytes bytes : {Bytes::MixedCaseNames, Bytes::Names, Bytes::Any, Bytes::FewValues}) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{63}, std::size_t{64},
+          std::size_t{1000}, std::size_t{65536}, std::size_t{65537}, std::size_t{200000}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(bytes)) + ": " + std::to_string(count));
+      std::vector<Record> records = Records(count, bytes, random);
+      std::vector<unsigned char> table(count * kRadixRecordLength);
+      for (std::size_t i = 0; i < count; ++i) {
+        std::copy(records[i].begin(), records[i].end(), table.begin() + i * kRadixRecordLength);
+      }
+      SortDosNameRows(table.data(), count);
+      const std::vector<Record> want = DosNameOrder(std::move(records));
+      for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(
+            std::equal(want[i].begin(), want[i].end(), table.begin() + i * kRadixRecordLength))
+            << "row " << i + 1 << " of " << count;
+      }
     }
   }
 }

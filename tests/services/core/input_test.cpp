@@ -531,6 +531,26 @@ TEST_F(NoMouseTest, WithoutAMouseOnlyKeysAreRead) {
   EXPECT_EQ(ReadInOrder(input, 2, 2), std::vector<InputEvent>{InputEvent::Key('q', 16)});
 }
 
+// Waited for, the same input comes in the same order, and the waits have no deadline: the
+// clock never runs to a tick boundary, as a poll's wait does when nothing came.
+TEST_F(InputTest, AWaitedEventComesWithoutAWakeUpAtTheNextTick) {
+  using E = InputEvent;
+  surface.Idle()
+      .Step({E::Move(8, 3), E::Key(0xE0, kScanDown)})
+      .Idle()
+      .Idle()
+      .Step({E::Key('a', 30)});
+  EXPECT_EQ(input.WaitInputEvent(2), E::Move(8, 3));
+  EXPECT_EQ(input.WaitInputEvent(2), E::Key(0, kScanDown));
+  EXPECT_EQ(input.WaitInputEvent(2), E::Key('a', 30));
+  EXPECT_EQ(surface.StepsLeft(), 0u);
+  EXPECT_EQ(surface.Now(), 0);
+  // With the mouse off, reports are counted for the next event read, and only keys come.
+  surface.Step({E::Press(1, 2, 2)}).Idle().Step({E::Key('q', 16)});
+  EXPECT_EQ(input.WaitInputEvent(0), E::Key('q', 16));
+  EXPECT_EQ(Poll(2), (Event{0, 0, 1, 0}));
+}
+
 TEST_F(InputTest, InsertStateIsKeptUntilChangedAndStartsOff) {
   EXPECT_FALSE(input.InsertState());
   input.SetInsertState(true);

@@ -78,6 +78,33 @@ TEST_F(VideoTest, PrintAtWritesCharactersWithTheLowByteOfTheAttribute) {
   EXPECT_EQ(surface.AttrAt(3, 16), 0x07);
 }
 
+// The video memory tells which rows were written with something new, so that a back end
+// compares only those: a write of what a row already holds changes none, a text that runs
+// on into the next row changes both, and each service notes the rows it changed.
+TEST_F(VideoTest, OnlyRowsWrittenWithSomethingNewCountAsChanged) {
+  VideoMemory& memory = surface.Memory();
+  const auto bit = [](int row) { return std::uint64_t{1} << (row - 1); };
+  video.PrintAt("same", 4, 10, 0x1E, 0, 1);
+  memory.TakeChangedRows();
+  video.PrintAt("same", 4, 10, 0x1E, 0, 1);
+  video.PutCell(4, 11, Cell{'a', 0x1E});
+  video.PaintAttr(4, 10, 4, 13, 0x1E, 0, 1);
+  EXPECT_EQ(memory.TakeChangedRows(), 0u);
+  video.PrintAt("new", 4, 10, 0x1E, 0, 1);
+  EXPECT_EQ(memory.TakeChangedRows(), bit(4));
+  video.PrintAt("0123456789", 7, 75, 0x1F, 0, 1);
+  EXPECT_EQ(memory.TakeChangedRows(), bit(7) | bit(8));
+  video.PutCell(9, 1, Cell{'x', 0x07});
+  video.PaintAttr(11, 1, 12, 2, 0x4F, 0, 1);
+  EXPECT_EQ(memory.TakeChangedRows(), bit(9) | bit(11) | bit(12));
+  std::vector<Cell> saved(4, Cell{'s', 0x20});
+  video.ScreenRestore(saved, 0, 20, 1, 21, 2, 0, 1);
+  EXPECT_EQ(memory.TakeChangedRows(), bit(20) | bit(21));
+  // A write straight into the grid counts every row.
+  surface.Grid().At(2, 2).ch = 'g';
+  EXPECT_EQ(memory.TakeChangedRows(), VideoMemory::kAllRows);
+}
+
 TEST_F(VideoTest, PrintAtWithEmptyTextChangesNothing) {
   FillPattern();
   const std::vector<Cell> before = Cells();

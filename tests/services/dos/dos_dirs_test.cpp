@@ -1,6 +1,7 @@
 #include "services/dos/dos_dirs.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +69,33 @@ TEST_F(DosCurrentDir, Utf8PartsShownInCodePage437) {
   dir_.MakeDir("caf\xc3\xa9/\xe2\x82\xac");
   std::filesystem::current_path(dir_.path() / "caf\xc3\xa9/\xe2\x82\xac");
   EXPECT_EQ(*CurrentDir(kDirBufferLength), Shown(dir_.path()) + "\\caf\x82\\?");
+}
+
+// A path longer than the system's limit is still read, for its DOS form, which takes one
+// byte for each character: only the host path, which would name nothing, is left out.
+TEST_F(DosCurrentDir, PathLongerThanTheSystemsLimit) {
+  std::string e_acute;
+  for (int i = 0; i < 120; ++i) e_acute += "\xc3\xa9";
+  std::string shown = Shown(dir_.path());
+  std::size_t host_length = dir_.path().string().size();
+  int levels = 0;
+  while (host_length <= PATH_MAX + 100) {
+    std::filesystem::create_directory(e_acute);
+    std::filesystem::current_path(e_acute);
+    shown += "\\" + std::string(120, '\x82');
+    host_length += 1 + e_acute.size();
+    ++levels;
+  }
+  ASSERT_LE(shown.size(), static_cast<std::size_t>(kDirBufferLength));
+  EXPECT_EQ(*CurrentDir(kDirBufferLength), shown);
+  const WorkingDirectoryPaths paths = ReadWorkingDirectoryPaths();
+  EXPECT_EQ(paths.host, "");
+  EXPECT_EQ(paths.dos, "Z:\\" + shown + "\\");
+  // Removed level by level: the whole path is too long to be named at once.
+  for (; levels > 0; --levels) {
+    std::filesystem::current_path("..");
+    std::filesystem::remove(e_acute);
+  }
 }
 
 TEST_F(DosCurrentDir, RootGivesLengthZero) {

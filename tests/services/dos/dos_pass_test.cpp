@@ -133,6 +133,41 @@ TEST_F(DosPass, EveryNameOnceAcrossBatches) {
   }
 }
 
+// Many names in lower case only, held back to the end of the read and taken from their
+// store as they go into the tables: each comes once, listed by its DOS name, and reaches
+// the file of its own host name; an upper-case twin still wins.
+TEST(DosPassLowerCase, ManyNamesInLowerCaseEachComeOnceAndReachTheirFiles) {
+  keldar::testing::TempDir dir;
+  constexpr int kLowerCase = 20000;
+  for (int i = 0; i < kLowerCase; ++i) {
+    dir.Write(Numbered("s%07d.sc1", i), "");
+    if (i % 1000 == 0) dir.Write(Numbered("S%07d.SC1", i), "upper");
+  }
+  FaultFiles files;
+  HeldDirectory directory(files, DirectoryOpening::WorkingDirectory());
+  DosFiles dos(files, directory);
+  std::set<std::string> found;
+  const DosResult<dos::ListedNames> listed =
+      dos.SearchPatterns({"*.SC1"}, 0, false, [&](const FoundFile& f) {
+        EXPECT_TRUE(found.insert(std::string(f.name)).second) << f.name;
+        return true;
+      });
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(files.DirectoryReads(), 1);
+  ASSERT_EQ(listed->Count(), static_cast<std::size_t>(kLowerCase));
+  EXPECT_EQ(found.size(), static_cast<std::size_t>(kLowerCase));
+  for (int i = 0; i < kLowerCase; ++i) {
+    const std::size_t place = static_cast<std::size_t>(i);
+    ASSERT_EQ(listed->Name(place), Numbered("S%07d.SC1", i));
+    ASSERT_EQ(listed->Row(place), dos::PadName(Numbered("S%07d.SC1", i)));
+    ASSERT_EQ(listed->Host(place), Numbered(i % 1000 == 0 ? "S%07d.SC1" : "s%07d.sc1", i));
+  }
+  const DosResult<FileHead> head = dos.ReadFileHead("S0003000.SC1", 1, std::string(5, ' '));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->read.buffer, "upper");
+  EXPECT_TRUE(dos.ReadFileHead("S0003001.SC1", 1, std::string(5, ' ')));
+}
+
 TEST_F(DosPass, WithoutASecondThreadTheCallerReadsItAll) {
   // A mask of the caller's own, to be found again as it was.
   sigset_t usr1;

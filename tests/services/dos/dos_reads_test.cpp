@@ -2,10 +2,13 @@
 // step: each gives what the handle services give for the same opening, size, seek, read and
 // close, whatever the name leads to.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +147,81 @@ TEST_F(DosReads, GiveWhatTheHandleServicesGive) {
     SCOPED_TRACE(name + " size alone");
     EXPECT_EQ(InOneStep(name, 0, "", false), ByHandle(name, 0, "", false));
   }
+}
+
+// Whether a file may be read is told by its mode bits where they can tell and by the system
+// elsewhere: the size alone and FileExists give what opening the file gives, for every
+// mode, whether this process owns the file or not. Root may read everything, so where the
+// tests run as root a child that has become another user asks as well.
+constexpr uid_t kOtherUser = 65534;
+
+struct AccessCase {
+  const char* name;
+  mode_t mode;
+  bool owned;  // by the user who asks
+};
+constexpr AccessCase kAccessCases[] = {
+    {"MINE644.DY1", 0644, true},   {"MINE400.DY1", 0400, true},   {"MINE200.DY1", 0200, true},
+    {"MINE000.DY1", 0000, true},   {"MINE044.DY1", 0044, true},   {"THEIR644.DY1", 0644, false},
+    {"THEIR640.DY1", 0640, false}, {"THEIR600.DY1", 0600, false}, {"THEIR004.DY1", 0004, false},
+    {"THEIR000.DY1", 0000, false}};
+
+// The cases whose size alone or FileExists differ from what opening them gives, each told on
+// the error output: none when the rule holds.
+int AccessMismatches(const std::filesystem::path& dir) {
+  HostFiles host;
+  DosResult<DirectoryOpening> opening = DirectoryOpening::Named(dir.string());
+  if (!opening) return 100;
+  HeldDirectory directory(host, std::move(*opening));
+  DosFiles dos(host, directory);
+  int mismatches = 0;
+  for (const AccessCase& c : kAccessCases) {
+    const DosResult<int> opened = dos.FileOpen(c.name, kAccessRead, kShareCompatibility);
+    if (opened) dos.FileClose(*opened);
+    const DosResult<long> size = dos.FileSizeOf(c.name);
+    const int exists = dos.FileExists(c.name);
+    const int open_error = opened ? 0 : opened.error();
+    if (bool(size) != bool(opened) || (!size && size.error() != open_error) ||
+        exists != open_error || (size && *size != 5)) {
+      std::fprintf(stderr, "%s (uid %d): open %d, size %s, exists %d\n", c.name, int(geteuid()),
+                   open_error, size ? std::to_string(*size).c_str() : "refused", exists);
+      ++mismatches;
+    }
+  }
+  return mismatches;
+}
+
+TEST(DosReadAccess, AFileCountsOnlyWhereItCouldBeOpenedForReading) {
+  keldar::testing::TempDir dir;
+  const bool root = geteuid() == 0;
+  // The user who asks: this one, or the one a child of root becomes.
+  const uid_t asker = root ? kOtherUser : geteuid();
+  const uid_t someone_else = root ? 0 : kOtherUser;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  for (const AccessCase& c : kAccessCases) {
+    dir.Write(c.name, "12345");
+    const std::filesystem::path file = dir.path() / c.name;
+    // Only root can give a file to another user: elsewhere "theirs" stays ours.
+    if (root) {
+      ASSERT_EQ(chown(file.c_str(), c.owned ? asker : someone_else, 0), 0) << c.name;
+    }
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0) << c.name;
+  }
+  EXPECT_EQ(AccessMismatches(dir.path()), 0);
+  if (!root) return;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+        setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+      _exit(101);
+    }
+    _exit(AccessMismatches(dir.path()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "as user " << kOtherUser;
 }
 
 }  // namespace

@@ -66,6 +66,18 @@ TEST_F(TerminalRendererTest, AChangeAnywhereIsFoundAmongUnchangedCells) {
   }
 }
 
+// Only the rows the caller counts as changed are compared: a change in another row waits
+// for a render that counts it.
+TEST_F(TerminalRendererTest, OnlyTheRowsCountedAsChangedAreLookedAt) {
+  Settle();
+  grid.At(5, 10).ch = 'A';
+  grid.At(9, 3).ch = 'B';
+  const std::uint64_t row_5 = std::uint64_t{1} << 4;
+  EXPECT_EQ(renderer.Render(grid, blink, cursor, row_5), "\x1b[5;10HA\x1b[H");
+  EXPECT_EQ(renderer.Render(grid, blink, cursor, row_5), "");
+  EXPECT_EQ(renderer.Render(grid, blink, cursor, std::uint64_t{1} << 8), "\x1b[9;3HB\x1b[H");
+}
+
 TEST_F(TerminalRendererTest, OneChangedCellCostsAMoveAndItsCharacter) {
   Settle();
   grid.At(5, 10).ch = 'A';
