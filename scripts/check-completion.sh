@@ -93,9 +93,9 @@ expect "sceneries after --load= split at the =" "$(offers fs4 --load =)" "$all_n
 expect "sceneries after --load= by a prefix" "$(offers fs4 --load = al)" "ALASKA ALPS"
 expect "sceneries after --load= as one word" "$(offers fs4 --load=al)" "--load=ALASKA --load=ALPS"
 expect "a name once for its twins, none LOAD leaves out, in UTF-8" \
-  "$(LC_ALL=C.UTF-8; offers euro --load '')" $'ZURICH Z\xc3\x9cRICH'
+  "$(export LC_ALL=C.UTF-8; offers euro --load '')" $'ZURICH Z\xc3\x9cRICH'
 expect "the same names in the C locale, as UTF-8 quoted" \
-  "$(LC_ALL=C; offers euro --load '')" "\$'Z\\303\\234RICH' ZURICH"
+  "$(export LC_ALL=C; offers euro --load '')" "\$'Z\\303\\234RICH' ZURICH"
 expect "nothing for the first value of --set" "$(offers --set '')" ""
 expect "nothing for the third value of --set" "$(offers --set 1 2 '')" ""
 expect "a directory after the values of --set" "$(offers --set 1 2 3 f)" "fs4"

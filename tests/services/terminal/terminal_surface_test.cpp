@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -244,6 +245,8 @@ int FirstScreenWithoutRoom(int master, int slave) {
     while (write(filler, "x", 1) > 0) more = true;
   }
   close(filler);
+  // The terminal's kind is the test's, not whatever the suite was started under.
+  setenv("TERM", "xterm-256color", 1);
   TerminalOpening opening = TerminalSurface::Open();
   if (opening.surface == nullptr) return 3;
   ualarm(200'000, 0);
