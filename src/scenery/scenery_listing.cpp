@@ -38,7 +38,8 @@ SceneryListing ListSceneries(DosFiles& dos) {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t last_dynamic = kNone;
   for (std::size_t place = 0; place < names.Count(); ++place) {
-    const std::string name = names.Name(place);
+    const std::string held = names.Name(place);
+    const std::string_view name = held;
     if (!name.ends_with(kStaticExtension)) {
       last_dynamic = place;
       continue;
