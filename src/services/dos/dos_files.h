@@ -52,6 +52,10 @@
 
 namespace keldar {
 
+namespace dos {
+struct OpenedToRead;
+}  // namespace dos
+
 // FileOpen's access and sharing modes.
 inline constexpr int kAccessRead = 0, kAccessWrite = 1, kAccessReadWrite = 2;
 inline constexpr int kShareCompatibility = 0, kShareDenyAll = 1, kShareDenyWrite = 2,
@@ -205,6 +209,11 @@ class DosFiles {
  private:
   // An existing file of the directory opened by name; never created or emptied.
   DosResult<int> OpenName(std::string_view name, int flags);
+  // The size FileSizeOf gives for the entry a name reached.
+  DosResult<long> SizeOfEntry(const ReachedEntry& entry) const;
+  // What ReadFileHead gives once the file is open: its size and the bytes at the position.
+  // The file is closed.
+  static FileHead ReadOpenedFile(const dos::OpenedToRead& file, long position, std::string buffer);
 
   HostFiles& host_;
   HeldDirectory& directory_;
