@@ -1,7 +1,10 @@
-// Names and paths as the user reads them in keldar's messages and in the output of its
-// command line: in the character set of the locale, and never with a byte that a terminal
-// would act on instead of showing it (ESC, BEL, a line's end, the C1 controls).
+// Names and paths as keldar's messages and command-line output show them. They come out in
+// the locale's character set and never hold a byte that a terminal would act on instead
+// of showing it (ESC, BEL, a line's end, the C1 controls). The terminal's glyphs use the
+// same conversion into the locale's set (CharsetConverter).
 #pragma once
+
+#include <iconv.h>
 
 #include <array>
 #include <cstddef>
@@ -39,6 +42,27 @@ class LocaleDecoder {
 inline bool IsControlCode(char32_t code) {
   return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0);
 }
+
+// Converts Unicode characters one at a time into a character set, named as
+// nl_langinfo(CODESET) names it.
+class CharsetConverter {
+ public:
+  explicit CharsetConverter(const std::string& codeset);
+  ~CharsetConverter();
+  CharsetConverter(const CharsetConverter&) = delete;
+  CharsetConverter& operator=(const CharsetConverter&) = delete;
+
+  // False when iconv does not know the set: then no character converts.
+  bool Known() const { return cd_ != kNone; }
+  // The character's bytes in the set. Nothing when the set lacks it, when iconv would put
+  // a substitute in its place, or when the set has it only as a control byte, which a
+  // terminal would act on instead of showing.
+  std::optional<std::string> Bytes(char32_t code) const;
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  iconv_t cd_;
+};
 
 class ShownText {
  public:
