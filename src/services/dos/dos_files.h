@@ -13,6 +13,8 @@
 //   dos_heads.cpp       the sizes and first bytes of many listed files, read on a few threads
 //   dos_left_out.h      the entries of an extension that a listing leaves out, and why
 //   dos_nearby.cpp      the directories below the one worked on that hold a file
+//   dos_entries.h       one pass over the entries of a host directory
+
 //   dos_search.h        the directory search in progress and the found entry, and the
 //                       search over several patterns (dos_search.cpp)
 //   held_directory.h    the directory worked on: its descriptor, its DOS path, its name as

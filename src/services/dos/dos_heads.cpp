@@ -1,4 +1,4 @@
-// The starts of many listed files read at once, on a few threads: listing a large
+// Reads the heads of many listed files on a few threads at once, so that listing a large
 // directory takes a fraction of the time one thread would take.
 #include <fcntl.h>
 #include <sched.h>
@@ -100,13 +100,14 @@ std::vector<DosResult<FileHead>> DosFiles::ReadListedFiles(const dos::ListedName
       std::min({kMostThreads, Processors(), places.size() / kFilesPerThread + 1});
   std::vector<std::thread> helpers;
   {
-    // The helpers are made with the signals held, and so hold them all their life.
+    // The helpers start while the signals are held, so they hold them all their life and
+    // the caller's thread takes them.
     const SignalHold hold;
     for (std::size_t k = 1; k < threads; ++k) {
       try {
         helpers.emplace_back(work);
       } catch (const std::system_error&) {
-        break;  // the threads there are do the rest
+        break;  // the threads already started do the rest
       }
     }
   }
