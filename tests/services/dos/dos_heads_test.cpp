@@ -1,10 +1,8 @@
 // The sizes and first bytes of many listed files read at once, on several threads: for
 // each listed name, what ReadFileHead (or FileSizeOf, for the size alone) gives for it.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "services/dos/dos_files.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -115,7 +114,7 @@ int SizeMismatches(const std::filesystem::path& dir) {
 
 TEST_F(DosHeads, ASizeCountsOnlyWhereTheFileCouldBeRead) {
   // Root reads everything: there a child that has become another user asks.
-  constexpr uid_t kOtherUser = 65534;
+  using keldar::testing::kOtherUser;
   const bool root = geteuid() == 0;
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   for (const mode_t mode : {0644, 0400, 0200, 0000}) {
@@ -130,19 +129,7 @@ TEST_F(DosHeads, ASizeCountsOnlyWhereTheFileCouldBeRead) {
     EXPECT_EQ(SizeMismatches(dir_.path()), 0);
     return;
   }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-        setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-      _exit(101);
-    }
-    _exit(SizeMismatches(dir_.path()));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(keldar::testing::StatusAsOtherUser([&] { return SizeMismatches(dir_.path()); }), 0);
 }
 
 }  // namespace
