@@ -14,13 +14,13 @@
 
 namespace keldar {
 
-// Text in the locale's character set read one character at a time, as the system's names
-// are read: with the locale's set (LC_CTYPE), in the C locale as UTF-8, since file names on
-// Linux are UTF-8 nearly everywhere.
+// Reads text in the locale's character set (LC_CTYPE) one character at a time, as the
+// system's names are read. In the C locale it reads UTF-8, since file names on Linux are
+// UTF-8 nearly everywhere.
 class LocaleDecoder {
  public:
-  // One character: its bytes, and its code point; no code point for a byte that begins
-  // no character of the set.
+  // One character: its bytes and its code point. A byte that begins no character of the
+  // set has no code point.
   struct Character {
     std::string_view bytes;
     std::optional<char32_t> code;
@@ -73,10 +73,10 @@ class ShownText {
   // it: each character's glyph as the locale's set has it (the control bytes as their PC
   // glyphs, ESC as an arrow), "?" for a glyph the set lacks.
   std::string FromCp437(std::string_view cp437) const;
-  // Text as the system or the user gives it (a path, a file's name, an argument), read as
-  // LocaleDecoder reads it: its characters as they are, but a C0 control or DEL as the PC
-  // glyph the PATH line shows for it, and "?" for a C1 control, for a byte that is no
-  // character and for a character the set lacks.
+  // Text that the system or the user gave (a path, a file name, an argument), decoded as
+  // LocaleDecoder decodes it. Characters stay as they are, except that a C0 control or DEL
+  // becomes the PC glyph the PATH line shows for it, and a C1 control, a byte that starts
+  // no character or a character the set lacks becomes "?".
   std::string FromSystem(std::string_view text) const;
 
  private:
@@ -85,9 +85,10 @@ class ShownText {
   std::array<std::string, 256> cp437_;  // each code page 437 character in the set
 };
 
-// A message for the error output: "keldar: ", the report as ShownText::FromSystem shows it
-// and the line's end. Whatever went into the report, it reaches the terminal as text on
-// one line.
+// A line for the error output: "keldar: ", the report as ShownText::FromSystem shows it,
+// and the line's end. Whatever the report holds, it reaches the terminal as text on one
+// line.
+
 std::string MessageLine(std::string_view report);
 // Writes the message line of the report on the error output.
 void PrintReport(std::string_view report);
