@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::size_t kSetValues = 3;
 
-// A value of --set is written as a whole number: digits, with a sign or without. Another
-// argument is none, so that a directory after too few values is not read as a bad value.
+// True for a whole number: digits, with a sign or without. --set takes only such arguments
+// as its values, so that a directory after too few values is not read as a bad value.
 bool LooksLikeNumber(const std::string& arg) {
   const std::size_t digits = arg.starts_with('-') || arg.starts_with('+') ? 1 : 0;
   return arg.size() > digits && arg.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-// Which of the three values are missing, by how many came.
+// What is missing, indexed by how many of the three values came.
 constexpr const char* kMissingSetValues[kSetValues] = {
     "all three are missing", "DYNAMIC and OBJECTS are missing", "OBJECTS is missing"};
 
@@ -46,7 +46,8 @@ OptionArgument SplitOption(const std::string& arg) {
   return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
-// The arguments read one after the other into the command line they make.
+// Reads the arguments one after the other into a CommandLine.
+
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}

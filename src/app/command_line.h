@@ -1,5 +1,6 @@
-// keldar's command line: which mode runs, on which directory, with what; and the help and
+// Reads keldar's command line into a mode, a directory and values, and holds the help and
 // version texts that describe it.
+
 #pragma once
 
 #include <string>

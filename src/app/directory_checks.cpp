@@ -1,5 +1,5 @@
-// --check: the problems a user would want to know of before touching the record, each
-// found without writing anything.
+// --check: finds the problems a user would want to know of before touching the record.
+// Nothing here writes.
 #include <cstring>
 #include <vector>
 
@@ -19,16 +19,14 @@ namespace keldar {
 
 namespace {
 
-// The record's fields and the bytes its updates write end here.
+// The record's fields, and the bytes its updates write, end at this length.
 constexpr long kRecordLength = 30;
 constexpr std::string_view kSimulator = "FS4.EXE";
 
-// A problem: what kind it is (for JSON), the file it is about as the user names it (""
-// for none), and one line that says what it is, in the locale's character set.
 struct Problem {
-  const char* kind;
-  std::string file;
-  std::string message;
+  const char* kind;     // the problem's name in JSON
+  std::string file;     // the file it concerns, as the user names it; "" for none
+  std::string message;  // one line that describes it
 };
 
 class Checks {
@@ -49,7 +47,7 @@ class Checks {
     problems_.push_back({kind, std::move(file), std::move(message)});
   }
 
-  std::string Name(const std::string& dos_name) const { return shown_.FromCp437(dos_name); }
+  std::string Shown(const std::string& dos_name) const { return shown_.FromCp437(dos_name); }
 
   void CheckRecord() {
     const std::string record = ShownRecordName(platform_);
@@ -86,18 +84,19 @@ class Checks {
     }
     if (found == nullptr) {
       Add("loaded_scenery_missing", "",
-          "the loaded scenery " + Name(loaded) + " (the record's NAME) is not in " +
+          "the loaded scenery " + Shown(loaded) + " (the record's NAME) is not in " +
               platform_.directory.UserName());
       return;
     }
-    if (!found->details) return;  // told with the sceneries that cannot be read
+    if (!found->details) return;  // CheckSceneries reports a scenery it cannot read
+
     const LoadValues values = PlanOf(*found->details, glance_.record);
     const auto below = [&](const char* kind, const char* label, long current, long needed) {
       Add(kind, "",
           std::string(label) + " " + std::to_string(current) + " is below the " +
-              std::to_string(needed) + " that " + Name(loaded) + ", the loaded scenery, needs");
+              std::to_string(needed) + " that " + Shown(loaded) + ", the loaded scenery, needs");
     };
-    const Raised raised = RaisedBy(values, glance_.record);
+    const RaisedValues raised = RaisedBy(values, glance_.record);
     if (raised.static_memory) {
       below("static_below_loaded", "STATIC", record.static_memory, values.static_written);
     }
@@ -123,7 +122,7 @@ class Checks {
       const LoadValues values = PlanOf(*scenery.details, glance_.record);
       const auto too_large = [&](const char* label, long needed) {
         Add("scenery_too_large", directory.UserPath(scenery.name),
-            Name(scenery.name) + " needs " + label + " " + std::to_string(needed) +
+            Shown(scenery.name) + " needs " + label + " " + std::to_string(needed) +
                 ", more than the " + std::to_string(kLargestWordValue) +
                 " a memory word holds: it cannot be loaded whole");
       };

@@ -29,7 +29,7 @@ LoadValues PlanOf(const SceneryDetails& details, const DosResult<ShownSettings>&
   return PlanLoad(details.sizes, record ? record->dynamic_memory : 0);
 }
 
-Raised RaisedBy(const LoadValues& values, const DosResult<ShownSettings>& record) {
+RaisedValues RaisedBy(const LoadValues& values, const DosResult<ShownSettings>& record) {
   if (!record) return {};
   return {values.static_written > record->static_memory,
           values.dynamic_written > record->dynamic_memory};

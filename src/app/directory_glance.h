@@ -1,4 +1,4 @@
-// What --list and --check look at: the record's settings where it can be read, every
+// What --list and --check look at: the record's settings where they can be read, every
 // scenery the picker lists with what LOAD would write for it, and the files the picker
 // leaves out.
 #pragma once
@@ -25,22 +25,23 @@ struct DirectoryGlance {
 // Reads the record under its shared lock, then lists the sceneries.
 DirectoryGlance LookAtDirectory(Platform& platform);
 
-// The catalogue's name of the scenery the record's NAME names, as --load names it: upper
-// case, with ".SC1" where it lacks it; "" for a blank NAME.
+// The catalogue name of the scenery that the record's NAME names, as --load would name it:
+// in upper case, with ".SC1" added where it lacks one. Empty for a blank NAME.
 std::string LoadedSceneryName(const ShownSettings& record);
 
-// What LOAD writes for a listed scenery whose files could be read, over the record's
-// DYNAMIC where it could be read (else over none: a kept DYNAMIC is unknown, 0).
+// What LOAD would write for a scenery whose files could be read. A scenery without a
+// dynamic file keeps the record's DYNAMIC; when the record could not be read, that value
+// is unknown and taken as 0.
 LoadValues PlanOf(const SceneryDetails& details, const DosResult<ShownSettings>& record);
 
-// Which of the values LOAD writes raise the record's: the scenery needs more than the
-// record has now. None where the record could not be read.
-struct Raised {
+// Which of the record's values LOAD would raise, because the scenery needs more than the
+// record holds now. Neither when the record could not be read.
+struct RaisedValues {
   bool static_memory = false;
   bool dynamic_memory = false;
   bool Any() const { return static_memory || dynamic_memory; }
 };
-Raised RaisedBy(const LoadValues& values, const DosResult<ShownSettings>& record);
+RaisedValues RaisedBy(const LoadValues& values, const DosResult<ShownSettings>& record);
 
 // Why a file could not be read, in the words of OpenFailureReport: DOS's for a file that
 // is not there, the host's for the rest.
@@ -50,8 +51,8 @@ std::string FailureWords(const DosResult<T>& failed) {
   return FailureWords(failed.error(), failed.cause());
 }
 
-// Why the picker leaves an entry out, in words (the twin's name as the locale shows it),
-// and as the word JSON gives it.
+// Why the picker leaves an entry out: in words for people, and as the word JSON uses.
+
 std::string LeftOutWords(const dos::LeftOutEntry& entry, const ShownText& shown);
 const char* LeftOutKind(dos::LeftOutEntry::Why why);
 

@@ -1,5 +1,6 @@
-// --list: every scenery the picker lists, one line each, and the files it leaves out. A
-// large directory makes a long list: each line is written straight into the output.
+// --list: prints every scenery the picker lists, one line each, and the files it leaves
+// out. A large directory makes a long list, so each line is appended straight to the
+// output.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "app/directory_glance.h"
 #include "app/json_text.h"
 #include "app/script_modes.h"
+#include "app/settings_report.h"
 #include "record/config_record.h"
 #include "record/record_format.h"
 #include "services/core/shown_text.h"
@@ -18,13 +20,13 @@ namespace keldar {
 namespace {
 
 constexpr std::size_t kNameColumn = 12;
-// The marks of a line: before the name, the loaded scenery and one that needs more than
-// the record has; after a value, one saturated. A legend under the list tells them.
+// Marks on a line. Before the name: the loaded scenery, and one that needs more than the
+// record has. After a value: a saturated value. A legend under the list explains them.
 constexpr char kLoadedMark = '*';
 constexpr char kNeedsMoreMark = '>';
 constexpr char kSaturatedMark = '+';
 
-// The decimal digits of a value, right-aligned in a field of the width, added to the text.
+// Appends the value's decimal digits, right-aligned in a field of the width.
 void AddNumber(std::string& text, long value, std::size_t width = 0) {
   char digits[24];
   const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -33,19 +35,19 @@ void AddNumber(std::string& text, long value, std::size_t width = 0) {
   text.append(digits, length);
 }
 
-// A word right-aligned in a field of the width, added to the text.
+// Appends the word, right-aligned in a field of the width.
 void AddWord(std::string& text, std::string_view word, std::size_t width) {
   if (word.size() < width) text.append(width - word.size(), ' ');
   text += word;
 }
 
-std::size_t Digits(long value) {
+std::size_t DigitCount(long value) {
   char digits[24];
   return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr -
                                   digits);
 }
 
-// The widths of the columns of numbers: the widest of each heading and its values.
+// The width of each number column: the widest of its heading and its values.
 struct Widths {
   std::size_t static_size = 5, dynamic_size = 5, static_value = 6, dynamic_value = 7;
 };
@@ -59,9 +61,9 @@ struct MarksUsed {
 struct Row {
   const SceneryDetails& details;
   LoadValues values;
-  Raised raised;
+  RaisedValues raised;
   bool loaded;
-  bool kept_unknown;  // no dynamic file, and the DYNAMIC it keeps unknown
+  bool kept_unknown;  // no dynamic file, and the record's DYNAMIC, which it keeps, unknown
 };
 
 class Listing {
@@ -94,14 +96,7 @@ class Listing {
     out.reserve(glance_.listing.sceneries.size() * 400 + 256);
     out += "{\"path\": " + JsonString(glance_.dos_path) + ", \"record\": ";
     if (glance_.record) {
-      const ShownSettings& r = *glance_.record;
-      out += "{\"name\": " + JsonString(r.name) + ", \"static\": ";
-      AddNumber(out, r.static_memory);
-      out += ", \"dynamic\": ";
-      AddNumber(out, r.dynamic_memory);
-      out += ", \"objects\": ";
-      AddNumber(out, r.objects);
-      out += "}, \"record_error\": null";
+      out += "{" + SettingsJsonMembers(*glance_.record) + "}, \"record_error\": null";
     } else {
       out += "null, \"record_error\": " + JsonSystemString(record_error);
     }
@@ -138,10 +133,11 @@ class Listing {
     for (const ListedScenery& scenery : glance_.listing.sceneries) {
       if (!scenery.details) continue;
       const Row row = RowOf(scenery);
-      widths.static_size = std::max(widths.static_size, Digits(row.details.sizes.static_size));
-      widths.dynamic_size = std::max(widths.dynamic_size, Digits(row.details.sizes.dynamic_size));
-      widths.static_value = std::max(widths.static_value, Digits(row.values.static_written));
-      widths.dynamic_value = std::max(widths.dynamic_value, Digits(row.values.dynamic_written));
+      widths.static_size = std::max(widths.static_size, DigitCount(row.details.sizes.static_size));
+      widths.dynamic_size =
+          std::max(widths.dynamic_size, DigitCount(row.details.sizes.dynamic_size));
+      widths.static_value = std::max(widths.static_value, DigitCount(row.values.static_written));
+      widths.dynamic_value = std::max(widths.dynamic_value, DigitCount(row.values.dynamic_written));
     }
     return widths;
   }
@@ -280,7 +276,8 @@ ScriptOutcome ListDirectory(Platform& platform, bool json) {
             .err = MessageLine(platform.directory.UserName() + ": " +
                                std::strerror(glance.listing.read_error))};
   }
-  // Without its record the list is still the list: nothing in it is marked.
+  // A list without its record still lists every scenery; it just marks none.
+
   std::string record_error;
   std::string err;
   if (!glance.record) {

@@ -14,7 +14,7 @@ namespace keldar {
 
 namespace {
 
-// The path window: its interior and its colours.
+// The path window's interior and colours.
 constexpr struct {
   int top = 7, left = 7, bottom = 12, right = 74, foreground = 15, background = 44;
 } kPathWindow;
@@ -23,8 +23,9 @@ constexpr struct {
 
 bool DiscoverConfiguration(Platform& platform) {
   if (platform.dos.FileExists(kConfigFileName) != 0) {
-    // The panel cannot say which directory it searched, nor where to look instead: the line
-    // after the screen does.
+    // The panel cannot say which directory was searched or where to look instead, so a
+    // line after the screen does.
+
     std::optional<std::string> report = UnreadableRecordReport(platform);
     platform.surface.ReportAtEnd(report ? std::move(*report) : MissingRecordReport(platform));
     platform.speaker.SoundTone(kNoRecordTone);

@@ -9,13 +9,15 @@ namespace keldar {
 
 class Platform;
 
-// True, with the path window drawn; false (after the tone and the error panel) when
-// CONFIG.AD1 cannot be read, and the program then ends: a line for the end then says why,
-// or, for a missing record, which directory was searched and which below it hold one.
+// Draws the path window and returns true when CONFIG.AD1 can be read. Otherwise sounds
+// the tone, draws the error panel and returns false, and the program ends; a line after
+// the screen says why, or for a missing record, which directory was searched and which
+// directories below it hold one.
 bool DiscoverConfiguration(Platform& platform);
 
-// Where a long survey shows how far it has come: the middle row of the path window's
-// interior, which the panel fills once the survey is done, in the window's colours.
+// Where a long survey shows its progress: the middle row inside the path window, in the
+// window's colours. The panel covers it once the survey is done.
+
 CountPlace SurveyCountPlace();
 
 }  // namespace keldar

@@ -9,8 +9,9 @@ namespace keldar {
 
 namespace {
 
-// A character of a JSON string: the quote and the backslash escaped, a control as a \u
-// escape, anything else as its UTF-8.
+// Appends one character to a JSON string: the quote and the backslash escaped, a control
+// as a \u escape, anything else as its UTF-8.
+
 void AddCharacter(std::string& out, char32_t code) {
   if (code == '"' || code == '\\') {
     out += '\\';

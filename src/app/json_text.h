@@ -1,5 +1,5 @@
-// JSON strings of the text keldar prints: always UTF-8, whatever the locale, with every
-// control character as a \u escape of its value, as JSON wants.
+// Makes JSON strings of the text keldar prints. They are UTF-8 whatever the locale, and
+// every control character becomes a \u escape, as JSON requires.
 #pragma once
 
 #include <string>
@@ -7,14 +7,14 @@
 
 namespace keldar {
 
-// Code page 437 bytes as a JSON string, quotes included: control bytes (0-31, 127) as
-// \u escapes of their values, the others as the characters the screen shows for them.
+// Makes a JSON string, quotes included, of code page 437 bytes. Control bytes (0-31, 127)
+// become \u escapes of their values; the others become the characters the screen shows.
 std::string JsonString(std::string_view cp437);
 
-// Text as the system or the user gives it (a path, a file's name), read in the locale's
-// character set as messages read it (in the C locale, as UTF-8), as a JSON string: a C0
-// or C1 control or DEL as a \u escape of its code point, a byte that is no character as
-// "?".
+// Makes a JSON string of text that the system or the user gave (a path, a file name). The
+// text is decoded in the locale's set as messages decode it (as UTF-8 in the C locale).
+// Controls (C0, DEL, C1) become \u escapes; a byte that starts no character becomes "?".
+
 std::string JsonSystemString(std::string_view text);
 
 }  // namespace keldar

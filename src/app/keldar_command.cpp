@@ -24,12 +24,12 @@ void Print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// The error of the call that just failed; a stream may fail without saying why.
+// The errno of the call that just failed, or EIO: a stream may fail without setting errno.
 int LastError() { return errno != 0 ? errno : EIO; }
 
-// Writes text on the standard output and closes it, so that an error of the last write
-// (held back in the stream's buffer, or reported only on closing) is seen here; the error
-// number of the first failure, or 0.
+// Writes the text on the standard output and closes it, so that an error of the last
+// write is seen here even when the buffer held it back or only the close reports it.
+// Returns the errno of the first failure, or 0.
 int WriteOutputAndClose(const std::string& text) {
   // A reader that is gone makes the write fail with EPIPE instead of ending the process
   // without a word.
@@ -42,9 +42,9 @@ int WriteOutputAndClose(const std::string& text) {
   return error;
 }
 
-// The status of a mode whose output is the text: its own, or 1 when the text could not be
+// Writes a mode's output and returns the mode's status, or 1 when the output could not be
 // written.
-int Output(const std::string& text, int status) {
+int WriteOutput(const std::string& text, int status) {
   const int error = WriteOutputAndClose(text);
   if (error == 0) return status;
   PrintReport(std::string("write error: ") + std::strerror(error));
@@ -74,8 +74,8 @@ int RunCommandLine(const CommandLine& line,
     PrintReport(line.error + " (keldar --help lists the options)");
     return kUsageStatus;
   }
-  if (line.mode == CommandLine::Mode::Help) return Output(HelpText(), 0);
-  if (line.mode == CommandLine::Mode::Version) return Output(VersionText(), 0);
+  if (line.mode == CommandLine::Mode::Help) return WriteOutput(HelpText(), 0);
+  if (line.mode == CommandLine::Mode::Version) return WriteOutput(VersionText(), 0);
   DosResult<DirectoryOpening> directory =
       line.has_dir ? DirectoryOpening::Named(line.dir) : DirectoryOpening::WorkingDirectory();
   if (!directory) {
@@ -86,7 +86,7 @@ int RunCommandLine(const CommandLine& line,
   const ScriptOutcome outcome = RunWithoutScreen(line, std::move(*directory));
   // Each line of the modes' messages is made by MessageLine.
   Print(stderr, outcome.err);
-  return Output(outcome.out, outcome.status);
+  return WriteOutput(outcome.out, outcome.status);
 }
 
 }  // namespace keldar

@@ -9,13 +9,14 @@
 
 namespace keldar {
 
-// Exit status 2 for a wrong command line or a directory that cannot be entered, with one
-// line on the standard error output. The directory is opened and entered before anything
-// else, so that the program works there as if started there. run_on_terminal is the
-// full-screen program, given the directory so opened; the other modes run on a platform
-// without a terminal and never touch it. Their output is the result: it is written and
-// the standard output closed, and a write that fails (a full disk, a reader gone) gives
-// status 1 with "keldar: write error: <cause>".
+// Runs what the command line asks for and returns the exit status. A wrong command line,
+// or a directory that cannot be entered, gives status 2 and one line on the error output.
+// The directory is opened and entered first, so that the program works there as if it
+// had been started there. run_on_terminal runs the full-screen program in it. The other
+// modes run on a platform without a terminal and never touch one; their output is written
+// and the standard output closed. A failed write (a full disk, a reader gone) gives status
+// 1 and "keldar: write error: <cause>".
+
 int RunCommandLine(const CommandLine& line,
                    const std::function<int(DirectoryOpening)>& run_on_terminal);
 

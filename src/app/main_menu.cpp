@@ -28,7 +28,7 @@ void DrawPromptWindow(Video& video, int foreground) {
                      .title_colour = 0});
 }
 
-// The values without their saved screen, whose memory goes back at once.
+// Drops the saved screen from the values and frees its memory at once.
 ProgramValues DropSavedScreen(ProgramValues values) {
   std::vector<Cell>().swap(values.SavedScreen);
   return values;
@@ -39,15 +39,16 @@ void ShowFarewell(Video& video, const std::string& message, int attr) {
   CenterText(video, 18, message, attr);
 }
 
-// True when the panel must read the record again after a dialogue: after every write,
-// whether it went in or failed (the file then holds what putting the old bytes back left),
-// so that the panel always shows what the file holds. Nothing was written when the user
-// gave up or the record could not be opened: the menu then simply asks again.
+// True when the panel must read the record again after a dialogue, so that it always
+// shows what the file holds. That is after every write, whether it went in or failed (the
+// file then holds whatever putting the old bytes back left). When the user gave up or the
+// record could not be opened, nothing was written and the menu simply asks again.
 bool MayHaveChangedTheRecord(DialogueOutcome outcome) {
   return outcome == DialogueOutcome::Written || outcome == DialogueOutcome::Failed;
 }
 
-// The exit status of the program after the run prompt.
+// Asks the run prompt and returns the program's exit status.
+
 int RunPrompt(Platform& platform, int choice) {
   Video& video = platform.video;
   const int attr = MakeAttr(0, 46);

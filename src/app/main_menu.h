@@ -16,8 +16,9 @@ struct MenuOutcome {
   ProgramValues values;
 };
 
-// Asks EDIT or LOAD until a dialogue writes the record, or tries to (kShowPanel), or the
-// user leaves; then the exit status of the program.
+// Asks for EDIT or LOAD until a dialogue writes the record or tries to (the status is then
+// kShowPanel), or until the user leaves (the status is then the program's exit status).
+
 MenuOutcome MainMenu(Platform& platform, LineEditor& editor, ProgramValues values);
 
 }  // namespace keldar

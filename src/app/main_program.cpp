@@ -20,15 +20,15 @@ namespace keldar {
 
 namespace {
 
-// The survey's two sizes; a long survey shows its count in the path window.
+// Surveys the scenery files. A long survey shows its count in the path window.
 SurveyResult Survey(Platform& platform) {
   const ReadCount count(platform, SurveyCountPlace());
   return SurveySceneryFiles(platform.dos);
 }
 
-// The values with the survey's two sizes: as text for the panel, and as the first STATIC
-// and DYNAMIC.
-ProgramValues TakeSurvey(const SurveyResult& survey, ProgramValues values) {
+// Puts the survey's two sizes into the values: as text for the panel, and as the first
+// STATIC and DYNAMIC.
+ProgramValues WithSurvey(const SurveyResult& survey, ProgramValues values) {
   values.LargestStaticText = std::to_string(survey.largest_static);
   values.LargestDynamicText = std::to_string(survey.largest_dynamic);
   values.record.StaticMemory = survey.largest_static;
@@ -69,7 +69,7 @@ int MainProgram(Platform& platform) {
   CenterText(video, 2, " A&SD Scenery Memory Management ", MakeAttr(15, 57));
 
   if (!DiscoverConfiguration(platform)) return 0;
-  ProgramValues values = TakeSurvey(Survey(platform), ProgramValues());
+  ProgramValues values = WithSurvey(Survey(platform), ProgramValues());
   // One line editor for the run: its options stay from one EDIT to the next.
   LineEditor editor(platform);
   // The panel and the menu take turns until the menu ends the program.

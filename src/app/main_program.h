@@ -26,14 +26,15 @@ class Platform;
 class Surface;
 class Video;
 
-// Runs the whole program on a platform, as one process run would, and gives its exit
+// Runs the whole program on a platform, as one process run would, and returns its exit
 // status. A successful start of the simulator on a surface that cannot replace the
-// process gives 0. SessionEnded of any other reason travels on to the caller.
+// process gives 0. SessionEnded for any other reason propagates to the caller.
 int RunKeldar(Platform& platform);
 // The same on a platform over the surface, with the host's own files.
 int RunKeldar(Surface& surface);
 
-// The chain from the title screen to the end; gives the exit status.
+// Runs the screens from the title to the end and returns the exit status.
+
 int MainProgram(Platform& platform);
 
 // Paints the lattice over every row and the banner line on the last row.

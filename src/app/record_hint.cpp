@@ -16,16 +16,16 @@ namespace {
 // The directories below that are named one by one; the rest are counted.
 constexpr std::size_t kMostNamed = 3;
 
-// Characters that mean nothing to the shell anywhere in a word.
-bool Plain(char32_t code) {
+// True for a character that means nothing to the shell anywhere in a word.
+bool MeansNothingToShell(char32_t code) {
   return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
          (code >= '0' && code <= '9') ||
          std::string_view("_@%+=:,./-").find(static_cast<char>(code)) != std::string_view::npos ||
          code >= 0xA0;
 }
 
-// The command line that works on a directory below, as the user would type it.
-std::string Command(const HeldDirectory& directory, const std::string& below) {
+// The command, as the user would type it, that works on the directory below.
+std::string CommandFor(const HeldDirectory& directory, const std::string& below) {
   std::string path = directory.UserFile(below);
   // A word that begins with a dash would be taken for an option.
   if (path.starts_with('-')) path = "./" + path;
@@ -40,7 +40,7 @@ std::string ShellWord(std::string_view word) {
   LocaleDecoder decoder(word);
   while (const std::optional<LocaleDecoder::Character> c = decoder.Next()) {
     if (!c->code || IsControlCode(*c->code)) escaped = true;
-    if (!c->code || !Plain(*c->code)) plain = false;
+    if (!c->code || !MeansNothingToShell(*c->code)) plain = false;
   }
   if (plain) return std::string(word);
   if (!escaped) {
@@ -81,7 +81,7 @@ std::string MissingRecordReport(Platform& platform) {
   const std::size_t named = std::min(below.size(), kMostNamed);
   for (std::size_t i = 0; i < named; ++i) {
     if (i > 0) report += i + 1 == named ? " or " : ", ";
-    report += Command(directory, below[i]);
+    report += CommandFor(directory, below[i]);
   }
   if (below.size() > named) {
     report += " (or one of " + std::to_string(below.size() - named) + " more below it)";

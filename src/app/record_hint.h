@@ -15,9 +15,10 @@ class Platform;
 // it that hold the record.
 std::string MissingRecordReport(Platform& platform);
 
-// A word as the shell reads it back: as it is where nothing in it means anything to the
-// shell, else in single quotes, or as $'...' with \xHH escapes where it holds a control
-// character or a byte that is no character of the locale's set.
+// Quotes a word so that the shell reads it back unchanged: as it is when nothing in it
+// means anything to the shell, else in single quotes, or as $'...' with \xHH escapes when
+// it holds a control character or a byte that starts no character of the locale's set.
+
 std::string ShellWord(std::string_view word);
 
 }  // namespace keldar

@@ -1,6 +1,6 @@
-// The record's settings as whole numbers, and what a change makes of them, as the record
-// reads them back afterwards. The one place where the record's own types meet the modes
-// without the screen.
+// The record's settings as whole numbers, and the values a change leaves in them as the
+// record reads them back. This is the one place where the record's own types meet the
+// modes without the screen.
 #pragma once
 
 #include <string>
@@ -39,15 +39,16 @@ struct LoadValues {
   bool DynamicSaturated() const;
 };
 
-// LOAD of a scenery of these sizes over a record whose DYNAMIC is current_dynamic.
+// Plans LOAD of a scenery of these sizes over a record whose DYNAMIC is current_dynamic.
 LoadValues PlanLoad(const SceneryFileSizes& sizes, long current_dynamic);
 
 // What LOAD writes into the record, as the record reads afterwards: the scenery's DOS
 // name and its values.
 ShownSettings LoadedSettings(const std::string& name, const LoadValues& values);
 
-// Whether the record opens as an update opens it, for reading and writing: it is opened
-// so and closed at once, without a read, a lock or a write. True, or the open's failure.
+// Tells whether the record opens for reading and writing as an update opens it. It is
+// opened and closed at once, with no read, lock or write. True, or the open's failure.
+
 DosResult<bool> RecordOpensForWriting(Platform& platform);
 
 }  // namespace keldar

@@ -42,7 +42,7 @@ std::string WriteFailure(Platform& platform, const RecordUpdate& update) {
 }
 
 // True when the picker lists the scenery the user named, as the picker names it.
-bool Listed(DosFiles& dos, const std::string& wanted) {
+bool PickerLists(DosFiles& dos, const std::string& wanted) {
   return SceneryCatalogue::Read(dos, "*.SC1", 0).Find(wanted).has_value();
 }
 
@@ -51,21 +51,22 @@ ScriptOutcome UnreadableRecord(Platform& platform, int error, int cause) {
   return Failure(OpenFailureReport(ShownRecordName(platform), error, cause));
 }
 
-// The settings after a change, with the fields before it beside them in JSON, and what
-// the change had to say first.
-ScriptOutcome Changed(Platform& platform, bool json, const ShownSettings& old,
-                      const std::string& notices) {
+// Reports the settings after a change (in JSON with the old fields beside them), and the
+// notices the change gave.
+ScriptOutcome SettingsAfterChange(Platform& platform, bool json, const ShownSettings& old,
+                                  const std::string& notices) {
   const DosResult<SettingsReport> report = ReadSettingsReport(platform);
   if (!report) return UnreadableRecord(platform, report.error(), report.cause());
   const std::string out = json ? SettingsJson(*report, old) : SettingsText(*report, ShownText());
   return {.status = 0, .out = out, .err = notices};
 }
 
-// What a change would do, told instead of done: the record was read under its shared lock,
-// it is opened as the update would open it, and nothing is written. Each field's old and
-// new value, or in JSON the settings as they would be with the old fields beside them.
-ScriptOutcome DryRun(Platform& platform, bool json, const ShownSettings& old,
-                     const ShownSettings& now, const std::string& notices) {
+// Tells what a change would do without doing it. The caller has read the record under its
+// shared lock; here it is opened as the update would open it, and nothing is written. The
+// output gives each field's old and new value, or in JSON the settings as they would be
+// with the old fields beside them.
+ScriptOutcome DescribeChange(Platform& platform, bool json, const ShownSettings& old,
+                             const ShownSettings& now, const std::string& notices) {
   const DosResult<bool> writable = RecordOpensForWriting(platform);
   if (!writable) return Failure(CannotWrite(platform, writable.error(), writable.cause()));
   if (!json) return {.status = 0, .out = ChangeText(old, now, ShownText()), .err = notices};
@@ -101,7 +102,7 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
   if (!chosen.ends_with(".SC1")) chosen += ".SC1";
   const ShownText shown;
   const std::string shown_name = shown.FromCp437(chosen);
-  if (!Listed(platform.dos, chosen)) {
+  if (!PickerLists(platform.dos, chosen)) {
     return Failure("no scenery " + shown_name + " in " + platform.directory.UserName());
   }
   const DosResult<SceneryDetails> details = ReadSceneryFiles(platform.dos, chosen);
@@ -122,14 +123,14 @@ ScriptOutcome LoadSceneryByName(Platform& platform, std::string_view name, bool 
       MessageLine("Dynamics left unchanged (" + shown_name + " has no dynamic scenery file)");
   if (writing == Writing::DryRun) {
     if (planned.dynamic_kept) notices += keep_dynamic;
-    return DryRun(platform, json, old, LoadedSettings(chosen, planned), notices);
+    return DescribeChange(platform, json, old, LoadedSettings(chosen, planned), notices);
   }
 
   const SceneryWrite write =
       WriteSceneryChoice(platform, chosen, details->sizes, [&] { notices += keep_dynamic; });
   // Nothing was written: what the change had to say of its values no longer holds.
   if (!write.update.Done()) return Failure(WriteFailure(platform, write.update));
-  return Changed(platform, json, old, notices);
+  return SettingsAfterChange(platform, json, old, notices);
 }
 
 ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>& values, bool json,
@@ -154,14 +155,14 @@ ScriptOutcome SetMemoryValues(Platform& platform, const std::vector<std::string>
   if (writing == Writing::DryRun) {
     const ShownSettings now{old.name, WrittenWordValue(numbers[0]), WrittenWordValue(numbers[1]),
                             WrittenWordValue(numbers[2])};
-    return DryRun(platform, json, old, now, "");
+    return DescribeChange(platform, json, old, now, "");
   }
 
   const RecordValues written{
       .StaticMemory = numbers[0], .DynamicMemory = numbers[1], .ObjectsActive = numbers[2]};
   const RecordUpdate update = WriteMemoryValues(platform, written, kEditCannotOpenTone);
   if (!update.Done()) return Failure(WriteFailure(platform, update));
-  return Changed(platform, json, old, "");
+  return SettingsAfterChange(platform, json, old, "");
 }
 
 }  // namespace keldar

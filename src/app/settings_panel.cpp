@@ -18,7 +18,8 @@ std::string ValueLine(const std::string& label, long value) {
   return line;
 }
 
-// The cells a save of the whole screen takes, as the PC's video modes size it.
+// How many cells a save of the whole screen takes in the PC's video mode of that many rows.
+
 int SavedScreenCells(int rows) {
   if (rows <= 25) return 2000;
   if (rows == 43) return 3660;

@@ -11,9 +11,10 @@ namespace keldar {
 class Platform;
 class Video;
 
-// Reads the record and draws the panel, then saves the screen: the values with
-// ObjectsActive and the saved screen taken from it. Nothing (after a tone) when the record
-// cannot be opened, and the program then ends.
+// Reads the record, draws the panel and saves the screen. Returns the values with
+// ObjectsActive and the saved screen filled in, or nothing (after a tone) when the record
+// cannot be opened; the program then ends.
+
 std::optional<ProgramValues> ShowCurrentSettings(Platform& platform, ProgramValues values);
 ProgramValues SaveScreen(const Video& video, ProgramValues values);
 void RestoreScreen(Video& video, const ProgramValues& values);

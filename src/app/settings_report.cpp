@@ -11,20 +11,14 @@ namespace keldar {
 
 namespace {
 
-std::string Line(const char* label, const std::string& value) {
+// "LABEL" padded to the value column, the value and the line's end.
+std::string LabelledLine(const char* label, const std::string& value) {
   std::string line = label;
   line.resize(17, ' ');
   return line + value + "\n";
 }
 
-std::string Change(const std::string& old, const std::string& now) { return old + " -> " + now; }
-
-// The record's fields as members of a JSON object, each after ", ".
-std::string FieldsJson(const ShownSettings& r) {
-  return "\"name\": " + JsonString(r.name) + ", \"static\": " + std::to_string(r.static_memory) +
-         ", \"dynamic\": " + std::to_string(r.dynamic_memory) +
-         ", \"objects\": " + std::to_string(r.objects);
-}
+std::string OldToNew(const std::string& old, const std::string& now) { return old + " -> " + now; }
 
 }  // namespace
 
@@ -42,12 +36,19 @@ DosResult<SettingsReport> ReadSettingsReport(Platform& platform) {
 
 std::string SettingsText(const SettingsReport& report, const ShownText& shown) {
   const ShownSettings& r = report.record;
-  return Line("PATH", shown.FromCp437(report.dos_path)) +
-         Line("LARGEST STATIC", std::to_string(report.largest_static)) +
-         Line("LARGEST DYNAMIC", std::to_string(report.largest_dynamic)) +
-         Line("NAME", shown.FromCp437(r.name)) + Line("STATIC", std::to_string(r.static_memory)) +
-         Line("DYNAMIC", std::to_string(r.dynamic_memory)) +
-         Line("OBJECTS", std::to_string(r.objects));
+  return LabelledLine("PATH", shown.FromCp437(report.dos_path)) +
+         LabelledLine("LARGEST STATIC", std::to_string(report.largest_static)) +
+         LabelledLine("LARGEST DYNAMIC", std::to_string(report.largest_dynamic)) +
+         LabelledLine("NAME", shown.FromCp437(r.name)) +
+         LabelledLine("STATIC", std::to_string(r.static_memory)) +
+         LabelledLine("DYNAMIC", std::to_string(r.dynamic_memory)) +
+         LabelledLine("OBJECTS", std::to_string(r.objects));
+}
+
+std::string SettingsJsonMembers(const ShownSettings& r) {
+  return "\"name\": " + JsonString(r.name) + ", \"static\": " + std::to_string(r.static_memory) +
+         ", \"dynamic\": " + std::to_string(r.dynamic_memory) +
+         ", \"objects\": " + std::to_string(r.objects);
 }
 
 std::string SettingsJson(const SettingsReport& report, const std::optional<ShownSettings>& old,
@@ -55,19 +56,20 @@ std::string SettingsJson(const SettingsReport& report, const std::optional<Shown
   std::string json = "{\"path\": " + JsonString(report.dos_path) +
                      ", \"largest_static\": " + std::to_string(report.largest_static) +
                      ", \"largest_dynamic\": " + std::to_string(report.largest_dynamic) + ", " +
-                     FieldsJson(report.record);
-  if (old) json += ", \"old\": {" + FieldsJson(*old) + "}";
+                     SettingsJsonMembers(report.record);
+  if (old) json += ", \"old\": {" + SettingsJsonMembers(*old) + "}";
   if (dry_run) json += ", \"dry_run\": true";
   return json + "}\n";
 }
 
 std::string ChangeText(const ShownSettings& old, const ShownSettings& now, const ShownText& shown) {
-  return Line("NAME", Change(shown.FromCp437(old.name), shown.FromCp437(now.name))) +
-         Line("STATIC",
-              Change(std::to_string(old.static_memory), std::to_string(now.static_memory))) +
-         Line("DYNAMIC",
-              Change(std::to_string(old.dynamic_memory), std::to_string(now.dynamic_memory))) +
-         Line("OBJECTS", Change(std::to_string(old.objects), std::to_string(now.objects)));
+  return LabelledLine("NAME", OldToNew(shown.FromCp437(old.name), shown.FromCp437(now.name))) +
+         LabelledLine("STATIC", OldToNew(std::to_string(old.static_memory),
+                                         std::to_string(now.static_memory))) +
+         LabelledLine("DYNAMIC", OldToNew(std::to_string(old.dynamic_memory),
+                                          std::to_string(now.dynamic_memory))) +
+         LabelledLine("OBJECTS",
+                      OldToNew(std::to_string(old.objects), std::to_string(now.objects)));
 }
 
 }  // namespace keldar

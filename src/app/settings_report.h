@@ -22,8 +22,9 @@ struct SettingsReport {
   ShownSettings record;
 };
 
-// Surveys the scenery files of the directory and reads its record; the failure when the
-// record cannot be read.
+// Surveys the directory's scenery files and reads its record; fails when the record cannot
+// be read.
+
 DosResult<SettingsReport> ReadSettingsReport(Platform& platform);
 
 // One "LABEL value" line for each item, the labels padded to one width, the path and the
@@ -33,6 +34,9 @@ std::string SettingsText(const SettingsReport& report, const ShownText& shown);
 // go with them ("old"), and a change only shown says so ("dry_run").
 std::string SettingsJson(const SettingsReport& report, const std::optional<ShownSettings>& old = {},
                          bool dry_run = false);
+
+// The record's fields as the members of a JSON object, without its braces.
+std::string SettingsJsonMembers(const ShownSettings& settings);
 
 // Each field of the record before and after a change, one "LABEL old -> new" line each.
 std::string ChangeText(const ShownSettings& old, const ShownSettings& now, const ShownText& shown);

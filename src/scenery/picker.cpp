@@ -50,7 +50,7 @@ class SceneryPicker {
       const PickerCommand command = action.command;
       if (command == PickerCommand::Cancel) return "";
       if (command == PickerCommand::Choose) {
-        const std::string name(catalogue_.Name(Highlighted()));
+        const std::string name(catalogue_.Name(HighlightedPlace()));
         if (TakeChoice(name)) return name;
         platform_.speaker.RingBell();
         continue;
@@ -65,15 +65,15 @@ class SceneryPicker {
 
   // The sizes of the scenery whose details were drawn last, if any were.
   std::optional<SceneryFileSizes> ShownSizes() const {
-    if (!shown_) return std::nullopt;
-    return shown_->sizes;
+    if (!shown_details_) return std::nullopt;
+    return shown_details_->sizes;
   }
 
  private:
-  // T for the last page: N - R + 1, but never before the first name.
+  // The first row's place (T) on the last page: N - R + 1, but never before the first name.
   long LastPageFirst() const { return std::max(1L, catalogue_.Count() - look_.rows + 1); }
   // The catalogue's place (from 0) of the highlighted entry.
-  long Highlighted() const { return first_ + highlight_ - 2; }
+  long HighlightedPlace() const { return first_ + highlight_ - 2; }
 
   // Applies a moving command; true when the list must be drawn again (Up and Down only
   // when they changed something, the page and end moves always).
@@ -130,14 +130,15 @@ class SceneryPicker {
     }
   }
 
-  // The chosen scenery's files are read again: what they hold now is what the load writes.
-  // A scenery whose static file cannot be read, now or when it was highlighted (its details
-  // then still show another scenery's sizes), may not be chosen.
+  // Reads the chosen scenery's files again, since what they hold now is what the load
+  // writes. False for a scenery whose static file cannot be read, now or when it was
+  // highlighted (its details then still show another scenery's sizes).
+
   bool TakeChoice(const std::string& name) {
     if (highlight_unreadable_) return false;
     const DosResult<SceneryDetails> now = ReadSceneryFiles(platform_.dos, name);
     if (!now) return false;
-    if (*now != shown_) ShowDetails(*now);
+    if (*now != shown_details_) ShowDetails(*now);
     return true;
   }
 
@@ -145,7 +146,7 @@ class SceneryPicker {
   void DrawDetails() {
     if (highlight_ == 0) return;
     const DosResult<SceneryDetails> details =
-        ReadSceneryFiles(platform_.dos, catalogue_.Name(Highlighted()));
+        ReadSceneryFiles(platform_.dos, catalogue_.Name(HighlightedPlace()));
     highlight_unreadable_ = !details;
     if (highlight_unreadable_) return;
     ShowDetails(*details);
@@ -154,7 +155,7 @@ class SceneryPicker {
   // Draws the details and keeps them as the ones shown.
   void ShowDetails(const SceneryDetails& details) {
     DrawPickerDetails(platform_.video, details, raised_size_);
-    shown_ = details;
+    shown_details_ = details;
   }
 
   Platform& platform_;
@@ -167,7 +168,7 @@ class SceneryPicker {
   // Set when the highlighted scenery's .SC1 could not be read for its details, which then
   // still show another scenery's sizes: such a name may not be chosen.
   bool highlight_unreadable_ = false;
-  std::optional<SceneryDetails> shown_;  // the details drawn last, if any were
+  std::optional<SceneryDetails> shown_details_;  // the details drawn last, if any were
 };
 
 }  // namespace

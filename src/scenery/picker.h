@@ -45,9 +45,9 @@ struct PickerCall {
   SizeRule raised_size = nullptr;
 };
 
-// What comes back of a pick: the chosen DOS name, or "" on Escape, a right click or an
-// empty list; and the sizes of the scenery highlighted last, nothing when none could be
-// read.
+// The result of a pick: the chosen DOS name ("" after Escape, a right click or an empty
+// list), and the sizes of the scenery highlighted last (nothing when none could be read).
+
 struct PickerResult {
   std::string name;
   std::optional<SceneryFileSizes> sizes;

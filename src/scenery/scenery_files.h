@@ -30,10 +30,11 @@ struct SceneryDetails {
   bool operator==(const SceneryDetails&) const = default;
 };
 
-// Reads the static file `name` of the directory as an opening, a size, a seek, a read and
-// a close would read it, and the size of the dynamic file of the same stem (the name
-// before its first "."), where the directory has one that is no directory, pipe or socket.
-// The failure of the static file's opening when it cannot be opened.
+// Reads the static file `name` as opening, sizing, seeking, reading and closing it would,
+// and the size of the dynamic file of the same stem (the name before its first "."), where
+// the directory has one that is no directory, pipe or socket. Fails as the static file's
+// opening fails.
+
 DosResult<SceneryDetails> ReadSceneryFiles(DosFiles& dos, std::string_view name);
 
 }  // namespace keldar

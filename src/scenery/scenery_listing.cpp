@@ -38,17 +38,17 @@ SceneryListing ListSceneries(DosFiles& dos) {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t last_dynamic = kNone;
   for (std::size_t place = 0; place < names.Count(); ++place) {
-    const std::string held = names.Name(place);
-    const std::string_view name = held;
+    const std::string name = names.Name(place);
     if (!name.ends_with(kStaticExtension)) {
       last_dynamic = place;
       continue;
     }
     statics.push_back(place);
-    const std::string_view stem = name.substr(0, name.find('.'));
+    const std::size_t stem_length = name.find('.');
     const bool paired =
         last_dynamic != kNone &&
-        names.Name(last_dynamic).substr(0, stem.size() + 1) == name.substr(0, stem.size() + 1);
+        names.Name(last_dynamic).substr(0, stem_length + 1) == name.substr(0, stem_length + 1);
+
     dynamic_of.push_back(paired ? std::optional<std::size_t>(dynamics.size()) : std::nullopt);
     if (paired) dynamics.push_back(last_dynamic);
     last_dynamic = kNone;

@@ -25,9 +25,10 @@ struct SceneryListing {
   int read_error = 0;                       // the errno of a directory that cannot be read
 };
 
-// One read of the directory for the static and dynamic files, then the static files' text
-// and sizes read on a few threads while the directory is read once more for the static
-// files left out.
+// Reads the directory once for the static and dynamic files. Then it reads the static
+// files' text and sizes on a few threads while a second read of the directory finds the
+// static files left out.
+
 SceneryListing ListSceneries(DosFiles& dos);
 
 }  // namespace keldar

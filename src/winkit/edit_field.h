@@ -13,9 +13,10 @@ namespace keldar {
 
 class Platform;
 
-// An edit's end: the caller's text as the edit left it (the characters from used_length
-// on keep what they held), the used length and the key that ended it (13 Enter, 27
-// Escape, 9 Tab, 0 a full field ending the edit, minus the scan code of an extended key).
+// How an edit ended: the caller's text as the edit left it (the characters from
+// used_length on keep what they held), the used length, and the key that ended it (13
+// Enter, 27 Escape, 9 Tab, 0 a full field ending the edit, minus the scan code of an
+// extended key).
 struct EditResult {
   std::string text;
   int used_length = 0;
@@ -23,7 +24,9 @@ struct EditResult {
   bool operator==(const EditResult&) const = default;
 };
 
-// A template edit's end: also the input cells in order, written into the caller's output.
+// How a template edit ended: as EditResult, and also the input cells in order, written
+// into the caller's output.
+
 struct TemplateEditResult {
   std::string text;
   int used_length = 0;

@@ -43,8 +43,9 @@ struct WindowSpec {
 // dark grey), one below -2 to the lower right; a positive shadow shades the lower left in
 // that attribute. Title colour -1 keeps the title in the frame's colours, below 32 it is a
 // foreground on the window's background, else an attribute. The cursor is switched off.
-// Comes back as the window leaves its arguments: an invalid style made 0; explode, shadow
-// and the title reset to 0, 0 and "".
+// Returns the arguments as the window leaves them: an invalid style made 0; explode,
+// shadow and the title reset to 0, 0 and "".
+
 WindowSpec DrawWindow(Video& video, WindowSpec window);
 
 }  // namespace keldar

@@ -9,11 +9,12 @@ namespace keldar {
 
 namespace {
 
-// A directory this large holds some thousands of entries on any common file system: its
-// read will be seen to take a while.
+// A directory file this large holds some thousands of entries on any common file system,
+// so reading it takes a noticeable while.
 constexpr std::uint64_t kManyEntriesBytes = 64 * 1024;
-// What was drawn goes out once a read has gone on this long, the count after the next
-// while, and the count is drawn again at most this often.
+// A read that has gone on for kSendAfter sends what was drawn; after kCountAfter it shows
+// the count, and redraws it at most every kCountEvery.
+
 constexpr Nanos kSendAfter = 50'000'000;
 constexpr Nanos kCountAfter = 300'000'000;
 constexpr Nanos kCountEvery = 250'000'000;
@@ -23,7 +24,8 @@ constexpr Nanos kCountEvery = 250'000'000;
 ReadCount::ReadCount(Platform& platform, CountPlace place)
     : platform_(platform),
       place_(place),
-      watch_(platform.directory, [this](const dos::ReadProgress& progress) { Note(progress); }) {}
+      watch_(platform.directory,
+             [this](const dos::ReadProgress& progress) { OnProgress(progress); }) {}
 
 ReadCount::~ReadCount() {
   if (!counting_) return;
@@ -31,21 +33,21 @@ ReadCount::~ReadCount() {
                                 1);
 }
 
-void ReadCount::Note(const dos::ReadProgress& progress) {
+void ReadCount::OnProgress(const dos::ReadProgress& progress) {
   Surface& surface = platform_.surface;
   const Nanos now = surface.Now();
-  if (!begun_) {
-    begun_ = true;
-    began_ = now;
+  if (!read_begun_) {
+    read_begun_ = true;
+    read_began_at_ = now;
     if (progress.directory_bytes > kManyEntriesBytes) {
       surface.Present();
       sent_ = true;
     }
     return;
   }
-  const Nanos going = now - began_;
+  const Nanos going = now - read_began_at_;
   if (going >= kCountAfter && (!counting_ || now - drawn_at_ >= kCountEvery)) {
-    Draw(progress.names);
+    DrawCount(progress.names);
     drawn_at_ = now;
     surface.Present();
     sent_ = true;
@@ -55,7 +57,7 @@ void ReadCount::Note(const dos::ReadProgress& progress) {
   }
 }
 
-void ReadCount::Draw(std::size_t names) {
+void ReadCount::DrawCount(std::size_t names) {
   Video& video = platform_.video;
   const int width = place_.right - place_.left + 1;
   if (!counting_) {

@@ -36,18 +36,18 @@ class ReadCount {
   ReadCount& operator=(const ReadCount&) = delete;
 
  private:
-  void Note(const dos::ReadProgress& progress);
-  void Draw(std::size_t names);
+  void OnProgress(const dos::ReadProgress& progress);
+  void DrawCount(std::size_t names);
 
   Platform& platform_;
   const CountPlace place_;
-  bool begun_ = false;
-  Nanos began_ = 0;
+  bool read_begun_ = false;  // set by the read's first report
+  Nanos read_began_at_ = 0;
   bool sent_ = false;      // what was drawn went to the screen
   bool counting_ = false;  // the count is shown; covered_ holds what it covers
   Nanos drawn_at_ = 0;
   std::vector<Cell> covered_;
-  HeldDirectory::ReadWatch watch_;  // last: it calls Note, which uses the members above
+  HeldDirectory::ReadWatch watch_;  // last: it calls OnProgress, which uses the members above
 };
 
 }  // namespace keldar

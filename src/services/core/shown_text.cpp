@@ -44,28 +44,34 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::string_view text) {
   return std::pair<char32_t, std::size_t>{code, length};
 }
 
-// The bytes of a character in the set iconv converts to, or "?" where the set lacks it or
-// has it only as a control byte.
-std::string InSet(iconv_t cd, char32_t u) {
-  char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+}  // namespace
+
+CharsetConverter::CharsetConverter(const std::string& codeset)
+    : cd_(iconv_open(codeset.c_str(), "UTF-32LE")) {}
+
+CharsetConverter::~CharsetConverter() {
+  if (Known()) iconv_close(cd_);
+}
+
+std::optional<std::string> CharsetConverter::Bytes(char32_t code) const {
+  if (!Known()) return std::nullopt;
+  char in[4] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
+                static_cast<char>((code >> 16) & 0xFF), static_cast<char>(code >> 24)};
   char out[16];
   char* in_at = in;
   std::size_t in_left = sizeof in;
   char* out_at = out;
   std::size_t out_left = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  // Anything but an exact conversion (a substitute, or none at all) does not count.
-  if (iconv(cd, &in_at, &in_left, &out_at, &out_left) != 0 ||
-      iconv(cd, nullptr, nullptr, &out_at, &out_left) != 0 || out_at == out) {
-    return "?";
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  // Only an exact conversion counts: iconv gives a positive count for a substitute.
+  if (iconv(cd_, &in_at, &in_left, &out_at, &out_left) != 0 ||
+      iconv(cd_, nullptr, nullptr, &out_at, &out_left) != 0 || out_at == out) {
+    return std::nullopt;
   }
-  const std::string bytes(out, static_cast<std::size_t>(out_at - out));
-  if (bytes.size() == 1 && IsControlCode(static_cast<unsigned char>(bytes[0]))) return "?";
+  std::string bytes(out, static_cast<std::size_t>(out_at - out));
+  if (bytes.size() == 1 && IsControlCode(static_cast<unsigned char>(bytes[0]))) return std::nullopt;
   return bytes;
 }
-
-}  // namespace
 
 LocaleDecoder::LocaleDecoder(std::string_view text) : text_(text) {
   const std::string_view codeset = nl_langinfo(CODESET);
@@ -96,8 +102,8 @@ std::optional<LocaleDecoder::Character> LocaleDecoder::Next() {
 ShownText::ShownText() {
   const std::string codeset = nl_langinfo(CODESET);
   set_ = codeset == kUtf8Codeset ? Set::Utf8 : codeset == kAsciiCodeset ? Set::Ascii : Set::Other;
-  const iconv_t cd =
-      set_ == Set::Other ? iconv_open(codeset.c_str(), "UTF-32LE") : reinterpret_cast<iconv_t>(-1);
+  const std::optional<CharsetConverter> converter =
+      set_ == Set::Other ? std::optional<CharsetConverter>(std::in_place, codeset) : std::nullopt;
   for (int ch = 0; ch < 256; ++ch) {
     const char32_t u = Cp437ToUnicode(static_cast<unsigned char>(ch));
     std::string& bytes = cp437_[static_cast<std::size_t>(ch)];
@@ -107,10 +113,9 @@ ShownText::ShownText() {
       // Every set keldar can meet has ASCII at its own place.
       bytes = IsControlCode(u) ? "?" : std::string(1, static_cast<char>(u));
     } else {
-      bytes = cd == reinterpret_cast<iconv_t>(-1) ? "?" : InSet(cd, u);
+      bytes = converter ? converter->Bytes(u).value_or("?") : "?";
     }
   }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
 }
 
 std::string ShownText::FromCp437(std::string_view cp437) const {

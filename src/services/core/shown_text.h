@@ -1,7 +1,10 @@
-// Names and paths as the user reads them in keldar's messages and in the output of its
-// command line: in the character set of the locale, and never with a byte that a terminal
-// would act on instead of showing it (ESC, BEL, a line's end, the C1 controls).
+// Names and paths as keldar's messages and command-line output show them. They come out in
+// the locale's character set and never hold a byte that a terminal would act on instead
+// of showing it (ESC, BEL, a line's end, the C1 controls). The terminal's glyphs use the
+// same conversion into the locale's set (CharsetConverter).
 #pragma once
+
+#include <iconv.h>
 
 #include <array>
 #include <cstddef>
@@ -11,13 +14,13 @@
 
 namespace keldar {
 
-// Text in the locale's character set read one character at a time, as the system's names
-// are read: with the locale's set (LC_CTYPE), in the C locale as UTF-8, since file names on
-// Linux are UTF-8 nearly everywhere.
+// Reads text in the locale's character set (LC_CTYPE) one character at a time, as the
+// system's names are read. In the C locale it reads UTF-8, since file names on Linux are
+// UTF-8 nearly everywhere.
 class LocaleDecoder {
  public:
-  // One character: its bytes, and its code point; no code point for a byte that begins
-  // no character of the set.
+  // One character: its bytes and its code point. A byte that begins no character of the
+  // set has no code point.
   struct Character {
     std::string_view bytes;
     std::optional<char32_t> code;
@@ -40,6 +43,27 @@ inline bool IsControlCode(char32_t code) {
   return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0);
 }
 
+// Converts Unicode characters one at a time into a character set, named as
+// nl_langinfo(CODESET) names it.
+class CharsetConverter {
+ public:
+  explicit CharsetConverter(const std::string& codeset);
+  ~CharsetConverter();
+  CharsetConverter(const CharsetConverter&) = delete;
+  CharsetConverter& operator=(const CharsetConverter&) = delete;
+
+  // False when iconv does not know the set: then no character converts.
+  bool Known() const { return cd_ != kNone; }
+  // The character's bytes in the set. Nothing when the set lacks it, when iconv would put
+  // a substitute in its place, or when the set has it only as a control byte, which a
+  // terminal would act on instead of showing.
+  std::optional<std::string> Bytes(char32_t code) const;
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  iconv_t cd_;
+};
+
 class ShownText {
  public:
   // For the character set of the locale as LC_CTYPE is set now.
@@ -49,10 +73,10 @@ class ShownText {
   // it: each character's glyph as the locale's set has it (the control bytes as their PC
   // glyphs, ESC as an arrow), "?" for a glyph the set lacks.
   std::string FromCp437(std::string_view cp437) const;
-  // Text as the system or the user gives it (a path, a file's name, an argument), read as
-  // LocaleDecoder reads it: its characters as they are, but a C0 control or DEL as the PC
-  // glyph the PATH line shows for it, and "?" for a C1 control, for a byte that is no
-  // character and for a character the set lacks.
+  // Text that the system or the user gave (a path, a file name, an argument), decoded as
+  // LocaleDecoder decodes it. Characters stay as they are, except that a C0 control or DEL
+  // becomes the PC glyph the PATH line shows for it, and a C1 control, a byte that starts
+  // no character or a character the set lacks becomes "?".
   std::string FromSystem(std::string_view text) const;
 
  private:
@@ -61,9 +85,10 @@ class ShownText {
   std::array<std::string, 256> cp437_;  // each code page 437 character in the set
 };
 
-// A message for the error output: "keldar: ", the report as ShownText::FromSystem shows it
-// and the line's end. Whatever went into the report, it reaches the terminal as text on
-// one line.
+// A line for the error output: "keldar: ", the report as ShownText::FromSystem shows it,
+// and the line's end. Whatever the report holds, it reaches the terminal as text on one
+// line.
+
 std::string MessageLine(std::string_view report);
 // Writes the message line of the report on the error output.
 void PrintReport(std::string_view report);

@@ -13,6 +13,8 @@
 //   dos_heads.cpp       the sizes and first bytes of many listed files, read on a few threads
 //   dos_left_out.h      the entries of an extension that a listing leaves out, and why
 //   dos_nearby.cpp      the directories below the one worked on that hold a file
+//   dos_entries.h       one pass over the entries of a host directory
+
 //   dos_search.h        the directory search in progress and the found entry, and the
 //                       search over several patterns (dos_search.cpp)
 //   held_directory.h    the directory worked on: its descriptor, its DOS path, its name as
@@ -51,6 +53,10 @@
 #include "services/dos/host_files.h"
 
 namespace keldar {
+
+namespace dos {
+struct OpenedToRead;
+}  // namespace dos
 
 // FileOpen's access and sharing modes.
 inline constexpr int kAccessRead = 0, kAccessWrite = 1, kAccessReadWrite = 2;
@@ -205,6 +211,11 @@ class DosFiles {
  private:
   // An existing file of the directory opened by name; never created or emptied.
   DosResult<int> OpenName(std::string_view name, int flags);
+  // The size FileSizeOf gives for the entry a name reached.
+  DosResult<long> SizeOfEntry(const ReachedEntry& entry) const;
+  // What ReadFileHead gives once the file is open: its size and the bytes at the position.
+  // The file is closed.
+  static FileHead ReadOpenedFile(const dos::OpenedToRead& file, long position, std::string buffer);
 
   HostFiles& host_;
   HeldDirectory& directory_;

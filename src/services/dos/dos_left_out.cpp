@@ -1,5 +1,5 @@
-// The entries of a listed extension that the listing leaves out: read beside the listing,
-// told apart by the rules by which a read of the directory makes DOS names of host names.
+// Finds the entries of a listed extension that the listing leaves out, and classifies them
+// by the rules by which a read of the directory makes DOS names of host names.
 #include "services/dos/dos_left_out.h"
 
 #include <dirent.h>
@@ -16,6 +16,7 @@
 
 #include "services/core/cp437.h"
 #include "services/core/signal_hold.h"
+#include "services/dos/dos_entries.h"
 #include "services/dos/dos_names.h"
 
 namespace keldar::dos {
@@ -29,16 +30,16 @@ bool EndsInAnyCase(std::string_view name, std::string_view extension) {
                     [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
 }
 
-// The code page 437 form of a host name where it is a DOS 8.3 name that names it again,
-// as a read of the directory makes it.
+// The code page 437 form of a host name, where that form is a DOS 8.3 name that converts
+// back to the same host name, as a read of the directory requires.
 std::optional<std::string> DosFormOf(const std::string& host) {
   std::string shown = Utf8ToCp437(host);
   if (Cp437ToUtf8(shown) != host || !FieldBytesOf83(shown)) return std::nullopt;
   return shown;
 }
 
-// Why an entry that its DOS name reaches was not listed; nothing where nothing kept it
-// out (a file made since the listing was read, or one gone since).
+// Why the listing left out an entry that its DOS name reaches. Nothing when nothing kept
+// it out: a file made or removed since the listing was read.
 std::optional<LeftOutEntry> WhyNotListed(int dir, const std::string& host, unsigned char type) {
   LeftOutEntry entry{host, LeftOutEntry::Why::Directory, "", 0};
   if (type == DT_DIR) return entry;
@@ -78,7 +79,7 @@ LeftOutScan::LeftOutScan(HostFiles& host, int dir, std::string extension, Listed
     read_error_ = errno;
     return;
   }
-  // The reader takes no signal: they wait for the caller's thread.
+  // The reader thread blocks the signals, so that the caller's thread takes them.
   const SignalHold hold;
   try {
     reader_ = std::thread([this] { Scan(); });
@@ -103,40 +104,27 @@ std::vector<LeftOutEntry> LeftOutScan::Finish() {
 
 void LeftOutScan::Scan() {
   Read();
-  Sort();
+  Classify();
 }
 
 void LeftOutScan::Read() {
-  const int fd = std::exchange(fd_, -1);
-  DIR* const entries = fdopendir(fd);
-  if (entries == nullptr) {
-    read_error_ = errno;
-    close(fd);
-    return;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* const entry = readdir(entries);
-    if (entry == nullptr) {
-      read_error_ = errno;
-      break;
-    }
-    const std::string_view host = entry->d_name;
-    if (!EndsInAnyCase(host, extension_)) continue;
-    // An upper-case name that the listing lists is the entry its DOS name reaches, since
-    // the upper-case twin wins: most entries are told so without a string made of them.
+  read_error_ = EachEntry(std::exchange(fd_, -1), [&](std::string_view host, unsigned char type) {
+    if (!EndsInAnyCase(host, extension_)) return;
+    // An upper-case name that the listing lists is the entry its DOS name reaches, because
+    // the upper-case twin wins. That settles most entries without making a string of them.
     const HostNameScan scan = ScanHostName(host);
     if (scan.kind == HostNameScan::Kind::Valid && !scan.lower && listed_.Find(scan.Name())) {
-      continue;
+      return;
     }
-    candidates_.push_back({std::string(host), entry->d_type});
-  }
-  closedir(entries);
+    candidates_.push_back({std::string(host), type});
+  });
 }
 
-void LeftOutScan::Sort() {
-  // The entries with DOS names, by DOS name, the case of their letters telling twins apart
-  // as a read of the directory does: the smallest mask (upper case throughout is 0) first.
+void LeftOutScan::Classify() {
+  // Sorts the entries that have DOS names by DOS name. Twins that differ only in case come
+  // in the order a read of the directory gives them: by the mask of their lower-case
+  // letters, smallest first (all upper case is 0).
+
   struct Named {
     std::string dos;
     std::uint16_t lower_case;

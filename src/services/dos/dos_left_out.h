@@ -1,7 +1,7 @@
-// The entries of the directory worked on whose names end in an extension, in any case
-// (".SC1" takes in "alps.sc1"), that a listing of the DOS files of that extension leaves
-// out, and why. The directory is read for them on a thread of its own while the caller
-// lists the rest, and they are told apart once the listing is made.
+// Finds the entries of the directory worked on that a listing of the DOS files of an
+// extension leaves out although their names end in it, in any case (".SC1" also matches
+// "alps.sc1"), and says why. A thread of its own reads the directory for them while the
+// caller goes on with the listed files.
 #pragma once
 
 #include <string>
@@ -33,16 +33,15 @@ struct LeftOutEntry {
 
 class LeftOutScan {
  public:
-  // Opens the directory of the descriptor dir afresh through host, on the caller's thread,
-  // and reads it for the names that end in the extension (an ASCII one, such as ".SC1")
-  // that the names listed from the same directory leave out: on a thread of its own, or
-  // in Finish where no thread can be had.
+  // Opens the directory of the descriptor dir afresh through host, on the caller's thread.
+  // A thread of its own then reads it for the names ending in the extension (ASCII, such
+  // as ".SC1") that `listed` leaves out; where no thread can be had, Finish reads it.
   LeftOutScan(HostFiles& host, int dir, std::string extension, ListedNames listed);
   ~LeftOutScan();
   LeftOutScan(const LeftOutScan&) = delete;
   LeftOutScan& operator=(const LeftOutScan&) = delete;
 
-  // Waits for the read; then the entries left out, in byte order of their names.
+  // Waits for the read and returns the entries left out, in byte order of their names.
   std::vector<LeftOutEntry> Finish();
   // Once finished: the errno of a directory that could not be read, else 0.
   int ReadError() const { return read_error_; }
@@ -54,17 +53,19 @@ class LeftOutScan {
     unsigned char type = 0;  // DT_* as the directory read gives it
   };
 
-  // Reads the directory, then tells apart what it found.
+  // Reads the directory, then classifies what it found.
   void Scan();
   void Read();
-  void Sort();
+  void Classify();
 
   const int dir_;
   const std::string extension_;
   const ListedNames listed_;
   int fd_ = -1;  // the descriptor being read
   int read_error_ = 0;
-  // The entries that may be left out: all but those an upper-case name of the listing names.
+  // The entries that may be left out: all but those the listing names by their own
+  // upper-case names.
+
   std::vector<Candidate> candidates_;
   std::vector<LeftOutEntry> left_out_;
   std::thread reader_;

@@ -1,4 +1,4 @@
-// The directories below the one worked on that hold a file, by one read of each.
+// Finds the directories below the one worked on that hold a file, reading each once.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "services/core/cp437.h"
+#include "services/dos/dos_entries.h"
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_names.h"
 
@@ -15,22 +16,7 @@ namespace keldar {
 namespace {
 
 using dos::AsciiUpper;
-
-// The entries of the directory open on fd (which it takes), each to look(name, type).
-template <typename Look>
-void EachEntry(int fd, const Look& look) {
-  if (fd < 0) return;
-  DIR* const entries = fdopendir(fd);
-  if (entries == nullptr) {
-    close(fd);
-    return;
-  }
-  while (const dirent* const entry = readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") look(name, entry->d_type);
-  }
-  closedir(entries);
-}
+using dos::EachEntry;
 
 bool IsDirectory(int dir, std::string_view name, unsigned char type) {
   if (type == DT_DIR) return true;

@@ -12,6 +12,7 @@
 #include "services/dos/dos_files.h"
 #include "services/dos/dos_open.h"
 #include "services/dos/dos_size.h"
+#include "services/dos/dos_transfer.h"
 
 namespace keldar {
 
@@ -21,29 +22,39 @@ DosResult<FileHead> DosFiles::ReadFileHead(std::string_view name, long position,
   if (!reached) return DosResult<FileHead>::FailureOf(reached);
   const DosResult<dos::OpenedToRead> opened = dos::OpenEntryToRead(directory_.Fd(), *reached);
   if (!opened) return DosResult<FileHead>::FailureOf(opened);
+  return ReadOpenedFile(*opened, position, std::move(buffer));
+}
+
+FileHead DosFiles::ReadOpenedFile(const dos::OpenedToRead& file, long position,
+                                  std::string buffer) {
   // A position before the start is not taken: the read starts where the file does. A
   // regular file is read at the position; anything else is moved to it first and read.
   // Bytes that could not be read keep what the buffer held.
-  const long from = std::max(position, 1L);
-  FileHead head{opened->size, {buffer, 0}};
-  if (!opened->regular) FileSeek(opened->fd, from);
-  DosResult<BytesRead> read = opened->regular ? FileReadAt(opened->fd, from, std::move(buffer))
-                                              : FileRead(opened->fd, std::move(buffer));
-  if (read) head.read = std::move(*read);
-  close(opened->fd);
-  return head;
+  const off_t from = static_cast<off_t>(std::max(position, 1L) - 1);
+  if (!file.regular) lseek(file.fd, from, SEEK_SET);
+  char* const bytes = buffer.data();
+  const DosResult<int> moved = dos::MoveBytes(buffer.size(), [&](std::size_t at, std::size_t n) {
+    return file.regular ? pread(file.fd, bytes + at, n, from + static_cast<off_t>(at))
+                        : read(file.fd, bytes + at, n);
+  });
+  close(file.fd);
+  return FileHead{file.size, {std::move(buffer), moved ? *moved : 0}};
 }
 
 DosResult<long> DosFiles::FileSizeOf(std::string_view name) {
   const DosResult<ReachedEntry> reached = directory_.Reach(name);
   if (!reached) return DosResult<long>::FailureOf(reached);
-  if (reached->inode && S_ISREG(reached->inode->st_mode)) {
+  return SizeOfEntry(*reached);
+}
+
+DosResult<long> DosFiles::SizeOfEntry(const ReachedEntry& entry) const {
+  if (entry.inode && S_ISREG(entry.inode->st_mode)) {
     // A file counts only where it could be opened for reading.
-    const int denied = dos::ReadAccess(directory_.Fd(), *reached, euid_);
+    const int denied = dos::ReadAccess(directory_.Fd(), entry, euid_);
     if (denied != 0) return DosResult<long>::Failure(dos::ErrorFromErrno(denied), denied);
-    return dos::DosSize(reached->inode->st_size);
+    return dos::DosSize(entry.inode->st_size);
   }
-  const DosResult<dos::OpenedToRead> opened = dos::OpenEntryToRead(directory_.Fd(), *reached);
+  const DosResult<dos::OpenedToRead> opened = dos::OpenEntryToRead(directory_.Fd(), entry);
   if (!opened) return DosResult<long>::FailureOf(opened);
   close(opened->fd);
   return opened->size;

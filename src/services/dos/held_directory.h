@@ -83,6 +83,8 @@ class HeldDirectory {
   // when nothing is there, 3 for an empty name or one of another directory, 15 for
   // another drive, else the DOS number of the host's failure.
   DosResult<ReachedEntry> Reach(std::string_view name);
+  // What a host name of the directory leads to.
+  DosResult<ReachedEntry> Look(std::string host) const;
 
   // Reads the directory for the patterns: each DOS name once, the entry it reaches, to
   // `found`, which tells whether to list it. The read becomes the directory's index, and
@@ -110,8 +112,6 @@ class HeldDirectory {
   // as the index found them (nothing: no such name).
   DosResult<ReachedEntry> ReachInIndex(const std::string& name,
                                        std::optional<std::uint16_t> lower_case);
-  // What a host name of the directory leads to.
-  DosResult<ReachedEntry> Look(std::string host) const;
   // True when the index is of the directory as it is now (one look at its stamp).
   bool IndexStands() const;
   void ReadAgain();

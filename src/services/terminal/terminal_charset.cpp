@@ -1,10 +1,10 @@
 #include "services/terminal/terminal_charset.h"
 
-#include <iconv.h>
-
 #include <cstddef>
+#include <optional>
 
 #include "services/core/cp437.h"
+#include "services/core/shown_text.h"
 #include "services/terminal/typed_text.h"
 
 namespace keldar {
@@ -70,25 +70,11 @@ char LineName(unsigned char ch) {
   return 0;
 }
 
-// The one byte that the locale's set has for the Unicode character, or -1: none, one that
-// takes more bytes (in a set of several bytes a character may fill two cells), or a
-// control byte, which a terminal would act on instead of showing.
-int LocaleByte(iconv_t cd, char32_t u) {
-  char in[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-  char out[8];
-  char* in_at = in;
-  std::size_t in_left = sizeof in;
-  char* out_at = out;
-  std::size_t out_left = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  // Anything but an exact conversion (a substitute, or none at all) does not count.
-  if (iconv(cd, &in_at, &in_left, &out_at, &out_left) != 0) return -1;
-  if (iconv(cd, nullptr, nullptr, &out_at, &out_left) != 0) return -1;
-  if (out_at - out != 1) return -1;
-  const unsigned char b = static_cast<unsigned char>(out[0]);
-  if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0)) return -1;
-  return b;
+// The one byte that the locale's set has for the Unicode character, or -1: none, or one
+// that takes more bytes (in a set of several bytes a character may fill two cells).
+int LocaleByte(const CharsetConverter& converter, char32_t u) {
+  const std::optional<std::string> bytes = converter.Bytes(u);
+  return bytes && bytes->size() == 1 ? static_cast<unsigned char>((*bytes)[0]) : -1;
 }
 
 }  // namespace
@@ -126,15 +112,14 @@ TerminalCharset TerminalCharset::For(const std::string& codeset, const TerminalC
     }
   }
   // A set that iconv does not know leaves ASCII, which every terminal has.
-  const iconv_t cd = iconv_open(codeset.c_str(), "UTF-32LE");
-  const bool converts = cd != reinterpret_cast<iconv_t>(-1);
+  const CharsetConverter converter(codeset);
 
   TerminalCharset set;
   bool alternate_used = false;
   for (int code = 0; code < 256; ++code) {
     const unsigned char ch = static_cast<unsigned char>(code);
     Glyph& glyph = set.glyphs_[ch];
-    const int own = converts ? LocaleByte(cd, Cp437ToUnicode(ch)) : -1;
+    const int own = LocaleByte(converter, Cp437ToUnicode(ch));
     const char name = LineName(ch);
     glyph.size = 1;
     if (own >= 0) {
@@ -147,7 +132,6 @@ TerminalCharset TerminalCharset::For(const std::string& codeset, const TerminalC
       glyph.bytes[0] = StandIn(ch);
     }
   }
-  if (converts) iconv_close(cd);
   if (alternate_used) {
     set.on_ = caps.smacs;
     set.off_ = caps.rmacs;

@@ -2,6 +2,7 @@
 // each listed name, what ReadFileHead (or FileSizeOf, for the size alone) gives for it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "services/dos/dos_files.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -83,6 +85,51 @@ TEST_F(DosHeads, AFileGoneSinceItWasListedFailsAsAMissingOne) {
   EXPECT_FALSE(heads[0]);
   EXPECT_EQ(heads[0].error(), dos::kFileNotFound);
   EXPECT_EQ(heads[0].cause(), ENOENT);
+}
+
+// Sizes listed for the files of the directory that differ from FileSizeOf's: none when a
+// listed size, too, counts a file only where this process could open it for reading.
+int SizeMismatches(const std::filesystem::path& dir) {
+  HostFiles host;
+  DosResult<DirectoryOpening> opening = DirectoryOpening::Named(dir.string());
+  if (!opening) return 100;
+  HeldDirectory directory(host, std::move(*opening));
+  DosFiles dos(host, directory);
+  const DosResult<dos::ListedNames> listed =
+      dos.SearchPatterns({"*.DY1"}, 0, false, [](const FoundFile&) { return true; });
+  if (!listed) return 100;
+  std::vector<std::size_t> places;
+  for (std::size_t place = 0; place < listed->Count(); ++place) places.push_back(place);
+  const std::vector<DosResult<FileHead>> sizes = dos.ReadListedFiles(*listed, places, 0, 0);
+  int mismatches = 0;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const DosResult<long> by_name = dos.FileSizeOf(listed->Name(places[i]));
+    if (sizes[i].ok() != by_name.ok() || (by_name && sizes[i]->size != *by_name) ||
+        (!by_name && sizes[i].cause() != by_name.cause())) {
+      ++mismatches;
+    }
+  }
+  return mismatches;
+}
+
+TEST_F(DosHeads, ASizeCountsOnlyWhereTheFileCouldBeRead) {
+  // Root reads everything: there a child that has become another user asks.
+  using keldar::testing::kOtherUser;
+  const bool root = geteuid() == 0;
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  for (const mode_t mode : {0644, 0400, 0200, 0000}) {
+    const std::string name = "M" + std::to_string(mode) + ".DY1";
+    dir_.Write(name, "12345");
+    if (root) {
+      ASSERT_EQ(chown((dir_.path() / name).c_str(), kOtherUser, 0), 0);
+    }
+    ASSERT_EQ(chmod((dir_.path() / name).c_str(), mode), 0);
+  }
+  if (!root) {
+    EXPECT_EQ(SizeMismatches(dir_.path()), 0);
+    return;
+  }
+  EXPECT_EQ(keldar::testing::StatusAsOtherUser([&] { return SizeMismatches(dir_.path()); }), 0);
 }
 
 }  // namespace

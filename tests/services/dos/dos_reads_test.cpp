@@ -2,10 +2,8 @@
 // step: each gives what the handle services give for the same opening, size, seek, read and
 // close, whatever the name leads to.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "services/dos/dos_files.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace keldar {
@@ -153,7 +152,7 @@ TEST_F(DosReads, GiveWhatTheHandleServicesGive) {
 // elsewhere: the size alone and FileExists give what opening the file gives, for every
 // mode, whether this process owns the file or not. Root may read everything, so where the
 // tests run as root a child that has become another user asks as well.
-constexpr uid_t kOtherUser = 65534;
+using keldar::testing::kOtherUser;
 
 struct AccessCase {
   const char* name;
@@ -209,19 +208,8 @@ TEST(DosReadAccess, AFileCountsOnlyWhereItCouldBeOpenedForReading) {
   }
   EXPECT_EQ(AccessMismatches(dir.path()), 0);
   if (!root) return;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-        setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
-      _exit(101);
-    }
-    _exit(AccessMismatches(dir.path()));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "as user " << kOtherUser;
+  EXPECT_EQ(keldar::testing::StatusAsOtherUser([&] { return AccessMismatches(dir.path()); }), 0)
+      << "as user " << kOtherUser;
 }
 
 }  // namespace
