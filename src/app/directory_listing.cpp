@@ -96,7 +96,9 @@ class Listing {
     out.reserve(glance_.listing.sceneries.size() * 400 + 256);
     out += "{\"path\": " + JsonString(glance_.dos_path) + ", \"record\": ";
     if (glance_.record) {
-      out += "{" + SettingsJsonMembers(*glance_.record) + "}, \"record_error\": null";
+      out += '{';
+      out += SettingsJsonMembers(*glance_.record);
+      out += "}, \"record_error\": null";
     } else {
       out += "null, \"record_error\": " + JsonSystemString(record_error);
     }
