@@ -38,7 +38,7 @@ SceneryListing ListSceneries(DosFiles& dos) {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t last_dynamic = kNone;
   for (std::size_t place = 0; place < names.Count(); ++place) {
-    const std::string_view name = names.Name(place);
+    const std::string name = names.Name(place);
     if (!name.ends_with(kStaticExtension)) {
       last_dynamic = place;
       continue;
