@@ -66,12 +66,10 @@ void KeepStandardStreamsTaken() {
 int main(int argc, char** argv) {
   KeepStandardStreamsTaken();
   // Of the locale keldar uses the character set (the terminal's and the file names') and
-  // the language of the system's error messages. Loading each category costs its files:
-  // the screen takes only these two before its first screen and the rest once it is out;
-  // the modes without a screen take the whole locale at once.
+  // the language of the system's error messages: it prints no fractions, dates or money
+  // and sorts by bytes. Loading each category costs its files, so the modes without a
+  // screen take only these two; the screen takes the rest once its first screen is out.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
-  const keldar::CommandLine line = keldar::ParseCommandLine({argv + 1, argv + argc});
-  if (line.mode != keldar::CommandLine::Mode::Screen) std::setlocale(LC_ALL, "");
-  return keldar::RunCommandLine(line, RunOnTerminal);
+  return keldar::RunCommandLine(keldar::ParseCommandLine({argv + 1, argv + argc}), RunOnTerminal);
 }

@@ -34,7 +34,7 @@ std::string ShownRecordName(Platform& platform) {
 
 DosResult<RecordSettings> ReadConfigRecord(Platform& platform) {
   DosFiles& dos = platform.dos;
-  const DosResult<int> opened = dos.FileOpen(kConfigFileName, kAccessRead, kShareCompatibility);
+  const DosResult<int> opened = dos.FileOpenToRead(kConfigFileName);
   if (!opened) {
     platform.speaker.SoundTone(kRecordUnreadableTone);
     return DosResult<RecordSettings>::FailureOf(opened);

@@ -72,6 +72,12 @@ DosResult<int> DosFiles::FileOpen(std::string_view name, int access, int /*shari
   return OpenName(name, *flags);
 }
 
+DosResult<int> DosFiles::FileOpenToRead(std::string_view name) {
+  const DosResult<ReachedEntry> reached = directory_.Reach(name);
+  if (!reached) return DosResult<int>::FailureOf(reached);
+  return dos::OpenEntryNonBlocking(directory_.Fd(), *reached, O_RDONLY);
+}
+
 DosResult<int> DosFiles::FileOpenRegular(std::string_view name, int access) {
   const std::optional<int> flags = AccessFlags(access);
   if (!flags) return DosResult<int>::Failure(dos::kInvalidAccess, EINVAL);

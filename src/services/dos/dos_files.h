@@ -108,6 +108,9 @@ class DosFiles {
   int FileExists(std::string_view name);
   // The handle of an existing file (never created or emptied), or the DOS error.
   DosResult<int> FileOpen(std::string_view name, int access, int sharing);
+  // FileOpen for reading, for a file that is read and closed at once (its locks taken as
+  // for any handle): the handle stays non-blocking (OpenEntryNonBlocking, dos_open.h).
+  DosResult<int> FileOpenToRead(std::string_view name);
   // FileOpen for an update in place: only a regular file of a file system that stores files
   // is opened; anything else fails with kNotRegularFile (a directory with kAccessDenied and
   // EISDIR), and it is not opened for writing at all.

@@ -55,6 +55,49 @@ std::optional<DosResult<int>> RefusedForUpdate(int fd) {
 // The failure of an open(2) that just failed.
 DosResult<int> OpenFailure() { return DosResult<int>::Failure(ErrorFromErrno(errno), errno); }
 
+// The failure of an update's open(2) that just failed: where the name leads to what an
+// update may not write (a kernel's interface that refuses the open), that, as a look
+// through a descriptor that opens nothing tells it; else the open's error.
+DosResult<int> UpdateOpenFailure(int dir, const ReachedEntry& entry) {
+  const DosResult<int> failure = OpenFailure();
+  const int looked_at = openat(dir, entry.host.c_str(), O_PATH | O_CLOEXEC);
+  if (looked_at < 0) return failure;
+  const std::optional<DosResult<int>> refused = RefusedForUpdate(looked_at);
+  close(looked_at);
+  return refused ? *refused : failure;
+}
+
+// An open file and the kind of file it is.
+struct OpenedKind {
+  int fd = -1;
+  mode_t mode = 0;
+};
+
+// The reached entry opened non-blocking, as OpenEntry opens it, with the kind the opened
+// descriptor has.
+DosResult<OpenedKind> OpenOfKind(int dir, const ReachedEntry& entry, int flags) {
+  using Result = DosResult<OpenedKind>;
+  if (!entry.inode) return Result::Failure(kFileNotFound, ENOENT);
+  if (std::optional<DosResult<int>> refused = RefusedKind(entry.inode->st_mode)) {
+    return Result::FailureOf(*refused);
+  }
+  const int opened =
+      openat(dir, entry.host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (opened < 0) return Result::Failure(ErrorFromErrno(errno), errno);
+  // What was opened may have taken the entry's place since it was looked at.
+  struct stat st;
+  if (fstat(opened, &st) != 0) {
+    const int err = errno;
+    close(opened);
+    return Result::Failure(ErrorFromErrno(err), err);
+  }
+  if (std::optional<DosResult<int>> refused = RefusedKind(st.st_mode)) {
+    close(opened);
+    return Result::FailureOf(*refused);
+  }
+  return OpenedKind{opened, st.st_mode};
+}
+
 }  // namespace
 
 std::optional<DosResult<int>> RefusedKind(mode_t mode) {
@@ -71,41 +114,32 @@ int ReadAccess(int dir, const ReachedEntry& entry, uid_t euid) {
 }
 
 DosResult<int> OpenEntry(int dir, const ReachedEntry& entry, int flags) {
-  if (!entry.inode) return DosResult<int>::Failure(kFileNotFound, ENOENT);
-  if (std::optional<DosResult<int>> refused = RefusedKind(entry.inode->st_mode)) return *refused;
-  const int opened =
-      openat(dir, entry.host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (opened < 0) return DosResult<int>::Failure(ErrorFromErrno(errno), errno);
-  // What was opened may have taken the entry's place since it was looked at.
-  struct stat st;
-  if (fstat(opened, &st) != 0) {
-    const int err = errno;
-    close(opened);
-    return DosResult<int>::Failure(ErrorFromErrno(err), err);
-  }
-  if (std::optional<DosResult<int>> refused = RefusedKind(st.st_mode)) {
-    close(opened);
-    return *refused;
-  }
-  const int status = fcntl(opened, F_GETFL);
-  if (status >= 0 && !S_ISCHR(st.st_mode)) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
-  return opened;
+  const DosResult<OpenedKind> opened = OpenOfKind(dir, entry, flags);
+  if (!opened) return DosResult<int>::FailureOf(opened);
+  const int status = fcntl(opened->fd, F_GETFL);
+  if (status >= 0 && !S_ISCHR(opened->mode)) fcntl(opened->fd, F_SETFL, status & ~O_NONBLOCK);
+  return opened->fd;
+}
+
+DosResult<int> OpenEntryNonBlocking(int dir, const ReachedEntry& entry, int flags) {
+  const DosResult<OpenedKind> opened = OpenOfKind(dir, entry, flags);
+  if (!opened) return DosResult<int>::FailureOf(opened);
+  return opened->fd;
 }
 
 DosResult<int> OpenRegularEntry(int dir, const ReachedEntry& entry, int flags) {
   if (!entry.inode) return DosResult<int>::Failure(kFileNotFound, ENOENT);
-  const int looked_at = openat(dir, entry.host.c_str(), O_PATH | O_CLOEXEC);
-  if (looked_at < 0) return OpenFailure();
-  const std::optional<DosResult<int>> refused = RefusedForUpdate(looked_at);
-  close(looked_at);
-  if (refused) return *refused;
+  // Reaching the entry looked at what it leads to: anything but a regular file is refused
+  // unopened. Its file system is known once it is open, and nothing is written before.
+  if (S_ISDIR(entry.inode->st_mode)) return DosResult<int>::Failure(kAccessDenied, EISDIR);
+  if (!S_ISREG(entry.inode->st_mode)) return DosResult<int>::Failure(kNotRegularFile);
   // O_NONBLOCK keeps the open from waiting, should a pipe have taken the name's place.
   const int opened =
       openat(dir, entry.host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (opened < 0) return OpenFailure();
-  if (const std::optional<DosResult<int>> replaced = RefusedForUpdate(opened)) {
+  if (opened < 0) return UpdateOpenFailure(dir, entry);
+  if (const std::optional<DosResult<int>> refused = RefusedForUpdate(opened)) {
     close(opened);
-    return *replaced;
+    return *refused;
   }
   const int status = fcntl(opened, F_GETFL);
   if (status >= 0) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);

@@ -1,8 +1,9 @@
 // An entry of the directory opened as a DOS handle: regular files and devices only, never a
 // directory, a pipe or a socket; for an update, regular files alone. O_NONBLOCK keeps the
-// open itself from waiting on a device. Files block again for their reads and writes; a
-// character device stays non-blocking, so that a name leading to a terminal or a similar
-// device can never make the program wait for its input.
+// open itself from waiting on a device. Files block again for their reads and writes, but
+// for those read and closed at once, where it changes nothing; a character device stays
+// non-blocking, so that a name leading to a terminal or a similar device can never make the
+// program wait for its input.
 #pragma once
 
 #include <fcntl.h>
@@ -20,13 +21,18 @@ namespace keldar::dos {
 // or the DOS error with its errno (EISDIR for a directory, EINVAL for a pipe or a socket).
 DosResult<int> OpenEntry(int dir, const ReachedEntry& entry, int flags);
 
+// OpenEntry for a file that is read and closed at once: the descriptor stays non-blocking,
+// which changes nothing for a regular file and keeps a device from waiting.
+DosResult<int> OpenEntryNonBlocking(int dir, const ReachedEntry& entry, int flags);
+
 // The reached entry opened with the open(2) flags for an update, only when it leads to a
 // regular file of a file system that stores files: never a device, a pipe, a socket or a
 // kernel's interface that looks like a file (/proc, /sys), where a write is a command.
-// What the name leads to is looked at first through a descriptor that opens nothing (the
-// open of a device can act, a pipe's can wait), and again on the opened descriptor, which
-// may have taken the name's place meanwhile. EISDIR for a directory as OpenEntry gives it;
-// kNotRegularFile for anything else that is no such file.
+// What the entry leads to, as reaching it found, is looked at first: anything else is never
+// opened (the open of a device can act, a pipe's can wait). The opened descriptor, which
+// may have taken the name's place meanwhile, is looked at again, its file system with it.
+// EISDIR for a directory as OpenEntry gives it; kNotRegularFile for anything else that is
+// no such file.
 DosResult<int> OpenRegularEntry(int dir, const ReachedEntry& entry, int flags);
 
 // A file opened only to be read and closed again, with its size as FileSize gives it.

@@ -202,6 +202,39 @@ TEST_F(DosHandles, AnUpdatesOpenTakesOnlyARegularFile) {
   close(listening);
 }
 
+// A file opened to be read and closed at once is refused as FileOpen refuses it, and its
+// handle, left non-blocking, reads the file and takes its locks.
+TEST_F(DosHandles, AReadOnceOpenRefusesAsFileOpenAndReads) {
+  dir_.MakeDir("SUB");
+  ASSERT_EQ(mkfifo((dir_.path() / "PIPE").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    int error;
+    int cause;
+  };
+  const Case cases[] = {
+      {"SUB", 5, EISDIR}, {"PIPE", 5, EINVAL}, {"MISSING.AD1", 2, ENOENT}, {"", 3, 0}};
+  const int before = OpenFds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DosResult<int> opened = dos_.FileOpenToRead(c.name);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), c.error);
+    EXPECT_EQ(opened.cause(), c.cause);
+  }
+  EXPECT_EQ(OpenFds(), before);
+  const DosResult<int> opened = dos_.FileOpenToRead("CONFIG.AD1");
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(fcntl(*opened, F_GETFL) & O_ACCMODE, O_RDONLY);
+  EXPECT_NE(fcntl(*opened, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_EQ(dos_.FileLock(*opened, LockKind::Shared, 0), 0);
+  const DosResult<BytesRead> read = dos_.FileReadAt(*opened, 1, std::string(4, ' '));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read->buffer, std::string(kRecord).substr(0, 4));
+  dos_.FileClose(*opened);
+  EXPECT_EQ(OpenFds(), before);
+}
+
 TEST_F(DosHandles, OpenedHandleBlocksAndIsClosedOnExec) {
   const int handle = Open("CONFIG.AD1", 2);
   EXPECT_EQ(fcntl(handle, F_GETFL) & O_NONBLOCK, 0);
