@@ -1,7 +1,11 @@
 // The picker's list rows and the highlighted scenery's details.
 #include "scenery/picker_view.h"
 
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "services/core/video.h"
 
@@ -11,18 +15,51 @@ namespace {
 
 constexpr int kDetailsWidth = kDetailsLastColumn - kDetailsColumn + 1;
 
-// A size line is cleared to the window's right edge first, so that a shorter line leaves
-// nothing of the longer one before it; a line too long for the window (sizes of eight
-// digits and more) is cut at its edge, so that the frame stays whole.
-void WriteSizeLine(Video& video, int row, const std::string& line, int attribute) {
-  const int window_attribute = MakeAttr(15, 57);
-  video.PrintAt(std::string(kDetailsWidth, ' '), row, kDetailsColumn, window_attribute, 0, 1);
-  video.PrintAt(line.substr(0, kDetailsWidth), row, kDetailsColumn, attribute, 0, 1);
+// A size line is written with the window's attribute in the rest of the row to its right
+// edge, so that a shorter line leaves nothing of the longer one before it; a line too long
+// for the window (sizes of eight digits and more) is cut at its edge, so that the frame
+// stays whole.
+void WriteSizeLine(Video& video, int row, std::string_view line, int attribute) {
+  static constexpr std::array<char, kDetailsWidth> kBlanks = [] {
+    std::array<char, kDetailsWidth> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  const std::string_view shown = line.substr(0, kDetailsWidth);
+  const int width = static_cast<int>(shown.size());
+  video.PrintAt(shown, row, kDetailsColumn, attribute, 0, 1);
+  video.PrintAt(std::string_view(kBlanks.data(), kDetailsWidth - shown.size()), row,
+                kDetailsColumn + width, MakeAttr(15, 57), 0, 1);
 }
 
-std::string SizeLine(const std::string& label, long size, SizeRule raised_size) {
-  return label + std::to_string(size) + "   " + std::to_string(raised_size(size)) + "  ";
-}
+// A size line, made on the stack: the label, the size, three blanks, the raised size and
+// two blanks.
+class SizeLine {
+ public:
+  SizeLine(std::string_view label, long size, SizeRule raised_size) {
+    Add(label);
+    Add(size);
+    Add("   ");
+    Add(raised_size(size));
+    Add("  ");
+  }
+  std::string_view View() const { return {bytes_.data(), size_}; }
+
+ private:
+  void Add(std::string_view text) {
+    std::memcpy(bytes_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void Add(long number) {
+    char* const at = bytes_.data() + size_;
+    size_ +=
+        static_cast<std::size_t>(std::to_chars(at, bytes_.data() + bytes_.size(), number).ptr - at);
+  }
+
+  // The longest label (15), two numbers of 20 characters at most and five blanks.
+  std::array<char, 64> bytes_{};
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -41,14 +78,14 @@ void DrawPickerDetails(Video& video, const SceneryDetails& details, SizeRule rai
   video.PrintAt(details.text, kDetailsTextRow, kDetailsColumn, MakeAttr(11, 57), 0, 1);
   const int size_attribute = MakeAttr(15, 57);
   WriteSizeLine(video, kDetailsStaticRow,
-                SizeLine("STATIC SIZE  = ", details.sizes.static_size, raised_size),
+                SizeLine("STATIC SIZE  = ", details.sizes.static_size, raised_size).View(),
                 size_attribute);
   if (!details.sizes.has_dynamic) {
     WriteSizeLine(video, kDetailsDynamicRow, "DYNAMIC SIZE = No File       ", MakeAttr(1, 57));
     return;
   }
   WriteSizeLine(video, kDetailsDynamicRow,
-                SizeLine("DYNAMIC SIZE = ", details.sizes.dynamic_size, raised_size),
+                SizeLine("DYNAMIC SIZE = ", details.sizes.dynamic_size, raised_size).View(),
                 size_attribute);
 }
 
