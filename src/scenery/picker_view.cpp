@@ -1,6 +1,7 @@
 // The picker's list rows and the highlighted scenery's details.
 #include "scenery/picker_view.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -67,10 +68,16 @@ void DrawPickerList(Video& video, const PickerListLook& look, const SceneryCatal
                     long first, int highlight) {
   for (int i = 1; i <= look.rows; ++i) {
     const long place = first + i - 2;
-    std::string row(kListRowWidth, ' ');
-    if (place < catalogue.Count()) row.replace(1, kListRowWidth - 2, catalogue.Row(place));
+    std::array<char, kListRowWidth> row;
+    row.fill(' ');
+    if (place < catalogue.Count()) {
+      const std::string name = catalogue.Row(place);
+      std::memcpy(row.data() + 1, name.data(),
+                  std::min<std::size_t>(name.size(), kListRowWidth - 2));
+    }
     const int attribute = i == highlight ? look.highlight_attribute : look.row_attribute;
-    video.PrintAt(row, look.top + i - 1, look.left, attribute, look.page, look.no_retrace);
+    video.PrintAt({row.data(), row.size()}, look.top + i - 1, look.left, attribute, look.page,
+                  look.no_retrace);
   }
 }
 
