@@ -7,12 +7,11 @@
 
 namespace keldar {
 
-DosResult<KeptBytes> KeptBytes::Keep(DosFiles& dos, int handle,
+DosResult<KeptBytes> KeptBytes::Keep(DosFiles& dos, int handle, std::optional<long long> length,
                                      std::initializer_list<RecordSpan> spans) {
   KeptBytes kept;
-  const DosResult<long long> length = dos.FileLength(handle);
-  kept.length_known_ = length.ok();
-  kept.length_ = length ? *length : 0;
+  kept.length_known_ = length.has_value();
+  kept.length_ = length.value_or(0);
   if (spans.size() == 0) return kept;
   const RecordSpan& last = *(spans.end() - 1);
   kept.read_from_ = spans.begin()->position;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,12 @@ class DosFiles;
 
 class KeptBytes {
  public:
-  // What the file of handle holds in the spans (fewer bytes where it ends) and its length,
-  // read in one read from the first span's start to the last span's end (the spans come
-  // in the order of their positions); the DOS error of a read that failed, when nothing
-  // could be put back.
-  static DosResult<KeptBytes> Keep(DosFiles& dos, int handle,
+  // What the file of handle holds in the spans (fewer bytes where it ends) and its length
+  // (as the caller's look at its status found it; nothing when none could be had), read in
+  // one read from the first span's start to the last span's end (the spans come in the
+  // order of their positions); the DOS error of a read that failed, when nothing could be
+  // put back.
+  static DosResult<KeptBytes> Keep(DosFiles& dos, int handle, std::optional<long long> length,
                                    std::initializer_list<RecordSpan> spans);
 
   // What the file held in a stretch within that read (fewer bytes where it ended), kept

@@ -49,8 +49,13 @@ bool RecordWriter::Begin(std::initializer_list<RecordSpan> covered) {
   // From here to the close a signal that would end the program waits: the update ends
   // whole, or undone.
   hold_.emplace();
-  if (const DosResult<FileIdentity> identity = dos.HandleIdentity(handle_)) identity_ = *identity;
-  DosResult<KeptBytes> kept = KeptBytes::Keep(dos, handle_, covered);
+  const DosResult<FileStatus> status = dos.HandleStatus(handle_);
+  std::optional<long long> length;
+  if (status) {
+    identity_ = status->identity;
+    length = status->length;
+  }
+  DosResult<KeptBytes> kept = KeptBytes::Keep(dos, handle_, length, covered);
   if (kept) {
     kept_ = std::move(*kept);
   } else {

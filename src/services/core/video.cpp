@@ -1,5 +1,7 @@
 #include "services/core/video.h"
 
+#include <algorithm>
+
 #include "services/core/surface.h"
 
 namespace keldar {
@@ -92,14 +94,26 @@ void Video::SetScreenRows(int) {}
 void Video::PrintAt(std::string_view text, int row, int column, int attribute, int, int) {
   CellGrid& grid = memory_.GridToWrite();
   const auto attr = static_cast<std::uint8_t>(attribute);
-  long index = CellGrid::IndexOf(row, column);
-  for (char c : text) {
-    // A text may run on into the rows below.
-    if (Cell* cell = grid.AtIndex(index)) {
-      Put(*cell, static_cast<int>(index / CellGrid::kColumns) + 1,
-          {static_cast<std::uint8_t>(c), attr});
+  // A text may run on into the rows below; what lies off the grid is dropped. The part on
+  // the grid is written row by row, each row noted once when any of its cells changed.
+  const long start = CellGrid::IndexOf(row, column);
+  const long end = std::min<long>(start + static_cast<long>(text.size()), grid.CellCount());
+  long index = std::max(start, 0L);
+  if (index >= end) return;
+  Cell* const cells = grid.AtIndex(index) - index;
+  while (index < end) {
+    const long row_index = index / CellGrid::kColumns;
+    const long row_end = std::min(end, (row_index + 1) * CellGrid::kColumns);
+    bool changed = false;
+    for (; index < row_end; ++index) {
+      const Cell now{static_cast<std::uint8_t>(text[static_cast<std::size_t>(index - start)]),
+                     attr};
+      if (cells[index] != now) {
+        cells[index] = now;
+        changed = true;
+      }
     }
-    ++index;
+    if (changed) memory_.NoteRowChanged(static_cast<int>(row_index) + 1);
   }
 }
 

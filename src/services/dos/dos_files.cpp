@@ -181,10 +181,10 @@ DosResult<long long> DosFiles::FileLength(int handle) {
   return static_cast<long long>(st.st_size);
 }
 
-DosResult<FileIdentity> DosFiles::HandleIdentity(int handle) {
+DosResult<FileStatus> DosFiles::HandleStatus(int handle) {
   struct stat st;
-  if (fstat(handle, &st) != 0) return HostFailure<FileIdentity>();
-  return IdentityOf(st);
+  if (fstat(handle, &st) != 0) return HostFailure<FileStatus>();
+  return FileStatus{IdentityOf(st), static_cast<long long>(st.st_size)};
 }
 
 DosResult<FileIdentity> DosFiles::NameIdentity(std::string_view name) {

@@ -79,6 +79,12 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What one look at an open file's status tells: which file it is and its length then.
+struct FileStatus {
+  FileIdentity identity;
+  long long length = 0;
+};
+
 // FileLock's kinds: shared among readers, exclusive for one writer, or the lock given up.
 enum class LockKind { Shared, Exclusive, Release };
 
@@ -140,8 +146,9 @@ class DosFiles {
   // The length the file has now, as its status tells it (not held to 32 bits: a length
   // to compare, not a DOS size).
   DosResult<long long> FileLength(int handle);
-  // The file a handle leads to, and the one a name leads to now.
-  DosResult<FileIdentity> HandleIdentity(int handle);
+  // The file a handle leads to with its length, as FileLength tells it, from one look; and
+  // the file a name leads to now.
+  DosResult<FileStatus> HandleStatus(int handle);
   DosResult<FileIdentity> NameIdentity(std::string_view name);
 
   // Locks the whole file for this handle's opening of it, or releases that lock. The lock

@@ -71,8 +71,6 @@ bool IsValid83(std::string_view name) {
          AllNameChars(base) && AllNameChars(ext);
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = UpperAscii(c);

@@ -19,8 +19,9 @@ std::string_view NameBeforeZero(std::string_view name);
 // dot and 1-3 extension characters; or an extension alone after a leading dot (".SC1").
 bool IsValid83(std::string_view name);
 
-// ASCII letters upper-cased, every other byte kept.
-char UpperAscii(char c);
+// ASCII letters upper-cased, every other byte kept. Inline: every name listed or looked
+// up goes through it byte by byte.
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 std::string AsciiUpper(std::string_view text);
 
 // The 11-character blank-padded name and extension fields of a search pattern's last part,

@@ -141,8 +141,9 @@ DosResult<int> OpenRegularEntry(int dir, const ReachedEntry& entry, int flags) {
     close(opened);
     return *refused;
   }
-  const int status = fcntl(opened, F_GETFL);
-  if (status >= 0) fcntl(opened, F_SETFL, status & ~O_NONBLOCK);
+  // The descriptor keeps O_NONBLOCK: it leads to a regular file, and Linux does not look at
+  // the flag in a regular file's reads and writes, so clearing it would cost two calls for
+  // nothing.
   return opened;
 }
 

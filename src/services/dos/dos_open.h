@@ -1,9 +1,9 @@
 // An entry of the directory opened as a DOS handle: regular files and devices only, never a
 // directory, a pipe or a socket; for an update, regular files alone. O_NONBLOCK keeps the
 // open itself from waiting on a device. Files block again for their reads and writes, but
-// for those read and closed at once, where it changes nothing; a character device stays
-// non-blocking, so that a name leading to a terminal or a similar device can never make the
-// program wait for its input.
+// for those read and closed at once and those opened for an update (regular files, where
+// the flag changes nothing); a character device stays non-blocking, so that a name leading
+// to a terminal or a similar device can never make the program wait for its input.
 #pragma once
 
 #include <fcntl.h>

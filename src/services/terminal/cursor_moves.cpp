@@ -7,14 +7,6 @@ namespace keldar {
 
 namespace {
 
-std::size_t Digits(int n) {
-  std::size_t digits = 1;
-  for (; n >= 10; n /= 10) ++digits;
-  return digits;
-}
-
-std::size_t ControlSize(int count) { return 3 + (count == 1 ? 0 : Digits(count)); }
-
 // The bytes written into a string.
 struct Appended {
   std::string& out;
@@ -28,16 +20,6 @@ struct Appended {
 };
 
 }  // namespace
-
-std::size_t MoveStep::Size() const {
-  switch (kind) {
-    case Kind::None: return 0;
-    case Kind::Repeat: return static_cast<std::size_t>(count);
-    case Kind::Control: return ControlSize(count);
-    case Kind::FromStart: return 1 + (count == 0 ? 0 : ControlSize(count));
-  }
-  return 0;
-}
 
 std::string MoveStep::Bytes() const {
   std::string bytes;

@@ -17,7 +17,16 @@ struct MoveStep {
   char byte = 0;  // the byte repeated, or the control's final byte
   int count = 0;
 
-  std::size_t Size() const;
+  // Inline: every way of every move is sized.
+  std::size_t Size() const {
+    switch (kind) {
+      case Kind::None: return 0;
+      case Kind::Repeat: return static_cast<std::size_t>(count);
+      case Kind::Control: return ControlSize(count);
+      case Kind::FromStart: return 1 + (count == 0 ? 0 : ControlSize(count));
+    }
+    return 0;
+  }
   std::string Bytes() const;
   // Writes the bytes to out, which takes a char, a string of them and a number (Add,
   // Number): a string, or a buffer of the renderer's.
@@ -37,6 +46,13 @@ struct MoveStep {
   }
 
  private:
+  // ESC, [, the count's digits (none for 1) and the final byte.
+  static std::size_t ControlSize(int count) {
+    if (count == 1) return 3;
+    std::size_t digits = 1;
+    for (int n = count; n >= 10; n /= 10) ++digits;
+    return 3 + digits;
+  }
   template <typename Out>
   static void WriteControl(Out& out, int n, char final) {
     out.Add("\x1b[");

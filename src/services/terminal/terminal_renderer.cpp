@@ -214,8 +214,11 @@ std::optional<TerminalRenderer::Pen> TerminalRenderer::RewriteCells(Out& out, in
     // A cell of this row left of the one being reached: looked at in this render already,
     // so its attribute has its style in this render's blink mode.
     const Style style = StyleOf(cell, last_blink_);
-    WriteSgr(out, pen, style);
-    pen = {true, style};
+    // A pen already in the cell's style needs no SGR: WriteSgr would find nothing to send.
+    if (!pen.known || !(pen.style == style)) {
+      WriteSgr(out, pen, style);
+      pen = {true, style};
+    }
     out.Add(charset_.Bytes(cell.ch));
     if (out.Size() > limit) return std::nullopt;
   }
@@ -250,6 +253,19 @@ void TerminalRenderer::MoveTo(Out& out, int row, int col, const Style* next) {
   const MoveSteps horizontal = HorizontalSteps(along, col);
   const MoveSteps vertical = VerticalSteps(row - term_row_);
   if (term_row_ != 0) {
+    // Unchanged cells between here and there may cost less written again than jumped. What
+    // they cost does not depend on the step down before them: they are sized once, and
+    // not at all when they cannot cost less than the cursor position (every glyph takes a
+    // byte at least).
+    std::optional<std::size_t> rewrite_cost;
+    if (along > 0 && static_cast<std::size_t>(along) < best_cost) {
+      SizeOut path;
+      const std::optional<Pen> left = RewriteCells(path, row, term_col_, col, pen_, best_cost);
+      if (left) {
+        rewrite_cost = path.size + sgr_bytes(*left);
+        best_pen = *left;
+      }
+    }
     for (const MoveStep& down : vertical) {
       const std::size_t down_size = down.Size();
       for (const MoveStep& side : horizontal) {
@@ -260,16 +276,10 @@ void TerminalRenderer::MoveTo(Out& out, int row, int col, const Style* next) {
           best_side = &side;
         }
       }
-      // Unchanged cells between here and there may cost less written again than jumped.
-      if (along > 0 && down_size < best_cost) {
-        SizeOut path{down_size};
-        const std::optional<Pen> left = RewriteCells(path, row, term_col_, col, pen_, best_cost);
-        if (left && path.size + sgr_bytes(*left) < best_cost) {
-          best_cost = path.size + sgr_bytes(*left);
-          best_way = Way::Rewrite;
-          best_down = &down;
-          best_pen = *left;
-        }
+      if (rewrite_cost && down_size + *rewrite_cost < best_cost) {
+        best_cost = down_size + *rewrite_cost;
+        best_way = Way::Rewrite;
+        best_down = &down;
       }
     }
   }
@@ -362,10 +372,11 @@ class TerminalRenderer::ByteSink {
     if (used_ == kRoom) Flush();
     buffer_[used_++] = byte;
   }
+  // Written straight into the buffer: an int takes 11 bytes at most.
   void Number(int n) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    if (kRoom - used_ < 11) Flush();
+    used_ =
+        static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kRoom, n).ptr - buffer_);
   }
   void Append(std::string_view bytes) {
     if (bytes.size() > kRoom - used_) {

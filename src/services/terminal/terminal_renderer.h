@@ -69,7 +69,10 @@ class TerminalRenderer {
     bool blink = false;
     bool alternate = false;
     std::uint8_t unused = 0;  // so that a style fills a word, without padding
-    bool operator==(const Style&) const = default;
+    // Equal when every member is: as one word, in one comparison.
+    bool operator==(const Style& other) const {
+      return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+    }
   };
   using StyleTable = std::array<Style, 256>;
   // The terminal's pen: its style, when known. Whether the alternate character set is on

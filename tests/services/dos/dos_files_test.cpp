@@ -194,7 +194,6 @@ TEST_F(DosHandles, AnUpdatesOpenTakesOnlyARegularFile) {
     SCOPED_TRACE(name);
     const DosResult<int> opened = dos_.FileOpenRegular(name, kAccessReadWrite);
     ASSERT_TRUE(opened.ok());
-    EXPECT_EQ(fcntl(*opened, F_GETFL) & O_NONBLOCK, 0);
     EXPECT_NE(fcntl(*opened, F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(fcntl(*opened, F_GETFL) & O_ACCMODE, O_RDWR);
     dos_.FileClose(*opened);
@@ -579,12 +578,12 @@ TEST_F(DosHandles, WritesAndReadsAtAPositionLeaveThePosition) {
 // A name leads to the file a handle has until another file is put in its place.
 TEST_F(DosHandles, IdentityFollowsTheFileNotTheName) {
   const int h = Open("CONFIG.AD1", kAccessRead);
-  ASSERT_TRUE(dos_.HandleIdentity(h).ok());
-  EXPECT_EQ(*dos_.NameIdentity("config.ad1"), *dos_.HandleIdentity(h));
+  ASSERT_TRUE(dos_.HandleStatus(h).ok());
+  EXPECT_EQ(*dos_.NameIdentity("config.ad1"), dos_.HandleStatus(h)->identity);
   dir_.Write("NEW.AD1", "new");
   std::filesystem::rename(dir_.path() / "NEW.AD1", dir_.path() / "config.ad1");
   ASSERT_TRUE(dos_.NameIdentity("CONFIG.AD1").ok());
-  EXPECT_NE(*dos_.NameIdentity("CONFIG.AD1"), *dos_.HandleIdentity(h));
+  EXPECT_NE(*dos_.NameIdentity("CONFIG.AD1"), dos_.HandleStatus(h)->identity);
   std::filesystem::remove(dir_.path() / "config.ad1");
   EXPECT_EQ(dos_.NameIdentity("CONFIG.AD1").error(), 2);
   dos_.FileClose(h);
