@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "support/piped_run.h"
+#include "support/record_runs.h"
 #include "support/sim_dir.h"
 
 namespace keldar {
 namespace {
 
+using testing::ExitStatus;
 using testing::MakeRecord;
 using testing::PipedCommand;
 using testing::PipedRun;
@@ -41,11 +43,6 @@ PipedRun RunKeldar(const SimDir& dir, std::vector<std::string> args, Env env = k
   command.argv.insert(command.argv.end(), args.begin(), args.end());
   command.argv.push_back(dir.path().string());
   return RunWithoutTerminal(command);
-}
-
-int ExitStatus(const PipedRun& run) {
-  EXPECT_TRUE(run.finished);
-  return run.finished && WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -14,12 +14,15 @@
 #include "support/memory_surface.h"
 #include "support/piped_run.h"
 #include "support/pty_terminal.h"
+#include "support/record_runs.h"
 #include "support/sim_dir.h"
 #include "support/terminal_checks.h"
 
 namespace keldar {
 namespace {
 
+using testing::CommandOnDirectory;
+using testing::ExitStatus;
 using testing::MakeRecord;
 using testing::PipedCommand;
 using testing::PipedRun;
@@ -33,15 +36,7 @@ constexpr int kDown = 80;
 // keldar with these arguments and the directory last, started in "/" without a terminal.
 PipedRun RunKeldar(const SimDir& dir, std::vector<std::string> args,
                    std::vector<std::pair<std::string, std::string>> env = {}) {
-  PipedCommand command{{kKeldar}, std::move(env), "/"};
-  command.argv.insert(command.argv.end(), args.begin(), args.end());
-  command.argv.push_back(dir.path().string());
-  return RunWithoutTerminal(command);
-}
-
-int ExitStatus(const PipedRun& run) {
-  EXPECT_TRUE(run.finished);
-  return run.finished && WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+  return RunWithoutTerminal(CommandOnDirectory(kKeldar, dir.path().string(), args, std::move(env)));
 }
 
 // A directory made for one case: the record and the scenery files.
